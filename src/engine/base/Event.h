@@ -1,7 +1,7 @@
 #pragma once
 // Events with subscriber lists. Subscribing returns a Subscription that unsubscribes when it is
-// destroyed, so an object that dies can never be called back. Subscribing or unsubscribing
-// while the event is being raised is safe: changes apply to the next raise.
+// destroyed, so an object that dies can never be called back. Changing the list while the event
+// is raised is safe: a handler removed meanwhile is skipped, one added is called from the next raise.
 #include <cstdint>
 #include <functional>
 #include <memory>
