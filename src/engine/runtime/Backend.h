@@ -12,10 +12,10 @@ namespace tarvex::engine {
 struct InputEvent {
   enum class Kind { PointerDown, PointerMove, PointerUp, Key, Back, Quit, Resize };
   Kind kind = Kind::PointerMove;
-  Vec2 position;     // canvas units, for pointer events
-  int key = 0;       // SDL keycode value, for Key
-  int modifiers = 0; // shift 1, ctrl 2, alt 4
-  std::string text;  // typed text, for Key when it produced some
+  Vec2 position;      // canvas units, for pointer events; the new canvas size for Resize
+  int key = 0;        // SDL keycode value, for Key; 0 for typed text
+  int modifiers = 0;  // shift 1, ctrl 2, alt 4
+  std::string text;   // typed text (UTF-8), for Key events with key 0
 };
 
 struct WindowOptions {
@@ -23,6 +23,7 @@ struct WindowOptions {
   int height = 960;
   std::string title = "Tarvex Ball";
   bool headless = false;
+  std::string contentRoot;  // pictures are read from here
 };
 
 class Backend {
@@ -36,6 +37,7 @@ class Backend {
   virtual void Present() = 0;
   // Screen size in pixels.
   virtual Vec2 ScreenSize() const = 0;
+  // Saves what has been drawn since BeginFrame; call it before Present.
   virtual bool SaveScreenshot(const std::string& pngPath, std::string& error) = 0;
 };
 

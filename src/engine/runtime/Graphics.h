@@ -19,6 +19,9 @@ struct TextStyle {
   bool richText = true;  // honour <color=#rrggbb[aa]>…</color>
   bool wrap = false;     // wrap at the box width
   float lineSpacing = 1.0f;
+  // The text is already in display order (right-to-left text shaped and reversed beforehand), so
+  // the renderer must not reorder it again.
+  bool visualOrder = false;
 };
 
 // How much of an image to draw, for bars and radial timers.

@@ -1,0 +1,121 @@
+#include "app/PlaySession.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+
+#include "app/Scenes.h"
+#include "engine/base/DataDir.h"
+#include "engine/base/Log.h"
+#include "engine/base/PrefsStore.h"
+#include "engine/base/Random.h"
+#include "engine/base/Resources.h"
+#include "engine/base/Tasks.h"
+#include "engine/runtime/App.h"
+#include "engine/sdl/CreateBackend.h"
+#include "engine/sdl/SdlAudio.h"
+
+namespace tarvex::app {
+
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+  auto x = text.find_first_of("xX");
+  if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
+  auto digits = [](const std::string& s) {
+    return !s.empty() && s.size() <= 5 && s.find_first_not_of("0123456789") == std::string::npos;
+  };
+  std::string w = text.substr(0, x), h = text.substr(x + 1);
+  if (!digits(w) || !digits(h)) return false;
+  int wi = std::stoi(w), hi = std::stoi(h);
+  if (wi <= 0 || hi <= 0) return false;
+  width = wi;
+  height = hi;
+  return true;
+}
+
+namespace {
+
+bool HasDisplay() {
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  return set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+void PrintHeadlessHint() {
+  std::cerr << "tarvex play: no display found (DISPLAY and WAYLAND_DISPLAY are not set).\n"
+               "Run the game headless instead, for example:\n"
+               "  ./build/default/tarvex play --headless --seconds 5 --screenshot out.png\n";
+}
+
+}  // namespace
+
+int RunPlay(const PlayOptions& options, const std::filesystem::path& executable) {
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink(executable, ec);
+  if (ec) exe = executable;
+  if (!engine::Resources::Init(options.content, exe)) {
+    std::cerr << "tarvex play: no content folder found; pass --content DIR\n";
+    return 2;
+  }
+  if (!options.headless && !HasDisplay()) {
+    PrintHeadlessHint();
+    return 1;
+  }
+
+  engine::DataDir::SetOverride(options.dataDir);
+  try {
+    engine::PrefsStore::OpenDefault(engine::DataDir::Path() / "prefs.db");
+  } catch (const std::exception& e) {
+    std::cerr << "tarvex play: cannot open the data directory: " << e.what() << "\n";
+    return 2;
+  }
+  if (options.seed) engine::Random::Seed(*options.seed);
+
+  auto backend = engine::CreateBackend(options.headless);
+  engine::WindowOptions window;
+  window.width = options.windowWidth;
+  window.height = options.windowHeight;
+  window.headless = options.headless;
+  std::string error;
+  if (!backend->Open(window, error)) {
+    if (!options.headless) {
+      std::cerr << "tarvex play: cannot open a window: " << error << "\n";
+      PrintHeadlessHint();
+    } else {
+      std::cerr << "tarvex play: cannot start the headless renderer: " << error << "\n";
+    }
+    engine::PrefsStore::OpenDefault(std::nullopt);
+    return 1;
+  }
+  auto audio = engine::SdlAudio::Start(options.headless);
+
+  int code = 0;
+  {
+    engine::App app(backend.get());
+    RegisterScenes(app.Scenes());
+    app.Scenes().LoadScene(0);
+    if (options.seconds) {
+      // Frames of 1/60 s until the time is up: virtual when headless, paced by vsync otherwise.
+      int frames = static_cast<int>(*options.seconds / engine::App::kFrameTime + 0.5f);
+      for (int i = 0; i < frames && !app.QuitRequested(); ++i) app.Step(engine::App::kFrameTime);
+    } else {
+      app.Run();
+    }
+    if (!options.screenshot.empty()) {
+      if (!backend->SaveScreenshot(options.screenshot, error)) {
+        std::cerr << "tarvex play: cannot write the screenshot: " << error << "\n";
+        code = 1;
+      }
+    }
+    if (!app.QuitRequested()) app.Quit();
+  }
+  engine::Tasks::Shutdown();
+  if (engine::PrefsStore::HasDefault()) engine::PrefsStore::Default().Save();
+  engine::PrefsStore::OpenDefault(std::nullopt);
+  engine::Audio::Install(nullptr);
+  audio.reset();
+  return code;
+}
+
+}  // namespace tarvex::app

@@ -1,0 +1,27 @@
+#pragma once
+// One run of the game: content and data directories, the store, the backend, audio, the scenes,
+// and the frame loop — windowed, or headless on a virtual clock.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace tarvex::app {
+
+struct PlayOptions {
+  bool headless = false;
+  std::optional<float> seconds;  // stop after this much game time
+  std::string screenshot;        // PNG of the last frame
+  std::optional<std::filesystem::path> dataDir;
+  std::optional<std::filesystem::path> content;
+  std::optional<unsigned long long> seed;
+  int windowWidth = 540;
+  int windowHeight = 960;
+};
+
+// Parses "WxH"; false when the text is not two positive integers joined by an x.
+bool ParseWindowSize(const std::string& text, int& width, int& height);
+
+// Runs the game; returns the process exit code (0 on a normal end).
+int RunPlay(const PlayOptions& options, const std::filesystem::path& executable);
+
+}  // namespace tarvex::app

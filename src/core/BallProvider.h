@@ -1,0 +1,41 @@
+#pragma once
+// Makes balls in the player's skin and changes the skin of a ball in play. One provider lives for
+// the whole run; it is made on first use in the app's persistent layer.
+#include <functional>
+#include <vector>
+
+#include "core/Ball.h"
+#include "engine/runtime/Node.h"
+
+namespace tarvex {
+
+class BallProvider : public engine::Node {
+ public:
+  BallProvider();
+
+  // The live provider; created when there is none and an app is running, else null.
+  static BallProvider* Instance();
+  // Where the player's skin in use comes from (the skin rules); skin 0 until it is set.
+  static void SetCurrentSkinSource(std::function<int()> source);
+  static int SkinCount();
+  static void ResetForTest();
+
+  // A new ball in the player's current skin, in a layer of its own under `parent` (the board).
+  Ball* GetBall(engine::Node* parent);
+  Ball* GetBall(int index, engine::Node* parent);
+  // Gives the ball the look of skin `index`; an index outside the skin list changes nothing.
+  void UpdateBall(int index, Ball& ball);
+
+  void OnCreate() override;
+  void OnDestroy() override;
+
+ private:
+  struct State {
+    BallProvider* instance = nullptr;
+    std::function<int()> currentSkin;
+  };
+  static State& state();
+  static const std::vector<Ball::Skin>& Skins();
+};
+
+}  // namespace tarvex

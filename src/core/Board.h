@@ -1,0 +1,251 @@
+#pragma once
+// The rules engine of one game scene: the grid of tiles, which slides and turns are legal, the
+// move history, the walk along the track after each move, the ball's way from tile to tile, the
+// stars and move counters, the control row and the chain of challenge levels.
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+#include "core/IBoardListener.h"
+#include "core/IGameHeader.h"
+#include "core/Tile.h"
+#include "core/level/AMove.h"
+#include "core/level/BoardDefs.h"
+#include "core/level/CellPos.h"
+#include "core/level/Level.h"
+#include "engine/base/Decimal.h"
+#include "engine/runtime/Node.h"
+
+namespace tarvex {
+
+class Ball;
+class BoardButton;
+class ChallengeGameHeader;
+class StartTimer;
+
+class Board : public engine::Node, public BoardDefs, public Tile::Owner {
+ public:
+  using Path = Tile::Path;
+
+  // Pause request ids: the board's own hold (countdown, guides) and any open dialog.
+  static constexpr int kBoardPauseId = 0;
+  static constexpr int kDialogPauseId = 1;
+  static constexpr int kCountdownSeconds = 5;
+
+  static Board* instance;
+
+  // `width` is the board's edge in its own units; the header is chosen by the player's current
+  // mode, as stored in the progress records.
+  explicit Board(float width = 1000);
+  ~Board() override;
+
+  void SetListener(IBoardListener* listener) { listener_ = listener; }
+  IBoardListener* Listener() const { return listener_; }
+
+  // ---- loading ----
+  void LoadLevel(const Level& level, bool hideHint);
+  void ResetLevel(const Level& level, bool hideHint);
+  // The counters and header texts when the scene starts, after the first load.
+  void StartScene();
+
+  // ---- rules ----
+  bool CanMove(Tile& tile, CellPos direction) override;
+  bool CanRotate(Tile& tile) override;
+  void RotateTile(Tile& tile, bool clockwise) override;
+  bool IsLevelComplete() const override;
+  void OnMoveTileComplete(Tile& tile, std::optional<CellPos> newPosition);
+  void ChangeTilePosition(Tile& tile, std::optional<CellPos> newPosition);
+  bool MatchNextTile(Tile* tile, std::optional<Path> outPath, Tile*& nextTile,
+                     std::optional<Path>& nextTileOutPath) const;
+  bool CheckComplete(int& collect) const;
+  void OnMoveBallComplete();
+  Tile* GetTile(CellPos position) const;
+  static CellPos GetPathVector(Path path) { return TileDefs::Offset(path); }
+
+  // ---- pausing, countdown, acceleration ----
+  void Pause(int id);
+  void Resume(int id);
+  void BallPause(int id);
+  void BallResume(int id);
+  void SkipStartTimer(bool force);
+  void AcceMove();
+  void StopAcceMove();
+  void StopAllDragging();
+
+  // ---- history and guides ----
+  void UndoMove();
+  void RedoMove();
+  void UpdateUndoRedoButton();
+  void Guide();
+  std::optional<AMove> GetGuideMove() const;
+  bool CheckGuideMoveBall();
+  bool IsGuideMove() const { return isGuiding_ || guideHintShowing_; }
+  // The guide hint drives the level while it shows.
+  void SetGuideHintShowing(bool showing);
+
+  // ---- stars and score ----
+  int CalculateStarCount(int collect) const;
+  LevelScore GetLevelScore() const { return levelScore_; }
+  void InitStar();
+  void CollectTileStar(Tile& tile);
+  void CollectStar(Tile& tile);
+  void OnStarMoveComplete();
+  void OnMoveBallToGoal();
+
+  // ---- controls ----
+  void UpdateGameButtons();
+  void SetUndoInteractable(bool interactable);
+
+  // ---- challenge run ----
+  void SetChallengeLevels(std::vector<Level> levels);
+  bool IsAllChallengeLevelPassed() const;
+  void NextChallengeLevel();
+  void LoadNextLevel(const Level& level);
+  void ResurrectLevel();
+  bool TryGetChallengeScoreAndLevelPassed(engine::Decimal& score, int& levelPassed) const;
+  void StopTimeProgressBar();
+
+  // ---- state ----
+  int size() const { return size_; }
+  float Width() const { return width_; }
+  const Level& level() const { return level_; }
+  LevelStatus levelStatus() const { return levelStatus_; }
+  Tile* startTile() const { return startTile_; }
+  Tile* goalTile() const { return goalTile_; }
+  Tile* currentTile() const { return currentTile_; }
+  std::optional<Path> currentOutPath() const { return currentOutPath_; }
+  Ball* ball() const;
+  StartTimer* startTimer() const;
+  const std::set<int>& ballPauseSet() const { return ballPauseSet_; }
+  bool isGuiding() const { return isGuiding_; }
+  bool guideHintShowing() const { return guideHintShowing_; }
+  const std::deque<AMove>& guideMoves() const { return guideMoves_; }
+  const std::vector<AMove>& moves() const { return moves_; }
+  int moveCursor() const { return moveCursor_; }
+  const std::unordered_map<CellPos, Tile*>& tiles() const { return tiles_; }
+
+  int currentMove() const { return currentMove_; }
+  void setCurrentMove(int value);
+  int targetMove() const { return targetMove_; }
+  void setTargetMove(int value);
+  int bestMove() const { return bestMove_; }
+  void setBestMove(int value);
+  int remainMove() const { return remainMove_; }
+  void setRemainMove(int value);
+  int starCollected() const { return starCollected_; }
+  int currentStarCollected() const { return currentStarCollected_; }
+  std::size_t FlyingStarCount() const { return flyingStars_.size(); }
+
+  IGameHeader* GameHeader() const { return header_; }
+  ChallengeGameHeader* ChallengeHeader() const;
+  const std::vector<Level>& challengeLevelList() const { return challengeLevelList_; }
+  int challengeLevelIndex() const { return challengeLevelIndex_; }
+  engine::Decimal challengeScore() const { return challengeScore_; }
+  void setChallengeScore(engine::Decimal value);
+
+  BoardButton* undoButton() const { return undoButton_; }
+  BoardButton* redoButton() const { return redoButton_; }
+  BoardButton* acceButton() const { return acceButton_; }
+  BoardButton* skipButton() const { return skipButton_; }
+  BoardButton* hintButton() const { return hintButton_; }
+  BoardButton* replayButton() const { return replayButton_; }
+  BoardButton* pauseButton() const { return pauseButton_; }
+  BoardButton* guideHintButton() const { return guideHintButton_; }
+  engine::Node* Buttons() const { return buttons_; }
+
+  // Layers in draw order: tiles, stars, ball, countdown, guide hand.
+  engine::Node* TileLayer() const { return tileLayer_; }
+  engine::Node* StarLayer() const { return starLayer_; }
+  engine::Node* BallLayer() const { return ballLayer_; }
+  engine::Node* GuideLayer() const { return guideLayer_; }
+
+  void OnDestroy() override;
+
+ private:
+  bool InChallenge() const;
+  bool InDaily() const;
+  bool InStarMode() const;
+  void CreateHeader();
+  void CreateButtons();
+  void LayoutButtons();
+  void SetControls();
+  void CreateTile(const TileP& p, CellPos position);
+  void DestroyTiles();
+  void CreateBall();
+  void CreateStartTimer();
+  void OnStartTimerEnd();
+  void UpdateBallPause();
+  void SetupChallengeLevel();
+  void OnBallProgress(float f);
+  void PlayNextLevelAnimation(engine::Node* oldBall, std::vector<Tile*> oldTiles,
+                              Tile* oldGoal);
+  void MoveBallAcross();
+  void ShowHeaderStar(int slot, bool animate);
+  void UpdateGuideHand();
+  void HideGuideHand();
+  int StoredNumStar() const;
+
+  float width_;
+  int size_ = 4;
+  Level level_;
+  LevelStatus levelStatus_ = LevelStatus::Playing;
+  LevelScore levelScore_ = LevelScore::Star0;
+  std::unordered_map<CellPos, Tile*> tiles_;
+  Tile* startTile_ = nullptr;
+  Tile* goalTile_ = nullptr;
+  Tile* currentTile_ = nullptr;
+  std::optional<Path> currentOutPath_;
+  engine::NodeRef<engine::Node> ball_;
+  engine::NodeRef<engine::Node> startTimer_;
+  std::set<int> ballPauseSet_;
+  bool isGuiding_ = false;
+  bool guideHintShowing_ = false;
+  std::deque<AMove> guideMoves_;
+  std::vector<AMove> moves_;
+  int moveCursor_ = -1;
+
+  int currentMove_ = 0;
+  int targetMove_ = 0;
+  int bestMove_ = 0;
+  int remainMove_ = 0;
+  int starCollected_ = 0;
+  int currentStarCollected_ = 0;
+  std::deque<engine::NodeRef<engine::Node>> flyingStars_;
+
+  IGameHeader* header_ = nullptr;
+  engine::Node* headerNode_ = nullptr;
+  std::vector<Level> challengeLevelList_;
+  int challengeLevelIndex_ = 0;
+  engine::Decimal challengeScore_;
+  engine::Decimal challengeScoreTemp_;
+  float challengeTimeTemp_ = 0;
+  float challengeTotalTime_ = 0;
+
+  IBoardListener* listener_ = nullptr;
+  std::vector<engine::Subscription> tileSubscriptions_;
+  std::vector<engine::Subscription> buttonSubscriptions_;
+  engine::Subscription timeUp_;
+
+  engine::Node* tileLayer_ = nullptr;
+  engine::Node* starLayer_ = nullptr;
+  engine::Node* ballLayer_ = nullptr;
+  engine::Node* timerLayer_ = nullptr;
+  engine::Node* guideLayer_ = nullptr;
+  engine::Node* headerArea_ = nullptr;
+  engine::Node* buttons_ = nullptr;
+  float buttonSpacing_ = 40;
+  BoardButton* undoButton_ = nullptr;
+  BoardButton* redoButton_ = nullptr;
+  BoardButton* acceButton_ = nullptr;
+  BoardButton* skipButton_ = nullptr;
+  BoardButton* hintButton_ = nullptr;
+  BoardButton* replayButton_ = nullptr;
+  BoardButton* pauseButton_ = nullptr;
+  BoardButton* guideHintButton_ = nullptr;
+};
+
+}  // namespace tarvex

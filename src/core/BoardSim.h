@@ -1,0 +1,48 @@
+#pragma once
+// Plays level records headless through the real board, tiles and ball, following a script of
+// player steps, and reports the board's state as one JSON line per step. Used by `tarvex sim`
+// and by the rule tests.
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/level/Level.h"
+
+namespace tarvex {
+
+class BoardSim {
+ public:
+  // A level file or script that cannot be played; the message says what and where.
+  class InputError : public std::runtime_error {
+   public:
+    using std::runtime_error::runtime_error;
+  };
+
+  struct Options {
+    // One level, or the levels of one challenge run in order.
+    std::vector<Level> levels;
+    // The player's current mode; defaults to the first level's mode (Challenge for a run).
+    std::optional<std::string> mode;
+    bool guide = false;
+    // Where the progress records are stored; a temporary directory when absent.
+    std::optional<std::filesystem::path> dataDir;
+    nlohmann::json script = nlohmann::json::array();
+  };
+
+  // Game time after the script during which the sim waits for the ball to stop.
+  static constexpr float kRunOnSeconds = 120;
+
+  static Level LoadLevelFile(const std::filesystem::path& file);
+  static nlohmann::json LoadScriptFile(const std::filesystem::path& file);
+  // Throws InputError for a step that is not one of the known forms.
+  static void ValidateScript(const nlohmann::json& script);
+
+  // The output lines, one JSON object each.
+  static std::vector<std::string> Run(const Options& options);
+};
+
+}  // namespace tarvex

@@ -1,0 +1,107 @@
+#include "core/GuideMove.h"
+
+#include <utility>
+
+#include "core/Board.h"
+#include "engine/runtime/NodeTweens.h"
+
+namespace tarvex {
+
+namespace {
+
+GuideMove*& Current() {
+  static GuideMove* current = nullptr;
+  return current;
+}
+
+constexpr float kPressScale = 0.8f;
+
+}  // namespace
+
+GuideMove::GuideMove(bool isGuide) : engine::Node("GuideMove"), isGuide_(isGuide) {
+  Current() = this;
+  SetPivot({0, 0});
+  dotLineBox_ = Create<BoardPicture>("DotLineBox", "Art/Guide/dot_line_box.svg",
+                                     engine::Vec2{100, 100});
+  guideHand_ = Create<BoardPicture>("GuideHand", "Art/Guide/hand.svg", engine::Vec2{120, 120});
+  SetAlpha(0);
+}
+
+GuideMove::~GuideMove() {
+  if (Current() == this) Current() = nullptr;
+}
+
+GuideMove* GuideMove::Instance() { return Current(); }
+
+void GuideMove::OnDestroy() {
+  if (Current() == this) Current() = nullptr;
+}
+
+void GuideMove::OnStart() { Show(); }
+
+void GuideMove::UpdateGuide() {
+  GuideMove* old = Current();
+  if (!old || !old->Parent()) return;
+  old->Parent()->Create<GuideMove>(old->isGuide_);
+  old->HideAndDestroy();
+}
+
+void GuideMove::Show() {
+  if (!enable_) return;
+  ShowGroup(true);
+  PlaceHand();
+}
+
+void GuideMove::Hide() {
+  if (enable_) ShowGroup(false);
+}
+
+void GuideMove::HideAndDestroy() {
+  enable_ = false;
+  if (Current() == this) Current() = nullptr;
+  engine::NodeRef<engine::Node> self(this);
+  ShowGroup(false, [self] {
+    if (self) self->Destroy();
+  });
+}
+
+void GuideMove::ShowGroup(bool show, std::function<void()> onComplete) {
+  if (show) SetActive(true);
+  if (fade_) fade_->Kill();
+  engine::NodeRef<engine::Node> self(this);
+  fade_ = engine::DOFade(*this, show ? 1.0f : 0.0f, kFadeTime);
+  fade_->SetEase(engine::Ease::InOutSine).OnComplete([self, show, done = std::move(onComplete)] {
+    if (!show && self) self->SetActive(false);
+    if (done) done();
+  });
+}
+
+void GuideMove::PlaceHand() {
+  handPlaced_ = false;
+  Board* board = Board::instance;
+  if (!board) return;
+  std::optional<AMove> m = board->GetGuideMove();
+  if (!m) return;
+  Tile* tile = board->GetTile(m->fromPosition);
+  if (!tile) return;
+  float scale = WorldTransform().a;
+  CellPos step = m->toPosition - m->fromPosition;
+  engine::Vec2 start = tile->WorldPosition();
+  engine::Vec2 end = start + engine::Vec2{step.x, step.y} * (tile->width() * scale);
+  engine::Vec2 localStart = WorldToLocal(start);
+  engine::Vec2 localEnd = WorldToLocal(end);
+  dotLineBox_->SetSize({tile->width(), tile->width()});
+  dotLineBox_->SetLocalPosition(localEnd);
+  guideHand_->SetLocalPosition(localStart);
+  if (handMove_) handMove_->Kill();
+  if (m->fromPosition == m->toPosition) {
+    handMove_ = engine::DOScale(*guideHand_, kPressScale, kHandTravelTime / 2);
+    handMove_->SetLoops(-1, engine::LoopType::Yoyo).SetEase(engine::Ease::InOutSine);
+  } else {
+    handMove_ = engine::DOLocalMove(*guideHand_, localEnd, kHandTravelTime);
+    handMove_->SetLoops(-1, engine::LoopType::Restart).SetEase(engine::Ease::InOutSine);
+  }
+  handPlaced_ = true;
+}
+
+}  // namespace tarvex

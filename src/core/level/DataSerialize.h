@@ -1,0 +1,248 @@
+#pragma once
+// The one JSON entry point for level files, stored records, the level map table and the editor's
+// and localisation tables. Output is compact, members in declaration order, absent values as
+// null; on reading, unknown members are ignored and missing ones keep the record's defaults.
+// Enumerations are integers, or member names when `stringEnum` is set.
+//
+// Records declare their members once with TARVEX_JSON_RECORD(Type, field, ...) and enumerations
+// their member names with TARVEX_JSON_ENUM(Enum, {Enum::A, "A"}, ...), both in the namespace of
+// the type. Maps keyed by an int, a named enumeration or Point2 are JSON objects whose member
+// names are the keys' text forms; std::optional is null when empty.
+#include <charconv>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+namespace tarvex {
+
+class DataSerialize {
+ public:
+  using Json = nlohmann::ordered_json;
+
+  template <typename T>
+  static std::string Serialize(const T& obj, bool stringEnum = false) {
+    EnumMode mode(stringEnum);
+    Json j = obj;
+    return j.dump();
+  }
+
+  // Throws nlohmann::json::exception (or std::invalid_argument for a bad key text) on bad input.
+  template <typename T>
+  static T Deserialize(const std::string& value, bool stringEnum = false) {
+    EnumMode mode(stringEnum);
+    return Json::parse(value).get<T>();
+  }
+
+  // Whether the conversion running on this thread writes and accepts enumeration names.
+  static bool StringEnums();
+
+ private:
+  class EnumMode {
+   public:
+    explicit EnumMode(bool stringEnum);
+    ~EnumMode();
+    EnumMode(const EnumMode&) = delete;
+    EnumMode& operator=(const EnumMode&) = delete;
+
+   private:
+    bool previous_;
+  };
+};
+
+namespace json_detail {
+
+template <typename T>
+struct IsOptional : std::false_type {};
+template <typename T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
+template <typename J>
+[[noreturn]] void TypeError(const std::string& what, const J& j) {
+  throw nlohmann::detail::type_error::create(302, what, &j);
+}
+
+template <typename J, typename T>
+void WriteField(J& j, const char* name, const T& value) {
+  j[name] = value;
+}
+
+// A missing member keeps the default; so does a null one, unless the member may be absent.
+template <typename J, typename T>
+void ReadField(const J& j, const char* name, T& value) {
+  auto it = j.find(name);
+  if (it == j.end()) return;
+  if (it->is_null() && !IsOptional<T>::value) return;
+  it->get_to(value);
+}
+
+template <typename E>
+concept NamedEnum = std::is_enum_v<E> && requires(E e) {
+  TarvexEnumNames(e);
+};
+
+template <NamedEnum E>
+std::optional<std::string_view> NameOf(E e) {
+  for (const auto& [value, name] : TarvexEnumNames(e)) {
+    if (value == e) return name;
+  }
+  return std::nullopt;
+}
+
+template <NamedEnum E>
+std::optional<E> ParseName(std::string_view text) {
+  for (const auto& [value, name] : TarvexEnumNames(E{})) {
+    if (name == text) return value;
+  }
+  return std::nullopt;
+}
+
+inline std::optional<int> ParseInt(std::string_view text) {
+  int value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
+}
+
+template <typename J, NamedEnum E>
+void WriteEnum(J& j, E e) {
+  if (DataSerialize::StringEnums()) {
+    if (auto name = NameOf(e)) {
+      j = std::string(*name);
+      return;
+    }
+  }
+  j = static_cast<std::underlying_type_t<E>>(e);
+}
+
+template <typename J, NamedEnum E>
+void ReadEnum(const J& j, E& e) {
+  if (j.is_number_integer()) {
+    e = static_cast<E>(j.template get<std::underlying_type_t<E>>());
+    return;
+  }
+  if (j.is_string() && DataSerialize::StringEnums()) {
+    if (auto value = ParseName<E>(j.template get<std::string>())) {
+      e = *value;
+      return;
+    }
+  }
+  TypeError("not a member of the enumeration: " + j.dump(), j);
+}
+
+// Map keys: ints in decimal, enumerations by member name (integer text also read), and any
+// type that provides TarvexKeyText / TarvexKeyFromText (Point2).
+template <typename K>
+concept TextKey = std::is_same_v<K, int> || NamedEnum<K> ||
+    requires(const K& k, const std::string& s) {
+  { TarvexKeyText(k) } -> std::convertible_to<std::string>;
+  { TarvexKeyFromText(s, static_cast<K*>(nullptr)) } -> std::same_as<K>;
+};
+
+template <TextKey K>
+std::string KeyText(const K& key) {
+  if constexpr (std::is_same_v<K, int>) {
+    return std::to_string(key);
+  } else if constexpr (NamedEnum<K>) {
+    if (auto name = NameOf(key)) return std::string(*name);
+    return std::to_string(static_cast<std::underlying_type_t<K>>(key));
+  } else {
+    return TarvexKeyText(key);
+  }
+}
+
+template <TextKey K>
+K KeyFromText(const std::string& text) {
+  if constexpr (std::is_same_v<K, int>) {
+    if (auto value = ParseInt(text)) return *value;
+    throw std::invalid_argument("not an integer key: " + text);
+  } else if constexpr (NamedEnum<K>) {
+    if (auto value = ParseName<K>(text)) return *value;
+    if (auto value = ParseInt(text)) return static_cast<K>(*value);
+    throw std::invalid_argument("not a member of the enumeration: " + text);
+  } else {
+    return TarvexKeyFromText(text, static_cast<K*>(nullptr));
+  }
+}
+
+}  // namespace json_detail
+}  // namespace tarvex
+
+namespace nlohmann {
+
+template <typename T>
+struct adl_serializer<std::optional<T>> {
+  template <typename J>
+  static void to_json(J& j, const std::optional<T>& value) {
+    if (value) {
+      j = *value;
+    } else {
+      j = nullptr;
+    }
+  }
+  template <typename J>
+  static void from_json(const J& j, std::optional<T>& value) {
+    if (j.is_null()) {
+      value.reset();
+    } else {
+      value = j.template get<T>();
+    }
+  }
+};
+
+template <typename K, typename V, typename C, typename A>
+struct adl_serializer<std::map<K, V, C, A>,
+                      std::enable_if_t<tarvex::json_detail::TextKey<K> &&
+                                       !std::is_constructible_v<std::string, const K&>>> {
+  template <typename J>
+  static void to_json(J& j, const std::map<K, V, C, A>& map) {
+    j = J::object();
+    for (const auto& [key, value] : map) j[tarvex::json_detail::KeyText(key)] = value;
+  }
+  template <typename J>
+  static void from_json(const J& j, std::map<K, V, C, A>& map) {
+    if (!j.is_object()) tarvex::json_detail::TypeError("type must be object", j);
+    map.clear();
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      map.emplace(tarvex::json_detail::KeyFromText<K>(it.key()), it.value().template get<V>());
+    }
+  }
+};
+
+}  // namespace nlohmann
+
+#define TARVEX_JSON_WRITE_FIELD(field) \
+  ::tarvex::json_detail::WriteField(tarvex_j, #field, tarvex_v.field);
+#define TARVEX_JSON_READ_FIELD(field) \
+  ::tarvex::json_detail::ReadField(tarvex_j, #field, tarvex_v.field);
+
+#define TARVEX_JSON_RECORD(Type, ...)                                                             \
+  template <typename J, std::enable_if_t<::nlohmann::detail::is_basic_json<J>::value, int> = 0>   \
+  void to_json(J& tarvex_j, const Type& tarvex_v) {                                               \
+    tarvex_j = J::object();                                                                       \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(TARVEX_JSON_WRITE_FIELD, __VA_ARGS__))               \
+  }                                                                                               \
+  template <typename J, std::enable_if_t<::nlohmann::detail::is_basic_json<J>::value, int> = 0>   \
+  void from_json(const J& tarvex_j, Type& tarvex_v) {                                             \
+    if (!tarvex_j.is_object()) ::tarvex::json_detail::TypeError("type must be object", tarvex_j); \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(TARVEX_JSON_READ_FIELD, __VA_ARGS__))                \
+  }
+
+#define TARVEX_JSON_ENUM(Enum, ...)                                                             \
+  inline std::span<const std::pair<Enum, std::string_view>> TarvexEnumNames(Enum) {             \
+    static const std::pair<Enum, std::string_view> names[] = {__VA_ARGS__};                     \
+    return names;                                                                               \
+  }                                                                                             \
+  template <typename J, std::enable_if_t<::nlohmann::detail::is_basic_json<J>::value, int> = 0> \
+  void to_json(J& j, Enum e) {                                                                  \
+    ::tarvex::json_detail::WriteEnum(j, e);                                                     \
+  }                                                                                             \
+  template <typename J, std::enable_if_t<::nlohmann::detail::is_basic_json<J>::value, int> = 0> \
+  void from_json(const J& j, Enum& e) {                                                         \
+    ::tarvex::json_detail::ReadEnum(j, e);                                                      \
+  }

@@ -1,0 +1,111 @@
+#include "engine/base/Resources.h"
+
+#include <mutex>
+
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
+#include "engine/base/Tasks.h"
+
+namespace tarvex::engine {
+
+namespace {
+
+struct ResourcesState {
+  // Written at start-up before any worker reads; the mutex covers later changes in tests.
+  std::mutex mutex;
+  std::filesystem::path root;
+};
+
+ResourcesState& State() {
+  static ResourcesState state;
+  return state;
+}
+
+}  // namespace
+
+bool Resources::Init(const std::optional<std::filesystem::path>& overrideRoot,
+                     const std::filesystem::path& executable,
+                     const std::filesystem::path& buildContentDir) {
+  std::error_code ec;
+  if (overrideRoot) {
+    if (!std::filesystem::is_directory(*overrideRoot, ec)) {
+      Log::Error("Content folder {} does not exist", overrideRoot->string());
+      return false;
+    }
+    SetContentRoot(*overrideRoot);
+    return true;
+  }
+  auto dir = std::filesystem::absolute(executable, ec).parent_path();
+  for (int up = 0; up <= 2 && !dir.empty(); ++up) {
+    if (std::filesystem::is_directory(dir / "content", ec)) {
+      SetContentRoot(dir / "content");
+      return true;
+    }
+    if (dir == dir.parent_path()) break;
+    dir = dir.parent_path();
+  }
+  if (!buildContentDir.empty() && std::filesystem::is_directory(buildContentDir, ec)) {
+    SetContentRoot(buildContentDir);
+    return true;
+  }
+  Log::Error("No content folder found near {}; pass --content DIR", executable.string());
+  return false;
+}
+
+void Resources::SetContentRoot(std::filesystem::path root) {
+  std::lock_guard lock(State().mutex);
+  State().root = std::move(root);
+}
+
+const std::filesystem::path& Resources::ContentRoot() {
+  std::lock_guard lock(State().mutex);
+  return State().root;
+}
+
+std::optional<std::filesystem::path> Resources::Resolve(const std::string& path) {
+  std::filesystem::path relative(path);
+  if (path.empty() || relative.is_absolute() || relative.has_root_name() ||
+      relative.has_root_directory()) {
+    Log::Error("Resource path refused (must be relative): \"{}\"", path);
+    return std::nullopt;
+  }
+  for (const auto& part : relative) {
+    if (part == "..") {
+      Log::Error("Resource path refused (\"..\" not allowed): \"{}\"", path);
+      return std::nullopt;
+    }
+  }
+  std::lock_guard lock(State().mutex);
+  if (State().root.empty()) {
+    Log::Error("Resource \"{}\" asked for before the content folder was set", path);
+    return std::nullopt;
+  }
+  return State().root / relative;
+}
+
+bool Resources::Exists(const std::string& path) {
+  auto file = Resolve(path);
+  std::error_code ec;
+  return file && std::filesystem::is_regular_file(*file, ec);
+}
+
+std::optional<std::string> Resources::LoadText(const std::string& path) {
+  auto file = Resolve(path);
+  if (!file) return std::nullopt;
+  auto text = Files::ReadText(*file);
+  if (!text) Log::Warning("Resource not found: {}", path);
+  return text;
+}
+
+void Resources::LoadTextAsync(const std::string& path,
+                              std::function<void(std::optional<std::string>)> callback) {
+  auto result = std::make_shared<std::optional<std::string>>();
+  Tasks::Run([path, result] { *result = LoadText(path); },
+             [result, callback = std::move(callback)] {
+               if (callback) callback(std::move(*result));
+             });
+}
+
+void Resources::ResetForTest() { SetContentRoot({}); }
+
+}  // namespace tarvex::engine

@@ -1,0 +1,143 @@
+#include "engine/base/Tasks.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/base/Log.h"
+
+namespace tarvex::engine {
+
+namespace {
+
+constexpr int kWorkerCount = 2;
+
+void WorkerLoop();
+
+struct TaskState {
+  std::mutex mutex;
+  std::condition_variable workAvailable;
+  std::condition_variable idle;
+  std::deque<std::pair<std::function<void()>, std::function<void()>>> work;
+  std::vector<std::thread> workers;
+  int running = 0;
+  bool stopping = false;
+
+  std::mutex mainMutex;
+  std::deque<std::function<void()>> mainQueue;
+
+  void StartWorkers() {
+    stopping = false;
+    for (int i = 0; i < kWorkerCount; ++i) workers.emplace_back(WorkerLoop);
+  }
+  // Lets the workers finish the queue, then joins them.
+  void StopWorkers() {
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+    }
+    workAvailable.notify_all();
+    for (auto& worker : workers) worker.join();
+    std::lock_guard lock(mutex);
+    workers.clear();
+    // Work queued after the last worker left must still run.
+    if (!work.empty()) StartWorkers();
+  }
+  bool HasWorkers() {
+    std::lock_guard lock(mutex);
+    return !workers.empty();
+  }
+  ~TaskState() {
+    while (HasWorkers()) StopWorkers();
+  }
+};
+
+TaskState& State() {
+  static TaskState state;
+  return state;
+}
+
+void QueueForMain(std::function<void()> action) {
+  auto& s = State();
+  std::lock_guard lock(s.mainMutex);
+  s.mainQueue.push_back(std::move(action));
+}
+
+void WorkerLoop() {
+  auto& s = State();
+  std::unique_lock lock(s.mutex);
+  for (;;) {
+    s.workAvailable.wait(lock, [&] { return s.stopping || !s.work.empty(); });
+    // Stopping still drains the queue, so no submitted work is lost at shutdown.
+    if (s.work.empty()) return;
+    auto [work, then] = std::move(s.work.front());
+    s.work.pop_front();
+    ++s.running;
+    lock.unlock();
+    try {
+      work();
+    } catch (const std::exception& e) {
+      Log::Error("Worker task failed: {}", e.what());
+    } catch (...) {
+      Log::Error("Worker task failed with an unknown exception");
+    }
+    if (then) QueueForMain(std::move(then));
+    lock.lock();
+    --s.running;
+    if (s.running == 0 && s.work.empty()) s.idle.notify_all();
+  }
+}
+
+}  // namespace
+
+void Tasks::Run(std::function<void()> work, std::function<void()> thenOnMainThread) {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  if (s.workers.empty()) s.StartWorkers();
+  s.work.emplace_back(std::move(work), std::move(thenOnMainThread));
+  s.workAvailable.notify_one();
+}
+
+void Tasks::RunOnMainThread(std::function<void()> action) { QueueForMain(std::move(action)); }
+
+int Tasks::DrainMainThread() {
+  auto& s = State();
+  int count = 0;
+  for (;;) {
+    std::function<void()> action;
+    {
+      std::lock_guard lock(s.mainMutex);
+      if (s.mainQueue.empty()) return count;
+      action = std::move(s.mainQueue.front());
+      s.mainQueue.pop_front();
+    }
+    // Run outside the lock: actions may queue more.
+    action();
+    ++count;
+  }
+}
+
+void Tasks::WaitIdle() {
+  auto& s = State();
+  std::unique_lock lock(s.mutex);
+  s.idle.wait(lock, [&] { return s.running == 0 && s.work.empty(); });
+}
+
+void Tasks::Shutdown() {
+  auto& s = State();
+  // One shutdown at a time; Run keeps working meanwhile (the stopping workers drain its work).
+  static std::mutex shutdownMutex;
+  std::lock_guard guard(shutdownMutex);
+  while (s.HasWorkers()) s.StopWorkers();
+}
+
+void Tasks::ResetForTest() {
+  Shutdown();
+  auto& s = State();
+  std::lock_guard lock(s.mainMutex);
+  s.mainQueue.clear();
+}
+
+}  // namespace tarvex::engine

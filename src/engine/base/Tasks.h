@@ -1,0 +1,25 @@
+#pragma once
+// A small worker pool with hand-back to the main thread. Work handed back runs, in the order it
+// was queued, when the main loop calls DrainMainThread() once per frame.
+#include <functional>
+
+namespace tarvex::engine {
+
+class Tasks {
+ public:
+  // Runs `work` on a worker thread; then queues `thenOnMainThread` (if any) for the main thread.
+  static void Run(std::function<void()> work, std::function<void()> thenOnMainThread = {});
+  // Queues `action` for the main thread; callable from any thread.
+  static void RunOnMainThread(std::function<void()> action);
+  // Runs every queued main-thread action (including ones queued while draining); main thread only.
+  // Returns how many ran.
+  static int DrainMainThread();
+  // Blocks until no worker task is queued or running (hand-backs may still be queued).
+  static void WaitIdle();
+  // Finishes all queued work and joins the workers; a later Run starts them again.
+  static void Shutdown();
+  // Shuts down and drops every queued hand-back.
+  static void ResetForTest();
+};
+
+}  // namespace tarvex::engine

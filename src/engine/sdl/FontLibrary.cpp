@@ -1,0 +1,119 @@
+#include "engine/sdl/FontLibrary.h"
+
+#include <fontconfig/fontconfig.h>
+#include <strings.h>
+
+#include <memory>
+
+#include "engine/base/Log.h"
+
+namespace tarvex::engine {
+namespace {
+
+// Fonts kept open at once; text at many sizes (animated scales) would otherwise pile up.
+constexpr size_t kMaxOpenFonts = 48;
+
+bool FamilyMatches(FcPattern* pattern, const std::string& family) {
+  FcChar8* name = nullptr;
+  for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+    if (strcasecmp(reinterpret_cast<const char*>(name), family.c_str()) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+FontLibrary::~FontLibrary() {
+  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+  if (open_) TTF_Quit();
+}
+
+bool FontLibrary::Open(std::string& error) {
+  if (!open_) {
+    if (TTF_Init() != 0) {
+      error = std::string("cannot start the font renderer: ") + TTF_GetError();
+      return false;
+    }
+    open_ = true;
+  }
+  for (bool bold : {false, true}) {
+    if (!Lookup(kDefaultFamily, bold)) {
+      error = fmt::format(
+          "the font \"{}{}\" is not installed; install the Debian package fonts-noto-core",
+          kDefaultFamily, bold ? " Bold" : "");
+      return false;
+    }
+  }
+  for (const char* family : {"Noto Sans Arabic", "Noto Sans Thai"}) {
+    if (!Lookup(family, false)) {
+      Log::Warning("font \"{}\" is not installed (Debian package fonts-noto-core)", family);
+    }
+  }
+  if (!Lookup("Noto Sans CJK SC", false)) {
+    Log::Info("font \"Noto Sans CJK SC\" is not installed (Debian package fonts-noto-cjk)");
+  }
+  return true;
+}
+
+std::optional<FontLibrary::Face> FontLibrary::Find(const std::string& family, bool bold) {
+  std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(FcPatternCreate(),
+                                                                  &FcPatternDestroy);
+  FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ROMAN);
+  FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+  FcDefaultSubstitute(pattern.get());
+  FcResult result = FcResultNoMatch;
+  std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> match(
+      FcFontMatch(nullptr, pattern.get(), &result), &FcPatternDestroy);
+  if (!match || !FamilyMatches(match.get(), family)) return std::nullopt;
+  FcChar8* file = nullptr;
+  if (FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch) return std::nullopt;
+  Face face;
+  face.file = reinterpret_cast<const char*>(file);
+  FcPatternGetInteger(match.get(), FC_INDEX, 0, &face.index);
+  int weight = FC_WEIGHT_REGULAR;
+  FcPatternGetInteger(match.get(), FC_WEIGHT, 0, &weight);
+  face.syntheticBold = bold && weight < FC_WEIGHT_DEMIBOLD;
+  return face;
+}
+
+const FontLibrary::Face* FontLibrary::Lookup(const std::string& family, bool bold) {
+  auto key = std::make_pair(family, bold);
+  auto it = faces_.find(key);
+  if (it == faces_.end()) it = faces_.emplace(key, Find(family, bold)).first;
+  return it->second ? &*it->second : nullptr;
+}
+
+bool FontLibrary::Has(const std::string& family) { return Lookup(family, false) != nullptr; }
+
+TTF_Font* FontLibrary::Get(const std::string& family, bool bold, int pixelSize) {
+  if (!open_) return nullptr;
+  const Face* face = Lookup(family, bold);
+  std::string used = family;
+  if (!face) {
+    if (missingLogged_.insert(family).second) {
+      Log::Warning("font \"{}\" is not installed; using {}", family, kDefaultFamily);
+    }
+    used = kDefaultFamily;
+    face = Lookup(used, bold);
+    if (!face) return nullptr;
+  }
+  auto key = std::make_tuple(used, bold, pixelSize);
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  if (fonts_.size() >= kMaxOpenFonts) {
+    for (auto& [k, font] : fonts_) TTF_CloseFont(font);
+    fonts_.clear();
+  }
+  TTF_Font* font = TTF_OpenFontIndex(face->file.c_str(), pixelSize, face->index);
+  if (!font) {
+    Log::Error("cannot open font {}: {}", face->file, TTF_GetError());
+    return nullptr;
+  }
+  if (face->syntheticBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+  TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+  fonts_.emplace(key, font);
+  return font;
+}
+
+}  // namespace tarvex::engine

@@ -1,0 +1,48 @@
+#pragma once
+// Fonts by family name through fontconfig, opened with SDL2_ttf at the pixel sizes asked for.
+// The game needs Noto Sans (regular and bold); the Arabic, Thai and CJK families serve as
+// fallbacks for their scripts where installed.
+#include <SDL2/SDL_ttf.h>
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <tuple>
+
+namespace tarvex::engine {
+
+class FontLibrary {
+ public:
+  static constexpr const char* kDefaultFamily = "Noto Sans";
+
+  FontLibrary() = default;
+  FontLibrary(const FontLibrary&) = delete;
+  FontLibrary& operator=(const FontLibrary&) = delete;
+  ~FontLibrary();
+
+  // Initialises SDL2_ttf and checks that the required fonts are installed; the error names the
+  // Debian package to install.
+  bool Open(std::string& error);
+
+  // The font of `family` at `pixelSize`, or the default family when `family` is not installed
+  // (logged once). Null only before Open succeeded.
+  TTF_Font* Get(const std::string& family, bool bold, int pixelSize);
+  bool Has(const std::string& family);
+
+ private:
+  struct Face {
+    std::string file;
+    int index = 0;
+    bool syntheticBold = false;
+  };
+  std::optional<Face> Find(const std::string& family, bool bold);
+  const Face* Lookup(const std::string& family, bool bold);
+
+  bool open_ = false;
+  std::map<std::pair<std::string, bool>, std::optional<Face>> faces_;
+  std::map<std::tuple<std::string, bool, int>, TTF_Font*> fonts_;
+  std::set<std::string> missingLogged_;
+};
+
+}  // namespace tarvex::engine

@@ -1,0 +1,36 @@
+#pragma once
+// The backend for tests, tools and CI: SDL's software renderer drawing into a surface of the
+// requested pixel size. It never opens a window or any device and needs no display.
+#include <SDL2/SDL.h>
+
+#include "engine/runtime/Backend.h"
+#include "engine/sdl/SdlGraphics.h"
+
+namespace tarvex::engine {
+
+class HeadlessBackend final : public Backend {
+ public:
+  HeadlessBackend() = default;
+  HeadlessBackend(const HeadlessBackend&) = delete;
+  HeadlessBackend& operator=(const HeadlessBackend&) = delete;
+  ~HeadlessBackend() override;
+
+  bool Open(const WindowOptions& options, std::string& error) override;
+  bool IsHeadless() const override { return true; }
+  void PollEvents(std::vector<InputEvent>& out) override;
+  Graphics& GetGraphics() override { return graphics_; }
+  void BeginFrame(Color clear) override;
+  void Present() override;
+  Vec2 ScreenSize() const override { return graphics_.PixelSize(); }
+  bool SaveScreenshot(const std::string& pngPath, std::string& error) override;
+
+  // The colour of one pixel of what has been drawn (x from the left, y from the top).
+  Color PixelAt(int x, int y);
+
+ private:
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SdlGraphics graphics_;
+};
+
+}  // namespace tarvex::engine

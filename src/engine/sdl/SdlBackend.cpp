@@ -1,0 +1,149 @@
+#include "engine/sdl/SdlBackend.h"
+
+#include "engine/base/Log.h"
+#include "engine/sdl/Screenshot.h"
+
+namespace tarvex::engine {
+namespace {
+
+int Modifiers(Uint16 mod) {
+  return ((mod & KMOD_SHIFT) ? 1 : 0) | ((mod & KMOD_CTRL) ? 2 : 0) | ((mod & KMOD_ALT) ? 4 : 0);
+}
+
+}  // namespace
+
+SdlBackend::~SdlBackend() {
+  graphics_.SetRenderer(nullptr);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlBackend::Open(const WindowOptions& options, std::string& error) {
+  if (window_) return true;
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("cannot open a window (") + SDL_GetError() +
+            "); without a display, run with --headless";
+    return false;
+  }
+  videoStarted_ = true;
+  if (!graphics_.Open(error)) return false;
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             options.width > 0 ? options.width : 540,
+                             options.height > 0 ? options.height : 960,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer_) {
+    Log::Warning("no GPU renderer ({}); drawing in software", SDL_GetError());
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!renderer_) {
+    error = std::string("cannot create a renderer: ") + SDL_GetError();
+    return false;
+  }
+  graphics_.SetRenderer(renderer_);
+  graphics_.SetContentRoot(options.contentRoot);
+  UpdatePixelSize();
+  SDL_StartTextInput();
+  return true;
+}
+
+void SdlBackend::UpdatePixelSize() {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  graphics_.SetPixelSize(w, h);
+}
+
+Vec2 SdlBackend::WindowToCanvas(float x, float y) const {
+  int w = 1, h = 1;
+  SDL_GetWindowSize(window_, &w, &h);
+  return graphics_.FractionToCanvas(x / static_cast<float>(std::max(w, 1)),
+                                    y / static_cast<float>(std::max(h, 1)));
+}
+
+void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
+  if (!window_) return;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    InputEvent event;
+    switch (e.type) {
+      case SDL_QUIT:
+        event.kind = InputEvent::Kind::Quit;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) continue;
+        UpdatePixelSize();
+        event.kind = InputEvent::Kind::Resize;
+        event.position = graphics_.CanvasSize();
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        // Touches arrive as finger events; their synthesised mouse twins are dropped.
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) continue;
+        event.kind = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::PointerDown
+                                                   : InputEvent::Kind::PointerUp;
+        event.position =
+            WindowToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) continue;
+        event.kind = InputEvent::Kind::PointerMove;
+        event.position =
+            WindowToCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP:
+        // One finger at a time: the first one down owns the pointer until it lifts.
+        if (e.type == SDL_FINGERDOWN) {
+          if (fingerDown_) continue;
+          fingerDown_ = true;
+          finger_ = e.tfinger.fingerId;
+          event.kind = InputEvent::Kind::PointerDown;
+        } else {
+          if (!fingerDown_ || e.tfinger.fingerId != finger_) continue;
+          event.kind =
+              e.type == SDL_FINGERUP ? InputEvent::Kind::PointerUp : InputEvent::Kind::PointerMove;
+          if (e.type == SDL_FINGERUP) fingerDown_ = false;
+        }
+        event.position = graphics_.FractionToCanvas(e.tfinger.x, e.tfinger.y);
+        break;
+      case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+          if (e.key.repeat) continue;  // one press closes one dialog
+          event.kind = InputEvent::Kind::Back;
+        } else {
+          event.kind = InputEvent::Kind::Key;
+          event.key = e.key.keysym.sym;
+          event.modifiers = Modifiers(e.key.keysym.mod);
+        }
+        break;
+      case SDL_TEXTINPUT:
+        event.kind = InputEvent::Kind::Key;
+        event.text = e.text.text;
+        event.modifiers = Modifiers(static_cast<Uint16>(SDL_GetModState()));
+        break;
+      default:
+        continue;
+    }
+    out.push_back(std::move(event));
+  }
+}
+
+void SdlBackend::BeginFrame(Color clear) { graphics_.BeginFrame(clear); }
+
+void SdlBackend::Present() {
+  if (renderer_) SDL_RenderPresent(renderer_);
+}
+
+bool SdlBackend::SaveScreenshot(const std::string& pngPath, std::string& error) {
+  return Screenshot::Save(renderer_, pngPath, error);
+}
+
+}  // namespace tarvex::engine

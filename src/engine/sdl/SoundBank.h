@@ -1,0 +1,25 @@
+#pragma once
+// The game's sounds, composed for the synthesiser: one clip per effect name and the two looping
+// background tracks. Effect names follow the game's sound table ("Slide", "Win", "GetStar",
+// "BallEnd", "Star1".."Star3", "countdown") plus "Button", "Turn", "Fail", "Gem" and "BallRoll".
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tarvex::engine {
+
+class SoundBank {
+ public:
+  struct Clip {
+    std::string name;
+    std::vector<std::int16_t> pcm;  // mono
+  };
+
+  static std::vector<std::string> EffectNames();
+  static std::vector<std::string> MusicNames();  // "Background1", "Background2"
+  // Empty pcm for an unknown name.
+  static Clip Effect(const std::string& name, int sampleRate);
+  static Clip Music(const std::string& name, int sampleRate);
+};
+
+}  // namespace tarvex::engine

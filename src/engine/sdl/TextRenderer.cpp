@@ -1,0 +1,327 @@
+#include "engine/sdl/TextRenderer.h"
+
+#include <fribidi.h>
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+#include "engine/sdl/RichText.h"
+
+namespace tarvex::engine {
+namespace {
+
+struct ScriptRange {
+  FriBidiChar first, last;
+  const char* tag;
+  const char* family;   // fallback family for the script; null keeps the style's font
+  bool breaksAnywhere;  // lines may break between any two of its characters
+};
+
+constexpr const char* kCjk = "Noto Sans CJK SC";
+
+constexpr ScriptRange kScripts[] = {
+    {0x0370, 0x03FF, "Grek", nullptr, false},
+    {0x0400, 0x052F, "Cyrl", nullptr, false},
+    {0x0590, 0x05FF, "Hebr", "Noto Sans Hebrew", false},
+    {0x0600, 0x06FF, "Arab", "Noto Sans Arabic", false},
+    {0x0750, 0x077F, "Arab", "Noto Sans Arabic", false},
+    {0x08A0, 0x08FF, "Arab", "Noto Sans Arabic", false},
+    {0xFB50, 0xFDFF, "Arab", "Noto Sans Arabic", false},
+    {0xFE70, 0xFEFF, "Arab", "Noto Sans Arabic", false},
+    {0x0E00, 0x0E7F, "Thai", "Noto Sans Thai", false},
+    {0x1100, 0x11FF, "Hang", kCjk, true},
+    {0x2E80, 0x2FFF, "Hani", kCjk, true},
+    {0x3000, 0x303F, "Hani", kCjk, true},
+    {0x3040, 0x30FF, "Kana", kCjk, true},
+    {0x3130, 0x318F, "Hang", kCjk, true},
+    {0x3400, 0x4DBF, "Hani", kCjk, true},
+    {0x4E00, 0x9FFF, "Hani", kCjk, true},
+    {0xAC00, 0xD7AF, "Hang", kCjk, true},
+    {0xF900, 0xFAFF, "Hani", kCjk, true},
+    {0xFF00, 0xFFEF, "Hani", kCjk, true},
+};
+
+constexpr ScriptRange kLatin{0, 0, "Latn", nullptr, false};
+
+bool IsCommon(FriBidiChar c) {
+  if (c < 0x80) return !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
+  return (c >= 0x00A0 && c <= 0x00BF) || c == 0x00D7 || c == 0x00F7 ||
+         (c >= 0x2000 && c <= 0x206F) || (c >= 0x20A0 && c <= 0x20CF);
+}
+
+const ScriptRange* ScriptOf(FriBidiChar c) {
+  if (IsCommon(c)) return nullptr;
+  for (const ScriptRange& r : kScripts) {
+    if (c >= r.first && c <= r.last) return &r;
+  }
+  return &kLatin;
+}
+
+bool IsSpace(FriBidiChar c) { return c == ' ' || c == '\t' || c == 0x3000 || c == 0x00A0; }
+
+std::vector<FriBidiChar> DecodeUtf8(const std::string& s) {
+  std::vector<FriBidiChar> out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    unsigned char b = static_cast<unsigned char>(s[i]);
+    int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
+    FriBidiChar c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 7);
+    bool valid = extra >= 0 && i + static_cast<size_t>(extra) < s.size();
+    for (int k = 1; valid && k <= extra; ++k) {
+      unsigned char cont = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+      if ((cont >> 6) != 2) valid = false;
+      c = (c << 6) | (cont & 0x3F);
+    }
+    if (!valid) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    out.push_back(c);
+    i += static_cast<size_t>(extra) + 1;
+  }
+  return out;
+}
+
+void AppendUtf8(std::string& out, FriBidiChar c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+struct Char {
+  FriBidiChar code;
+  int span;
+  int level = 0;
+  const ScriptRange* script = &kLatin;
+  std::string family;
+};
+
+}  // namespace
+
+TTF_Font* TextRenderer::FontFor(const std::string& family, bool bold, int pixelSize,
+                                const char* script, bool rightToLeft) {
+  TTF_Font* font = fonts_.Get(family, bold, pixelSize);
+  if (!font) return nullptr;
+  TTF_SetFontDirection(font, rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+  TTF_SetFontScriptName(font, script);
+  return font;
+}
+
+float TextRenderer::RunWidth(const Run& run, bool bold, int pixelSize) {
+  TTF_Font* font = FontFor(run.family, bold, pixelSize, run.script, run.rightToLeft);
+  int w = 0, h = 0;
+  if (!font || run.utf8.empty() || TTF_SizeUTF8(font, run.utf8.c_str(), &w, &h) != 0) return 0;
+  return static_cast<float>(w);
+}
+
+TextRenderer::Layout TextRenderer::Build(const std::string& utf8, const TextStyle& style,
+                                         int pixelSize, float maxWidth) {
+  Layout layout;
+  layout.pixelSize = pixelSize;
+  layout.bold = style.bold;
+  TTF_Font* primary = FontFor(style.font, style.bold, pixelSize, "Latn", false);
+  if (!primary) return layout;
+  const float ascent = static_cast<float>(TTF_FontAscent(primary));
+  const float fontHeight = static_cast<float>(TTF_FontHeight(primary));
+  layout.lineAdvance = static_cast<float>(TTF_FontLineSkip(primary)) * style.lineSpacing;
+
+  std::vector<RichText::Span> spans =
+      style.richText ? RichText::Parse(utf8, Color::White())
+                     : std::vector<RichText::Span>{{utf8, Color::White(), false}};
+  std::vector<Char> chars;
+  for (size_t s = 0; s < spans.size(); ++s) {
+    for (FriBidiChar c : DecodeUtf8(spans[s].text)) {
+      if (c != '\r') chars.push_back({c, static_cast<int>(s), 0, &kLatin, {}});
+    }
+  }
+
+  // Builds the runs of chars [a, b) in logical order: one run per level, colour and font.
+  auto makeRuns = [&](size_t a, size_t b) {
+    std::vector<Run> runs;
+    for (size_t i = a; i < b; ++i) {
+      const Char& ch = chars[i];
+      bool rtl = (ch.level & 1) != 0;
+      if (runs.empty() || i == a || chars[i - 1].level != ch.level ||
+          chars[i - 1].span != ch.span || chars[i - 1].family != ch.family ||
+          chars[i - 1].script != ch.script) {
+        Run run;
+        run.family = ch.family;
+        run.script = ch.script->tag;
+        run.rightToLeft = rtl;
+        run.level = ch.level;
+        run.tagged = spans[static_cast<size_t>(ch.span)].tagged;
+        run.color = spans[static_cast<size_t>(ch.span)].color;
+        runs.push_back(std::move(run));
+      }
+      AppendUtf8(runs.back().utf8, ch.code);
+    }
+    return runs;
+  };
+  auto width = [&](size_t a, size_t b) {
+    float w = 0;
+    for (const Run& run : makeRuns(a, b)) w += RunWidth(run, style.bold, pixelSize);
+    return w;
+  };
+  auto trimmedEnd = [&](size_t a, size_t b) {
+    while (b > a && IsSpace(chars[b - 1].code)) --b;
+    return b;
+  };
+  auto addLine = [&](size_t a, size_t b) {
+    Line line;
+    line.runs = makeRuns(a, b);
+    std::vector<int> levels;
+    for (Run& run : line.runs) {
+      run.width = RunWidth(run, style.bold, pixelSize);
+      TTF_Font* font = FontFor(run.family, style.bold, pixelSize, run.script, run.rightToLeft);
+      run.top = font ? ascent - static_cast<float>(TTF_FontAscent(font)) : 0;
+    }
+    for (const Run& run : line.runs) levels.push_back(run.level);
+    // Display order: from the highest level down to the lowest odd one, reverse every stretch
+    // of runs at that level or above.
+    int highest = 0, lowestOdd = 1000;
+    for (int l : levels) {
+      highest = std::max(highest, l);
+      if (l & 1) lowestOdd = std::min(lowestOdd, l);
+    }
+    for (int l = highest; l >= lowestOdd && l > 0; --l) {
+      for (size_t i = 0; i < levels.size();) {
+        if (levels[i] < l) {
+          ++i;
+          continue;
+        }
+        size_t j = i;
+        while (j < levels.size() && levels[j] >= l) ++j;
+        std::reverse(levels.begin() + static_cast<long>(i), levels.begin() + static_cast<long>(j));
+        std::reverse(line.runs.begin() + static_cast<long>(i),
+                     line.runs.begin() + static_cast<long>(j));
+        i = j;
+      }
+    }
+    float x = 0;
+    for (Run& run : line.runs) {
+      run.x = x;
+      x += run.width;
+    }
+    line.width = x;
+    layout.width = std::max(layout.width, x);
+    layout.lines.push_back(std::move(line));
+  };
+
+  size_t start = 0;
+  while (start <= chars.size()) {
+    size_t end = start;
+    while (end < chars.size() && chars[end].code != '\n') ++end;
+    // Scripts: neutral characters take the script around them.
+    for (size_t i = start; i < end; ++i) chars[i].script = ScriptOf(chars[i].code);
+    const ScriptRange* last = nullptr;
+    for (size_t i = start; i < end; ++i) {
+      if (chars[i].script)
+        last = chars[i].script;
+      else if (last)
+        chars[i].script = last;
+    }
+    for (size_t i = end; i > start; --i) {
+      if (chars[i - 1].script)
+        last = chars[i - 1].script;
+      else
+        chars[i - 1].script = last ? last : &kLatin;
+    }
+    for (size_t i = start; i < end; ++i) {
+      const char* fallback = chars[i].script->family;
+      chars[i].family = fallback && fonts_.Has(fallback) ? fallback : style.font;
+      if (chars[i].family != style.font && IsCommon(chars[i].code)) {
+        TTF_Font* font = fonts_.Get(chars[i].family, style.bold, pixelSize);
+        if (!font || !TTF_GlyphIsProvided32(font, chars[i].code)) chars[i].family = style.font;
+      }
+    }
+    if (!style.visualOrder && end > start) {
+      int n = static_cast<int>(end - start);
+      std::vector<FriBidiChar> codes(static_cast<size_t>(n));
+      for (int i = 0; i < n; ++i)
+        codes[static_cast<size_t>(i)] = chars[start + static_cast<size_t>(i)].code;
+      std::vector<FriBidiCharType> types(codes.size());
+      std::vector<FriBidiBracketType> brackets(codes.size());
+      std::vector<FriBidiLevel> levels(codes.size());
+      fribidi_get_bidi_types(codes.data(), n, types.data());
+      fribidi_get_bracket_types(codes.data(), n, types.data(), brackets.data());
+      FriBidiParType direction = FRIBIDI_PAR_ON;
+      if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &direction,
+                                              levels.data()) > 0) {
+        for (int i = 0; i < n; ++i) {
+          chars[start + static_cast<size_t>(i)].level =
+              static_cast<unsigned char>(levels[static_cast<size_t>(i)]);
+        }
+      }
+    }
+    if (!style.wrap || maxWidth <= 0) {
+      addLine(start, end);
+    } else {
+      size_t a = start;
+      do {
+        size_t best = 0;
+        for (size_t c = a + 1; c <= end; ++c) {
+          bool candidate = c == end || IsSpace(chars[c - 1].code) ||
+                           chars[c - 1].script->breaksAnywhere || chars[c].script->breaksAnywhere;
+          if (!candidate || (c < end && IsSpace(chars[c].code))) continue;
+          if (best != 0 && width(a, trimmedEnd(a, c)) > maxWidth) break;
+          best = c;
+        }
+        if (best == 0) best = end;  // an empty paragraph
+        addLine(a, trimmedEnd(a, best));
+        a = best;
+      } while (a < end);
+    }
+    start = end + 1;
+  }
+  if (!layout.lines.empty()) {
+    layout.height = fontHeight + static_cast<float>(layout.lines.size() - 1) * layout.lineAdvance;
+  }
+  return layout;
+}
+
+const TextRenderer::Layout& TextRenderer::Lay(const std::string& utf8, const TextStyle& style,
+                                              int pixelSize, float maxWidth) {
+  std::string key =
+      fmt::format("{}\x1f{}\x1f{}{}{}{}\x1f{}\x1f{}\x1f{}", utf8, style.font, style.bold,
+                  style.richText, style.wrap, style.visualOrder, pixelSize,
+                  style.wrap ? static_cast<int>(maxWidth) : 0, style.lineSpacing);
+  if (const Layout* cached = layouts_.Find(key)) return *cached;
+  return layouts_.Put(key, Build(utf8, style, pixelSize, style.wrap ? maxWidth : 0));
+}
+
+SDL_Texture* TextRenderer::RunTexture(SDL_Renderer* renderer, const Layout& layout,
+                                      const Run& run) {
+  if (std::all_of(run.utf8.begin(), run.utf8.end(), [](char c) { return c == ' '; })) {
+    return nullptr;
+  }
+  std::string key = fmt::format("{}\x1f{}\x1f{}\x1f{}\x1f{}{}", run.utf8, run.family, layout.bold,
+                                layout.pixelSize, run.script, run.rightToLeft);
+  if (TexturePtr* cached = textures_.Find(key)) return cached->get();
+  TTF_Font* font = FontFor(run.family, layout.bold, layout.pixelSize, run.script, run.rightToLeft);
+  if (!font) return nullptr;
+  SDL_Surface* surface = TTF_RenderUTF8_Blended(font, run.utf8.c_str(), {255, 255, 255, 255});
+  if (!surface) {
+    Log::Warning("cannot render text \"{}\": {}", run.utf8, TTF_GetError());
+    return nullptr;
+  }
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+  SDL_FreeSurface(surface);
+  if (!texture) return nullptr;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  return textures_.Put(key, TexturePtr(texture)).get();
+}
+
+}  // namespace tarvex::engine

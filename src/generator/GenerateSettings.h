@@ -1,0 +1,63 @@
+#pragma once
+// The handful of numbers a generated level is made from. Numeric draws come from `Random`;
+// shuffles come from the process-wide shuffle source (engine::Random::SetShuffleSource), so a
+// caller that seeds both gets the same level every time.
+#include <cstdint>
+#include <memory>
+#include <set>
+
+#include "core/level/Level.h"
+#include "engine/base/Random.h"
+#include "generator/Direction.h"
+#include "generator/Vector2Int.h"
+
+namespace tarvex::LevelGenerate {
+
+class GenerateSettings {
+ public:
+  using RandomSource = engine::Random::Generator;
+
+  Level::LevelMode LevelMode() const { return levelMode_; }
+  void SetLevelMode(Level::LevelMode value) { levelMode_ = value; }
+  // (rows, columns)
+  LevelStatusAnalytics::Vector2Int Size() const { return size_; }
+  void SetSize(LevelStatusAnalytics::Vector2Int value) { size_ = value; }
+  int StarCount() const { return starCount_; }
+  void SetStarCount(int value) { starCount_ = value; }
+  int MoveCount() const { return moveCount_; }
+  void SetMoveCount(int value) { moveCount_ = value; }
+  float EmptyRate() const { return emptyRate_; }
+  void SetEmptyRate(float value) { emptyRate_ = value; }
+  float FixRate() const { return fixRate_; }
+  void SetFixRate(float value) { fixRate_ = value; }
+  float NonePathRate() const { return nonePathRate_; }
+  void SetNonePathRate(float value) { nonePathRate_ = value; }
+  int RotateCount() const { return rotateCount_; }
+  void SetRotateCount(int value) { rotateCount_ = value; }
+  float RotateProbability() const { return rotateProbability_; }
+  void SetRotateProbability(float value) { rotateProbability_ = value; }
+  float RotateInPathProbability() const { return rotateInPathProbability_; }
+  void SetRotateInPathProbability(float value) { rotateInPathProbability_ = value; }
+  const std::set<Direction>& Directions() const { return directions_; }
+  void SetDirections(std::set<Direction> value) { directions_ = std::move(value); }
+  // Shared, so a copy of the settings draws from the same stream.
+  RandomSource& Random() const { return *random_; }
+  void SetRandom(std::shared_ptr<RandomSource> value) { random_ = std::move(value); }
+
+ private:
+  Level::LevelMode levelMode_ = Level::LevelMode::Classic;
+  LevelStatusAnalytics::Vector2Int size_{4, 4};
+  int starCount_ = 3;
+  int moveCount_ = 1;
+  float emptyRate_ = 0.1f;
+  float fixRate_ = 0.2f;
+  float nonePathRate_ = 0.5f;
+  int rotateCount_ = 1;
+  float rotateProbability_ = 0.7f;
+  float rotateInPathProbability_ = 1.0f;
+  std::set<Direction> directions_;
+  std::shared_ptr<RandomSource> random_ =
+      std::make_shared<RandomSource>(engine::Random::Global().NextU64());
+};
+
+}  // namespace tarvex::LevelGenerate

@@ -1,0 +1,368 @@
+#include "generator/Generator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "engine/base/Random.h"
+#include "generator/DirectionVector.h"
+#include "generator/LevelAnalytics.h"
+
+namespace tarvex::LevelGenerate {
+namespace {
+
+using LevelStatusAnalytics::LevelAnalytics;
+using LevelStatusAnalytics::LevelStatus;
+
+// A walk that cannot reach the minimum length restarts; past this many restarts the directions
+// evidently cannot make such a path, and waiting forever would hang the caller.
+constexpr int kMaxPathRestarts = 200000;
+
+template <typename T>
+bool Contains(const std::vector<T>& items, const T& item) {
+  return std::find(items.begin(), items.end(), item) != items.end();
+}
+
+template <typename T>
+std::vector<T> ShuffledFirst(std::vector<T> items, int count) {
+  engine::Random::Shuffle(items);
+  items.resize(static_cast<std::size_t>(std::clamp(count, 0, static_cast<int>(items.size()))));
+  return items;
+}
+
+template <typename T>
+std::vector<T> Without(const std::vector<T>& items, const std::vector<T>& removed) {
+  std::vector<T> kept;
+  for (const T& item : items) {
+    if (!Contains(removed, item)) kept.push_back(item);
+  }
+  return kept;
+}
+
+TileDefs::Path TurnAnticlockwise(TileDefs::Path path) {
+  return TileDefs::TurnClockwise(TileDefs::TurnClockwise(TileDefs::TurnClockwise(path)));
+}
+
+TileP MakeTile(TileDefs::Type type, std::vector<TileDefs::Path> paths) {
+  TileP tile;
+  tile.type = type;
+  tile.paths = std::move(paths);
+  tile.hasStar = false;
+  tile.canRotate = false;
+  return tile;
+}
+
+}  // namespace
+
+Generator::Generator(GenerateSettings& settings) {
+  ClampSettings(settings);
+  generateSettings_ = settings;
+  levelSize_ = settings.Size();
+  levelSizeCount_ = levelSize_.x * levelSize_.y;
+  levelMaps_.assign(levelSize_.x, std::vector<TileP>(levelSize_.y));
+  switch (settings.LevelMode()) {
+    case Level::LevelMode::Star:
+      useStar_ = true;
+      break;
+    case Level::LevelMode::Rotation:
+      useRotation_ = true;
+      break;
+    case Level::LevelMode::Moving:
+      useMoving_ = true;
+      break;
+    case Level::LevelMode::Daily:
+      useStar_ = settings.Random().NextDouble() < 0.5;
+      useRotation_ = settings.Random().NextDouble() < 0.5;
+      useMoving_ = settings.Random().NextDouble() < 0.5;
+      break;
+    case Level::LevelMode::Classic:
+    case Level::LevelMode::Challenge:
+      break;
+  }
+}
+
+void Generator::ClampSettings(GenerateSettings& settings) {
+  settings.SetSize({std::clamp(settings.Size().x, 4, 6), std::clamp(settings.Size().y, 4, 6)});
+  settings.SetStarCount(std::clamp(settings.StarCount(), 3, 100));
+  settings.SetMoveCount(std::clamp(settings.MoveCount(), 0, 10000));
+  settings.SetEmptyRate(std::clamp(settings.EmptyRate(), 0.0f, 1.0f));
+  settings.SetFixRate(std::clamp(settings.FixRate(), 0.0f, 1.0f));
+}
+
+LevelData Generator::Generate() {
+  if (levelSize_.x != levelSize_.y) {
+    throw std::invalid_argument("level boards are square; got " + std::to_string(levelSize_.x) +
+                                " rows and " + std::to_string(levelSize_.y) + " columns");
+  }
+  LevelData level;
+  level.mode = generateSettings_.LevelMode();
+  level.size = levelSize_.x;
+  GeneratePath();
+  Fill();
+  Move();
+  GetLevel(level);
+  return level;
+}
+
+bool Generator::Next(Vector2Int size, Vector2Int point, Direction direction, Vector2Int& next) {
+  const Vector2Int offset = DirectionVector::GetVector(direction);
+  next = {point.x + offset.x, point.y + offset.y};
+  return next.x >= 0 && next.x < size.x && next.y >= 0 && next.y < size.y;
+}
+
+Vector2Int Generator::ConvertToVector(int value, int sizeY) { return {value / sizeY, value % sizeY}; }
+
+int Generator::ConvertToInt(Vector2Int point, int sizeY) { return point.x * sizeY + point.y; }
+
+int Generator::ConvertToIndex(int index, Vector2Int size) {
+  return size.y * (size.x - 1 - index / size.y) + index % size.y;
+}
+
+std::vector<TileP> Generator::ConvertToMaps(const std::vector<std::vector<TileP>>& levelMaps) {
+  std::vector<TileP> maps;
+  for (auto row = levelMaps.rbegin(); row != levelMaps.rend(); ++row) {
+    maps.insert(maps.end(), row->begin(), row->end());
+  }
+  return maps;
+}
+
+std::vector<CellPos> Generator::ConvertToHintPath(const std::vector<Vector2Int>& path, int rows) {
+  std::vector<CellPos> points;
+  for (const Vector2Int& cell : path) {
+    points.emplace_back(static_cast<float>(cell.y), static_cast<float>(rows - 1 - cell.x), 0.0f);
+  }
+  return points;
+}
+
+std::vector<TileDefs::Path> Generator::GetRandomPaths(bool emptyPath) {
+  std::vector<TileDefs::Path> paths = {TileDefs::Path::Up, TileDefs::Path::Down,
+                                       TileDefs::Path::Left, TileDefs::Path::Right};
+  engine::Random::Shuffle(paths);
+  paths.resize(emptyPath ? 0 : 2);
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+std::vector<TileDefs::Path> Generator::GetPath(Direction directions) {
+  std::vector<TileDefs::Path> paths;
+  if (HasFlag(directions, Direction::Up)) paths.push_back(TileDefs::Path::Up);
+  if (HasFlag(directions, Direction::Down)) paths.push_back(TileDefs::Path::Down);
+  if (HasFlag(directions, Direction::Left)) paths.push_back(TileDefs::Path::Left);
+  if (HasFlag(directions, Direction::Right)) paths.push_back(TileDefs::Path::Right);
+  return paths;
+}
+
+int Generator::GetRotateCount(const std::vector<TileDefs::Path>& paths) {
+  if (paths.size() < 2) return 0;
+  const CellPos sum = TileDefs::Offset(paths[0]) + TileDefs::Offset(paths[1]);
+  return sum == CellPos{} ? 1 : 3;
+}
+
+void Generator::GeneratePath() {
+  const int minimum = generateSettings_.StarCount() + 2;
+  if (minimum > levelSizeCount_) {
+    throw std::invalid_argument("a path of " + std::to_string(minimum) + " cells for " +
+                                std::to_string(generateSettings_.StarCount()) +
+                                " stars does not fit a board of " +
+                                std::to_string(levelSizeCount_) + " cells");
+  }
+  const std::vector<Direction> directions(generateSettings_.Directions().begin(),
+                                          generateSettings_.Directions().end());
+  if (directions.empty()) throw std::invalid_argument("no directions given for the path");
+  auto& random = generateSettings_.Random();
+  const int target = random.Range(minimum, levelSizeCount_);
+  for (int restart = 0; restart <= kMaxPathRestarts; ++restart) {
+    Vector2Int current = ConvertToVector(random.Range(0, levelSizeCount_), levelSize_.y);
+    levelHintPath_.assign(1, current);
+    while (static_cast<int>(levelHintPath_.size()) < target) {
+      std::vector<Direction> shuffled = directions;
+      engine::Random::Shuffle(shuffled);
+      bool extended = false;
+      for (Direction direction : shuffled) {
+        Vector2Int next;
+        if (Next(levelSize_, current, direction, next) && !Contains(levelHintPath_, next)) {
+          levelHintPath_.push_back(next);
+          current = next;
+          extended = true;
+          break;
+        }
+      }
+      if (!extended) break;
+    }
+    if (static_cast<int>(levelHintPath_.size()) >= minimum) return;
+  }
+  throw std::invalid_argument("the given directions make no path of " + std::to_string(minimum) +
+                              " cells");
+}
+
+void Generator::Fill() {
+  const auto& settings = generateSettings_;
+  std::vector<int> path;
+  for (const Vector2Int& cell : levelHintPath_) path.push_back(ConvertToInt(cell, levelSize_.y));
+  const int pathLength = static_cast<int>(path.size());
+  const int start = path.front();
+  const int goal = path.back();
+  const std::vector<int> inner(path.begin() + 1, path.end() - 1);
+
+  const std::vector<int> stars = ShuffledFirst(inner, settings.StarCount());
+  std::vector<int> offPath;
+  for (int n = 0; n < levelSizeCount_; ++n) {
+    if (!Contains(path, n)) offPath.push_back(n);
+  }
+  // Single precision, as the counts were tuned with it.
+  const int otherCount = static_cast<int>(std::floor(
+      (1.0f - settings.EmptyRate()) * static_cast<float>(levelSizeCount_) -
+      static_cast<float>(pathLength)));
+  const std::vector<int> others = ShuffledFirst(offPath, otherCount);
+  const int blankCount = static_cast<int>(std::ceil(
+      settings.NonePathRate() * static_cast<float>(others.size() + path.size())));
+  const std::vector<int> blanks = ShuffledFirst(others, blankCount);
+  std::vector<int> all = others;
+  all.insert(all.end(), inner.begin(), inner.end());
+  const int fixCount = static_cast<int>(
+      std::ceil(settings.FixRate() * static_cast<float>(all.size() + 2) - 2.0f));
+  const std::vector<int> fixed = ShuffledFirst(all, fixCount);
+  const std::vector<int> rotatable = GetRotateHashSet(inner, others, fixed, blanks);
+
+  for (int n = 0; n < levelSizeCount_; ++n) {
+    TileP& tile = TileAt(ConvertToVector(n, levelSize_.y));
+    if (n == start) {
+      tile = MakeTile(TileDefs::Type::Start, {});
+    } else if (n == goal) {
+      tile = MakeTile(TileDefs::Type::Goal, {});
+    } else if (Contains(all, n)) {
+      tile = MakeTile(Contains(fixed, n) ? TileDefs::Type::Fixed : TileDefs::Type::Normal,
+                      GetRandomPaths(Contains(blanks, n)));
+      tile.hasStar = useStar_ && Contains(stars, n);
+      tile.canRotate = useRotation_ && Contains(rotatable, n);
+    } else {
+      tile = MakeTile(TileDefs::Type::None, {});
+    }
+  }
+
+  for (int i = 0; i < pathLength; ++i) {
+    const Vector2Int cell = levelHintPath_[i];
+    Direction sides = Direction::None;
+    for (int j : {i - 1, i + 1}) {
+      if (j < 0 || j >= pathLength) continue;
+      const Vector2Int other = levelHintPath_[j];
+      sides = sides | DirectionVector::GetDirection({other.x - cell.x, other.y - cell.y});
+    }
+    TileAt(cell).paths = GetPath(sides);
+  }
+  if (useMoving_) RandomRemove();
+}
+
+std::vector<int> Generator::GetRotateHashSet(const std::vector<int>& pathIndexs,
+                                             const std::vector<int>& otherIndexs,
+                                             const std::vector<int>& fixIndexs,
+                                             const std::vector<int>& emptyPathIndexs) {
+  std::vector<int> inPath = Without(pathIndexs, fixIndexs);
+  std::vector<int> outPath = Without(Without(otherIndexs, fixIndexs), emptyPathIndexs);
+  std::vector<int> result;
+  for (int i = 0; i < generateSettings_.RotateCount(); ++i) {
+    const bool preferPath =
+        generateSettings_.Random().NextDouble() < generateSettings_.RotateInPathProbability();
+    std::vector<int>* pool = preferPath ? &inPath : &outPath;
+    if (pool->empty()) pool = preferPath ? &outPath : &inPath;
+    // Nothing left to choose from: the remaining picks have no candidate.
+    if (pool->empty()) break;
+    const int pick = ShuffledFirst(*pool, 1).front();
+    pool->erase(std::find(pool->begin(), pool->end(), pick));
+    result.push_back(pick);
+  }
+  return result;
+}
+
+void Generator::RandomRemove() {
+  auto& random = generateSettings_.Random();
+  const int length = static_cast<int>(levelHintPath_.size());
+  const int half = length / 2;
+  const int picks = random.Range(half - 1, half + 2);
+  std::vector<bool> chosen(length, false);
+  for (int pick = 0; pick < picks; ++pick) {
+    const bool continuous = random.NextDouble() < 0.5;
+    std::vector<int> candidates;
+    for (int i = 1; i <= length - 2; ++i) {
+      if (chosen[i]) continue;
+      const bool besideChosen = chosen[i - 1] || chosen[i + 1];
+      if (besideChosen == continuous) candidates.push_back(i);
+    }
+    if (!candidates.empty()) chosen[candidates[random.Range(0, static_cast<int>(candidates.size()))]] = true;
+  }
+  for (int i = 0; i < length; ++i) {
+    if (chosen[i]) TileAt(levelHintPath_[i]) = MakeTile(TileDefs::Type::None, {});
+  }
+}
+
+void Generator::Move() {
+  LevelData level;
+  level.size = levelSize_.x;
+  level.maps = ConvertToMaps(levelMaps_);
+  status_ = std::make_shared<const LevelStatus>(level);
+  int remaining = generateSettings_.MoveCount();
+  if (status_->rotates) {
+    for (int k = 0; k < levelSizeCount_; ++k) {
+      if (remaining <= 0 || !(*status_->rotates)[k]) continue;
+      if (generateSettings_.Random().NextDouble() < generateSettings_.RotateProbability()) {
+        ToNextRotate(k);
+        --remaining;
+      }
+    }
+  }
+  for (int step = 0; step < remaining; ++step) {
+    if (!TryToNext()) break;
+    ++targetMove_;
+    // Coming back to a state already seen does not count the loop.
+    auto [it, inserted] = statusMove_.try_emplace(status_, targetMove_);
+    if (!inserted) targetMove_ = it->second;
+  }
+}
+
+void Generator::ToNextRotate(int k) {
+  TileP& tile = TileAt(ConvertToVector(ConvertToIndex(k, levelSize_), levelSize_.y));
+  std::vector<TileDefs::Path> paths = tile.paths.value_or(std::vector<TileDefs::Path>{});
+  const int turns = 1 + generateSettings_.Random().Range(0, GetRotateCount(paths));
+  for (int turn = 0; turn < turns; ++turn) {
+    std::shared_ptr<LevelStatus> next;
+    LevelAnalytics::SearchNextRotateStatus(status_, k, false, next);
+    status_ = std::move(next);
+    for (TileDefs::Path& path : paths) path = TurnAnticlockwise(path);
+    std::sort(paths.begin(), paths.end());
+  }
+  tile.paths = std::move(paths);
+}
+
+bool Generator::TryToNext() {
+  if (status_->nones.empty()) return false;
+  std::vector<int> positions(status_->nones.size());
+  for (std::size_t i = 0; i < positions.size(); ++i) positions[i] = static_cast<int>(i);
+  engine::Random::Shuffle(positions);
+  for (int position : positions) {
+    const int empty = status_->nones[position];
+    std::vector<std::uint8_t> codes(LevelAnalytics::directionCodes.begin(),
+                                    LevelAnalytics::directionCodes.end());
+    engine::Random::Shuffle(codes);
+    for (std::uint8_t code : codes) {
+      std::shared_ptr<LevelStatus> next;
+      if (!LevelAnalytics::SearchNextStatus(status_, empty, position, code, next)) continue;
+      int neighbour = 0;
+      LevelAnalytics::FindNextIndex(levelSize_.x, empty, code, neighbour);
+      status_ = std::move(next);
+      std::swap(TileAt(ConvertToVector(ConvertToIndex(neighbour, levelSize_), levelSize_.y)),
+                TileAt(ConvertToVector(ConvertToIndex(empty, levelSize_), levelSize_.y)));
+      return true;
+    }
+  }
+  return false;
+}
+
+void Generator::GetLevel(LevelData& level) const {
+  level.maps = ConvertToMaps(levelMaps_);
+  level.hintPath = ConvertToHintPath(levelHintPath_, levelSize_.x);
+  level.targetMove = targetMove_;
+  level.moveBall = useMoving_;
+}
+
+}  // namespace tarvex::LevelGenerate

@@ -1,0 +1,78 @@
+#pragma once
+// Makes a solvable level: lays a solved board (a self-avoiding track from start to goal among
+// filler tiles and empty cells), then scrambles it with legal, reversible slides and turns,
+// counting the slides (without loops) as the level's target. Cells are (row, column), row 0 at
+// the top; the record's maps run from the bottom row.
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "core/level/LevelData.h"
+#include "core/level/TileP.h"
+#include "generator/Direction.h"
+#include "generator/GenerateSettings.h"
+#include "generator/LevelStatus.h"
+#include "generator/LevelStatusComparer.h"
+#include "generator/Vector2Int.h"
+
+namespace tarvex::LevelGenerate {
+
+using LevelStatusAnalytics::Vector2Int;
+
+class Generator {
+ public:
+  // Clamps `settings` in place, so the caller sees the values actually used.
+  explicit Generator(GenerateSettings& settings);
+
+  // One generation per generator: the move count and the seen states carry over.
+  LevelData Generate();
+
+  bool useStar() const { return useStar_; }
+  bool useRotation() const { return useRotation_; }
+  bool useMoving() const { return useMoving_; }
+  int targetMove() const { return targetMove_; }
+
+  static void ClampSettings(GenerateSettings& settings);
+  static bool Next(Vector2Int size, Vector2Int point, Direction direction, Vector2Int& next);
+  static Vector2Int ConvertToVector(int value, int sizeY);
+  static int ConvertToInt(Vector2Int point, int sizeY);
+  static int ConvertToIndex(int index, Vector2Int size);
+  static std::vector<TileP> ConvertToMaps(const std::vector<std::vector<TileP>>& levelMaps);
+  static std::vector<CellPos> ConvertToHintPath(const std::vector<Vector2Int>& path, int rows);
+  // Two random sides, sorted by value, or none for a trackless tile.
+  static std::vector<TileDefs::Path> GetRandomPaths(bool emptyPath);
+  static std::vector<TileDefs::Path> GetPath(Direction directions);
+  static int GetRotateCount(const std::vector<TileDefs::Path>& paths);
+
+ private:
+  using StatePtr = std::shared_ptr<const LevelStatusAnalytics::LevelStatus>;
+
+  void GeneratePath();
+  void Fill();
+  std::vector<int> GetRotateHashSet(const std::vector<int>& pathIndexs,
+                                    const std::vector<int>& otherIndexs,
+                                    const std::vector<int>& fixIndexs,
+                                    const std::vector<int>& emptyPathIndexs);
+  void RandomRemove();
+  void Move();
+  void ToNextRotate(int k);
+  bool TryToNext();
+  void GetLevel(LevelData& level) const;
+  TileP& TileAt(Vector2Int cell) { return levelMaps_[cell.x][cell.y]; }
+
+  GenerateSettings generateSettings_;
+  std::vector<std::vector<TileP>> levelMaps_;
+  std::vector<Vector2Int> levelHintPath_;
+  Vector2Int levelSize_;
+  int levelSizeCount_ = 0;
+  std::unordered_map<StatePtr, int, LevelStatusAnalytics::LevelStatusComparer,
+                     LevelStatusAnalytics::LevelStatusComparer>
+      statusMove_;
+  StatePtr status_;
+  int targetMove_ = 0;
+  bool useStar_ = false;
+  bool useRotation_ = false;
+  bool useMoving_ = false;
+};
+
+}  // namespace tarvex::LevelGenerate

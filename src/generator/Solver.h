@@ -1,0 +1,34 @@
+#pragma once
+// Shortest solutions of a level by the board's own rules: slides and clockwise turns cost one
+// move each, ball steps (moving levels) cost nothing. Breadth-first over packed board keys.
+#include <cstddef>
+#include <vector>
+
+#include "core/level/AMove.h"
+#include "core/level/Level.h"
+
+namespace tarvex::LevelGenerate {
+
+struct SolveOptions {
+  double maxSeconds = 10.0;
+  // Stored states; each costs roughly 30 to 90 bytes depending on the board.
+  std::size_t maxStates = 5'000'000;
+};
+
+struct SolveResult {
+  bool solvable = false;  // a solution is known
+  bool optimal = false;   // proven: the solution is shortest, or no solution exists at all
+  int moves = 0;          // slides and turns in the solution
+  std::vector<AMove> solution;
+  std::size_t states = 0;  // states expanded
+  double seconds = 0;
+};
+
+class Solver {
+ public:
+  // Throws std::invalid_argument for a record no board can play: not exactly one start and one
+  // goal, or a board edge outside 1..8.
+  static SolveResult Solve(const Level& level, const SolveOptions& options = {});
+};
+
+}  // namespace tarvex::LevelGenerate

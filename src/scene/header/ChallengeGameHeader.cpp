@@ -1,0 +1,133 @@
+#include "scene/header/ChallengeGameHeader.h"
+
+#include <fmt/args.h>
+#include <fmt/format.h>
+
+#include "engine/runtime/NodeTweens.h"
+#include "engine/runtime/Sequence.h"
+#include "scene/header/GameHeader.h"
+#include "scene/header/Localize.h"
+
+namespace tarvex {
+
+namespace {
+constexpr engine::Color kLabel{240, 207, 143, 255};
+constexpr float kGrow = 1.2f;
+constexpr float kGrowTime = 0.1f;
+}  // namespace
+
+std::function<engine::Decimal()>& ChallengeGameHeader::BestScoreSource() {
+  static std::function<engine::Decimal()> source;
+  return source;
+}
+
+void ChallengeGameHeader::SetBestScoreSource(std::function<engine::Decimal()> source) {
+  BestScoreSource() = std::move(source);
+}
+
+ChallengeGameHeader::ChallengeGameHeader() : engine::Node("ChallengeGameHeader") {
+  SetSize(GameHeader::headerSize);
+  Create<BoardPicture>("Back", "Art/Header/header_back.svg", GameHeader::headerSize);
+  textWorld_ = Create<HeaderText>("TextWorld", engine::Vec2{600, 70}, 54, true);
+  textWorld_->SetLocalPosition({-210, 105});
+  textWorld_->Style().hAlign = engine::HAlign::Left;
+  textLevel_ = Create<HeaderText>("TextLevel", engine::Vec2{600, 56}, 42, false, kLabel);
+  textLevel_->SetLocalPosition({-210, 48});
+  textLevel_->Style().hAlign = engine::HAlign::Left;
+
+  auto* scorePanel = Create<BoardPicture>("ScorePanel", "Art/Header/panel_score.svg",
+                                          engine::Vec2{420, 120});
+  scorePanel->SetLocalPosition({300, 75});
+  auto* scoreLabel = scorePanel->Create<HeaderText>("LabelScore", engine::Vec2{190, 40}, 30, false,
+                                                    kLabel);
+  scoreLabel->SetLocalPosition({-100, 25});
+  scoreLabel->SetText(Localize("Score"));
+  textScore_ = scorePanel->Create<HeaderText>("TextScore", engine::Vec2{190, 56}, 44, true);
+  textScore_->SetLocalPosition({-100, -20});
+  auto* bestLabel = scorePanel->Create<HeaderText>("LabelBest", engine::Vec2{190, 40}, 30, false,
+                                                   kLabel);
+  bestLabel->SetLocalPosition({100, 25});
+  bestLabel->SetText(Localize("Best"));
+  textBest_ = scorePanel->Create<HeaderText>("TextBest", engine::Vec2{190, 56}, 44, true);
+  textBest_->SetLocalPosition({100, -20});
+
+  timeProgressBar_ = Create<Corvane::UI::TimeProgressBar>();
+  timeProgressBar_->SetLocalPosition({-60, -85});
+  rubyRegion_ = Create<BoardPicture>("RubyRegion", "Art/Header/gem_region.svg",
+                                     engine::Vec2{160, 84});
+  rubyRegion_->SetLocalPosition({460, -85});
+  rubyImage_ = rubyRegion_->Create<BoardPicture>("RubyImage", "Art/Header/ruby.svg",
+                                                 engine::Vec2{60, 60});
+
+  textScore_->SetText(score_.ToString());
+  textLevel_->SetText(fmt::format("{0}", currentLevel_ + 1));
+}
+
+void ChallengeGameHeader::SetWorldName(const std::string& value) {
+  worldName_ = value;
+  textWorld_->SetText(value);
+}
+
+void ChallengeGameHeader::SetCurrentLevel(int value) {
+  currentLevel_ = value;
+  std::string number = fmt::format("{0}", value + 1);
+  std::string text = number;
+  if (localizationLevel_) {
+    fmt::dynamic_format_arg_store<fmt::format_context> args;
+    args.push_back(number);
+    text = fmt::vformat(Localize("Level {0}"), args);
+  }
+  if (levelAnimation_) levelAnimation_->Kill();
+  textLevel_->SetLocalScale(1.0f);
+  engine::TweenPtr grow = engine::DOScale(*textLevel_, kGrow, kGrowTime);
+  grow->SetEase(engine::Ease::InOutSine);
+  engine::TweenPtr shrink = engine::DOScale(*textLevel_, 1.0f, kGrowTime);
+  shrink->SetEase(engine::Ease::InOutSine);
+  engine::NodeRef<HeaderText> target(textLevel_);
+  auto sequence = engine::Sequence::Create();
+  sequence->Append(grow)
+      .AppendCallback([target, text] {
+        if (target) target->SetText(text);
+      })
+      .Append(shrink);
+  sequence->SetLink(this);
+  sequence->SetEase(engine::Ease::Linear);
+  levelAnimation_ = sequence;
+}
+
+void ChallengeGameHeader::Init(float time) {
+  // A bar left running by the previous level waits for Resume like a new one.
+  timeProgressBar_->Pause();
+  if (!isInitialize_) {
+    isInitialize_ = true;
+    timeProgressBar_->Init(time);
+    timeUp_ = timeProgressBar_->onComplete.Subscribe([this] { onTimeUp.Invoke(); });
+    SetScore(0);
+  } else {
+    timeProgressBar_->Init(time);
+  }
+  isStop_ = false;
+}
+
+void ChallengeGameHeader::SetScore(engine::Decimal score) {
+  score_ = engine::Decimal::Round(score, 1);
+  textScore_->SetText(score_.ToString());
+}
+
+void ChallengeGameHeader::UpdateBestScore() {
+  engine::Decimal best = BestScoreSource() ? BestScoreSource()() : engine::Decimal();
+  textBest_->SetText(best.ToString());
+}
+
+void ChallengeGameHeader::Resume() {
+  if (!isStop_) timeProgressBar_->Restart();
+}
+
+void ChallengeGameHeader::Pause() { timeProgressBar_->Pause(); }
+
+void ChallengeGameHeader::Stop() {
+  isStop_ = true;
+  timeProgressBar_->Pause();
+}
+
+}  // namespace tarvex

@@ -1,0 +1,165 @@
+#include "scene/header/GameHeader.h"
+
+#include <fmt/args.h>
+#include <fmt/format.h>
+
+#include "core/level/Level.h"
+#include "engine/runtime/NodeTweens.h"
+#include "engine/runtime/Sequence.h"
+#include "persistence/Prefs.h"
+#include "scene/header/Localize.h"
+#include "scene/header/PointBack.h"
+
+namespace tarvex {
+
+namespace {
+constexpr engine::Color kTitle{255, 255, 255, 255};
+constexpr engine::Color kLabel{240, 207, 143, 255};
+constexpr float kPanelY = -80;
+constexpr engine::Vec2 kPanelSize{720, 120};
+constexpr float kGrow = 1.2f;
+constexpr float kGrowTime = 0.1f;
+}  // namespace
+
+GameHeader::GameHeader() : engine::Node("GameHeader") {
+  SetSize(headerSize);
+  Create<BoardPicture>("Back", "Art/Header/header_back.svg", headerSize);
+
+  textWorld_ = Create<HeaderText>("TextWorld", engine::Vec2{600, 70}, 54, true, kTitle);
+  textWorld_->SetLocalPosition({-210, 95});
+  textWorld_->Style().hAlign = engine::HAlign::Left;
+  textLevel_ = Create<HeaderText>("TextLevel", engine::Vec2{600, 56}, 42, false, kLabel);
+  textLevel_->SetLocalPosition({-210, 35});
+  textLevel_->Style().hAlign = engine::HAlign::Left;
+
+  for (int i = 0; i < 3; ++i) {
+    starTransforms_[i] = Create<BoardPicture>(fmt::format("Star{}", i), "Art/Stars/star_slot.svg",
+                                              engine::Vec2{72, 72});
+    starTransforms_[i]->SetLocalPosition({300.0f + 84.0f * i, 80});
+  }
+  rubyRegion_ = Create<BoardPicture>("RubyRegion", "Art/Header/gem_region.svg",
+                                     engine::Vec2{260, 84});
+  rubyRegion_->SetLocalPosition({390, kPanelY});
+  rubyImage_ = rubyRegion_->Create<BoardPicture>("RubyImage", "Art/Header/ruby.svg",
+                                                 engine::Vec2{60, 60});
+  rubyImage_->SetLocalPosition({-85, 0});
+
+  counters_ = Create<engine::Node>("Counters");
+  counters_->SetSize(kPanelSize);
+  counters_->SetLocalPosition({-150, kPanelY});
+  spriteContents_ = {"Art/Header/panel_moves.svg", "Art/Header/panel_remain.svg"};
+  imagePointBack_ = counters_->Create<BoardPicture>("PointBack", spriteContents_[0], kPanelSize);
+
+  // The moves count is shared by both panels; each panel places it.
+  labelMove_ = AddLabel(counters_, "LabelMove", "Moves", {-240, 28});
+  textMove_ = AddNumber(counters_, "TextMove", {-240, -20});
+
+  moveContent1_ = counters_->Create<engine::Node>("MoveContent1");
+  HeaderText* labelTarget = AddLabel(moveContent1_, "LabelTarget", "Target", {0, 28});
+  textTarget_ = AddNumber(moveContent1_, "TextTarget", {0, -20});
+  HeaderText* labelBest = AddLabel(moveContent1_, "LabelBest", "Best", {240, 28});
+  textBest_ = AddNumber(moveContent1_, "TextBest", {240, -20});
+  counters_->Create<PointBack>(std::array<HeaderText*, 3>{labelMove_, labelTarget, labelBest},
+                                   std::array<HeaderText*, 3>{textMove_, textTarget_, textBest_});
+
+  moveContent2_ = counters_->Create<engine::Node>("MoveContent2");
+  AddLabel(moveContent2_, "LabelRemain", "Moves left", {180, 28});
+  textRemain_ = AddNumber(moveContent2_, "TextRemain", {180, -20});
+
+  SetContentEnable(0);
+  SetCurrentLevel(0);
+  SetCurrentMove(0);
+  SetTargetMove(0);
+  SetBestMove(-1);
+  textRemain_->SetText(NumberOrDash(remainMove_, -1));
+}
+
+HeaderText* GameHeader::AddLabel(engine::Node* parent, const char* name,
+                                 const std::string& english, engine::Vec2 at) {
+  auto* label = parent->Create<HeaderText>(name, engine::Vec2{230, 44}, 34, false, kLabel);
+  label->SetLocalPosition(at);
+  label->SetText(Localize(english));
+  return label;
+}
+
+HeaderText* GameHeader::AddNumber(engine::Node* parent, const char* name, engine::Vec2 at) {
+  auto* number = parent->Create<HeaderText>(name, engine::Vec2{230, 56}, 34, true, kTitle);
+  number->SetLocalPosition(at);
+  return number;
+}
+
+std::string GameHeader::Number(int value) { return fmt::format("{0}", value); }
+
+std::string GameHeader::NumberOrDash(int value, int none) {
+  return value == none ? "-" : Number(value);
+}
+
+void GameHeader::SetWorldName(const std::string& value) {
+  worldName_ = value;
+  textWorld_->SetText(value);
+}
+
+void GameHeader::SetCurrentLevel(int value) {
+  currentLevel_ = value;
+  fmt::dynamic_format_arg_store<fmt::format_context> args;
+  args.push_back(Number(value + 1));
+  textLevel_->SetText(fmt::vformat(Localize("Level {0}"), args));
+}
+
+void GameHeader::SetCurrentMove(int value) {
+  currentMove_ = value;
+  textMove_->SetText(Number(value));
+}
+
+void GameHeader::SetTargetMove(int value) {
+  targetMove_ = value;
+  textTarget_->SetText(NumberOrDash(value, 0));
+}
+
+void GameHeader::SetBestMove(int value) {
+  bestMove_ = value;
+  bool daily = Prefs::GetCurrentMode() == Level::LevelMode::Daily;
+  textBest_->SetText(daily ? "-" : NumberOrDash(value, -1));
+}
+
+void GameHeader::SetRemainMove(int value) {
+  remainMove_ = value;
+  UpdateRemainMoveText(NumberOrDash(value, -1));
+}
+
+void GameHeader::UpdateRemainMoveText(const std::string& text) {
+  if (remainAnimation_) remainAnimation_->Kill();
+  textRemain_->SetLocalScale(1.0f);
+  engine::TweenPtr grow = engine::DOScale(*textRemain_, kGrow, kGrowTime);
+  grow->SetEase(engine::Ease::InOutSine);
+  engine::TweenPtr shrink = engine::DOScale(*textRemain_, 1.0f, kGrowTime);
+  shrink->SetEase(engine::Ease::InOutSine);
+  auto sequence = engine::Sequence::Create();
+  engine::NodeRef<HeaderText> target(textRemain_);
+  sequence->Append(grow)
+      .AppendCallback([target, text] {
+        if (target) target->SetText(text);
+      })
+      .Append(shrink);
+  sequence->SetLink(this);
+  sequence->SetEase(engine::Ease::Linear);
+  remainAnimation_ = sequence;
+}
+
+std::vector<engine::Node*> GameHeader::StarTransforms() const {
+  return {starTransforms_.begin(), starTransforms_.end()};
+}
+
+void GameHeader::SetContentEnable(int index) {
+  moveContent1_->SetActive(index == 0);
+  moveContent2_->SetActive(index == 1);
+  float x = index == 1 ? -180.0f : -240.0f;
+  labelMove_->SetLocalPosition({x, labelMove_->LocalPosition().y});
+  textMove_->SetLocalPosition({x, textMove_->LocalPosition().y});
+  if (imagePointBack_ && index >= 0 && index < static_cast<int>(spriteContents_.size())) {
+    imagePointBack_->SetSprite(spriteContents_[index]);
+    imagePointBack_->SetSize(kPanelSize);
+  }
+}
+
+}  // namespace tarvex

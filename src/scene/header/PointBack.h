@@ -1,0 +1,26 @@
+#pragma once
+// A decoration of the header's counter panel: the labels share one font size, the target pair
+// sits a little higher, and each number takes the font size of its label.
+#include <array>
+
+#include "engine/runtime/Node.h"
+#include "scene/header/HeaderText.h"
+
+namespace tarvex {
+
+class PointBack : public engine::Node {
+ public:
+  static constexpr float targetLift = 5;
+
+  // Labels and numbers in the order moves, target, best.
+  PointBack(std::array<HeaderText*, 3> labels, std::array<HeaderText*, 3> numbers);
+
+  void OnStart() override;
+  void OnUpdate(float dt) override;
+
+ private:
+  std::array<engine::NodeRef<HeaderText>, 3> labels_;
+  std::array<engine::NodeRef<HeaderText>, 3> numbers_;
+};
+
+}  // namespace tarvex

@@ -1,0 +1,370 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/base/Log.h"
+#include "engine/sdl/HeadlessBackend.h"
+#include "engine/sdl/SvgPictures.h"
+
+namespace tarvex::engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr Color kBlack{0, 0, 0, 255};
+constexpr Color kGreen{0, 255, 0, 255};
+constexpr Color kRed{255, 0, 0, 255};
+
+bool Near(Color a, Color b, int tolerance = 8) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+         std::abs(a.b - b.b) <= tolerance;
+}
+
+// Where pixels of one kind lie in a region of the screen (pixel coordinates, y down).
+struct Extent {
+  int count = 0;
+  int minX = 1 << 30, maxX = -1, minY = 1 << 30, maxY = -1;
+  double sumX = 0;
+  double MeanX() const { return count ? sumX / count : -1; }
+};
+
+// A 540×960 headless screen (canvas 1080×1920, half a pixel per unit) over a content folder
+// holding a red square picture.
+class HeadlessRender : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() /
+            ("tarvex_sdl_" + std::to_string(getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(root_ / "content" / "Art");
+    Write("content/Art/red.svg",
+          R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="50" viewBox="0 0 100 50">)"
+          R"(<rect width="100" height="50" fill="#ff0000"/></svg>)");
+    WindowOptions options;
+    options.headless = true;
+    options.contentRoot = (root_ / "content").string();
+    std::string error;
+    ASSERT_TRUE(backend_.Open(options, error)) << error;
+    backend_.BeginFrame(kBlack);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  void Write(const std::string& relative, const std::string& text) {
+    std::ofstream(root_ / relative) << text;
+  }
+  Graphics& G() { return backend_.GetGraphics(); }
+  Color At(float canvasX, float canvasY) {  // the pixel under a canvas point
+    return backend_.PixelAt(static_cast<int>(canvasX / 2), static_cast<int>((1920 - canvasY) / 2));
+  }
+  template <typename Pred>
+  Extent Find(Pred pred, int x0 = 0, int y0 = 0, int x1 = 540, int y1 = 960) {
+    Extent e;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        if (!pred(backend_.PixelAt(x, y))) continue;
+        ++e.count;
+        e.sumX += x;
+        e.minX = std::min(e.minX, x), e.maxX = std::max(e.maxX, x);
+        e.minY = std::min(e.minY, y), e.maxY = std::max(e.maxY, y);
+      }
+    }
+    return e;
+  }
+  static bool Lit(Color c) { return c.r > 100 || c.g > 100 || c.b > 100; }
+
+  fs::path root_;
+  HeadlessBackend backend_;
+};
+
+TEST_F(HeadlessRender, CanvasCoversTheSurfaceWithYUp) {
+  EXPECT_EQ(backend_.ScreenSize(), (Vec2{540, 960}));
+  EXPECT_EQ(G().CanvasSize(), (Vec2{1080, 1920}));
+  G().FillRect({}, {0, 0, 540, 960}, kGreen);  // the lower-left quarter
+  EXPECT_TRUE(Near(backend_.PixelAt(5, 955), kGreen));
+  EXPECT_TRUE(Near(backend_.PixelAt(265, 485), kGreen));
+  EXPECT_TRUE(Near(backend_.PixelAt(5, 5), kBlack));
+  EXPECT_TRUE(Near(backend_.PixelAt(280, 955), kBlack));
+}
+
+TEST_F(HeadlessRender, TransformsRotateScaleAndMoveFills) {
+  // A bar 400 × 20 around its own centre, turned a quarter and doubled, at the canvas centre.
+  Affine xf = Affine::Translate({540, 960}) * Affine::Rotate(90) * Affine::Scale({2, 2});
+  G().FillRect(xf, {-200, -10, 400, 20}, kGreen);
+  EXPECT_TRUE(Near(At(540, 960 + 350), kGreen));  // now vertical and 800 long
+  EXPECT_TRUE(Near(At(540, 960 - 350), kGreen));
+  EXPECT_TRUE(Near(At(540 + 150, 960), kBlack));
+  G().FillCircle(Affine::Translate({200, 200}), {0, 0}, 100, kRed);
+  EXPECT_TRUE(Near(At(200, 200), kRed));
+  EXPECT_TRUE(Near(At(200, 290), kRed));
+  EXPECT_TRUE(Near(At(280, 280), kBlack));  // outside the circle, inside its box
+  G().DrawLine({}, {100, 1600}, {900, 1600}, 40, kGreen);
+  EXPECT_TRUE(Near(At(500, 1610), kGreen));
+  EXPECT_TRUE(Near(At(500, 1640), kBlack));
+}
+
+TEST_F(HeadlessRender, DrawsPicturesWithTintAndNaturalSize) {
+  EXPECT_EQ(G().ImageNaturalSize("Art/red.svg"), (Vec2{100, 50}));
+  G().DrawImage("Art/red.svg", {}, {540, 960, 400, 200}, Color::White());
+  EXPECT_TRUE(Near(At(740, 1060), kRed));
+  EXPECT_TRUE(Near(At(740, 1200), kBlack));
+  G().DrawImage("Art/red.svg", {}, {0, 0, 400, 200}, {255, 255, 255, 128});  // half transparent
+  Color half = At(200, 100);
+  EXPECT_NEAR(half.r, 128, 10);
+  EXPECT_NEAR(half.g, 0, 10);
+  // Drawn rotated: the picture follows the transform like a fill does.
+  G().DrawImage("Art/red.svg", Affine::Translate({540, 400}) * Affine::Rotate(90),
+                {-200, -20, 400, 40}, Color::White());
+  EXPECT_TRUE(Near(At(540, 550), kRed));
+  EXPECT_TRUE(Near(At(700, 400), kBlack));
+}
+
+TEST_F(HeadlessRender, PicturesStaySharpWhenDrawnLargerThanBefore) {
+  // A red triangle below the diagonal of a 10 × 10 picture.
+  Write("content/Art/corner.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)"
+        R"(<polygon points="0,0 0,10 10,10" fill="#ff0000"/></svg>)");
+  G().DrawImage("Art/corner.svg", {}, {0, 0, 20, 20}, Color::White());  // a small raster first
+  backend_.BeginFrame(kBlack);
+  G().DrawImage("Art/corner.svg", {}, {0, 0, 1000, 1000}, Color::White());  // 500 pixels wide
+  // Drawn from a reused small raster, the diagonal would be a staircase of big steps.
+  for (int x = 50; x <= 450; x += 25) {
+    int y = 460 + x;  // the diagonal, in pixels from the top
+    EXPECT_GT(backend_.PixelAt(x, y + 4).r, 200) << x;
+    EXPECT_LT(backend_.PixelAt(x, y - 4).r, 55) << x;
+  }
+}
+
+TEST_F(HeadlessRender, FillAmountsForBarsAndTimers) {
+  G().DrawImage("Art/red.svg", {}, {0, 1000, 400, 200}, Color::White(),
+                {ImageFill::Method::Horizontal, 0.5f});
+  EXPECT_TRUE(Near(At(100, 1100), kRed));
+  EXPECT_TRUE(Near(At(300, 1100), kBlack));
+  G().DrawImage("Art/red.svg", {}, {500, 1000, 400, 200}, Color::White(),
+                {ImageFill::Method::Vertical, 0.25f});
+  EXPECT_TRUE(Near(At(700, 1020), kRed));
+  EXPECT_TRUE(Near(At(700, 1100), kBlack));
+  // A quarter turn clockwise from the bottom covers the lower-left quarter.
+  G().DrawImage("Art/red.svg", {}, {0, 200, 400, 400}, Color::White(),
+                {ImageFill::Method::Radial360, 0.25f});
+  EXPECT_TRUE(Near(At(100, 300), kRed));
+  EXPECT_TRUE(Near(At(300, 300), kBlack));
+  EXPECT_TRUE(Near(At(100, 500), kBlack));
+  G().DrawImage("Art/red.svg", {}, {500, 200, 400, 400}, Color::White(),
+                {ImageFill::Method::Radial360, 0.75f});
+  EXPECT_TRUE(Near(At(600, 500), kRed));    // upper left
+  EXPECT_TRUE(Near(At(800, 500), kRed));    // upper right
+  EXPECT_TRUE(Near(At(800, 300), kBlack));  // lower right stays empty
+  G().DrawImage("Art/red.svg", {}, {0, 1400, 400, 200}, Color::White(),
+                {ImageFill::Method::Horizontal, 0});
+  EXPECT_EQ(Find([](Color c) { return c.r > 100; }, 0, 160, 200, 260).count, 0);
+}
+
+TEST_F(HeadlessRender, MissingPictureDrawsNothingAndIsLoggedOnce) {
+  int warnings = 0;
+  auto previous = Log::SetListener([&](LogLevel level, const std::string& line) {
+    if (level == LogLevel::Warning && line.find("Art/none.svg") != std::string::npos) ++warnings;
+  });
+  for (int i = 0; i < 3; ++i) G().DrawImage("Art/none.svg", {}, {0, 0, 1080, 1920}, kRed);
+  EXPECT_EQ(G().ImageNaturalSize("Art/none.svg"), (Vec2{0, 0}));
+  Log::SetListener(previous);
+  EXPECT_EQ(warnings, 1);
+  EXPECT_EQ(Find(Lit).count, 0);
+}
+
+TEST_F(HeadlessRender, PicturePathsCannotLeaveTheContentFolder) {
+  Write("outside.svg",
+        R"(<svg width="10" height="10"><rect width="10" height="10" fill="red"/></svg>)");
+  for (const char* path : {"../outside.svg", "Art/../../outside.svg"}) {
+    G().DrawImage(path, {}, {0, 0, 1080, 1920}, Color::White());
+    EXPECT_EQ(G().ImageNaturalSize(path), (Vec2{0, 0})) << path;
+  }
+  G().DrawImage((root_ / "outside.svg").string(), {}, {0, 0, 1080, 1920}, Color::White());
+  EXPECT_EQ(Find(Lit).count, 0);
+}
+
+TEST_F(HeadlessRender, NestedClipsIntersect) {
+  G().PushClip({0, 0, 540, 1920});  // left half
+  G().PushClip({0, 0, 1080, 960});  // lower half
+  G().FillRect({}, {0, 0, 1080, 1920}, kGreen);
+  G().PopClip();
+  G().FillRect({}, {0, 1800, 1080, 120}, kRed);  // only the outer clip now
+  G().PopClip();
+  EXPECT_TRUE(Near(At(200, 200), kGreen));
+  EXPECT_TRUE(Near(At(800, 200), kBlack));
+  EXPECT_TRUE(Near(At(200, 1500), kBlack));
+  EXPECT_TRUE(Near(At(200, 1850), kRed));
+  EXPECT_TRUE(Near(At(800, 1850), kBlack));
+  // Clips that do not overlap hide everything, rather than nothing.
+  backend_.BeginFrame(kBlack);
+  G().PushClip({0, 0, 100, 100});
+  G().PushClip({500, 500, 100, 100});
+  G().FillRect({}, {0, 0, 1080, 1920}, kRed);
+  G().PopClip();
+  G().PopClip();
+  EXPECT_TRUE(Near(At(50, 50), kBlack));
+  EXPECT_TRUE(Near(At(550, 550), kBlack));
+  G().PopClip();  // one too many is harmless
+  G().FillRect({}, {1000, 1800, 80, 120}, kGreen);
+  EXPECT_TRUE(Near(At(1040, 1860), kGreen));
+}
+
+TEST_F(HeadlessRender, TextDrawsWhereItMeasures) {
+  TextStyle style;
+  style.size = 120;
+  style.hAlign = HAlign::Left;
+  Vec2 size = G().MeasureText("Hello", style);
+  EXPECT_GT(size.x, 200);
+  EXPECT_GT(size.y, 100);
+  G().DrawText("Hello", style, {}, {100, 1000, 900, 200}, Color::White());
+  Extent e = Find(Lit);
+  ASSERT_GT(e.count, 100);
+  // Glyphs start at the box's left edge and end within the measured width (pixels are half units).
+  EXPECT_NEAR(e.minX, 50, 8);
+  EXPECT_LE(e.maxX, 50 + size.x / 2 + 2);
+  EXPECT_GT(e.maxX, 50 + size.x / 2 - 15);
+  // Centred vertically in the box (canvas 1000..1200 = pixels 360..460).
+  EXPECT_GT(e.minY, 360);
+  EXPECT_LT(e.maxY, 460);
+}
+
+TEST_F(HeadlessRender, TextAlignmentAndScaleFollowTheTransform) {
+  TextStyle style;
+  style.size = 60;
+  style.hAlign = HAlign::Right;
+  float width = G().MeasureText("Level", style).x;
+  // Doubled by the node transform: the text is drawn twice as wide, flush with the right edge.
+  G().DrawText("Level", style, Affine::Scale({2, 2}), {0, 100, 500, 200}, Color::White());
+  Extent e = Find(Lit);
+  ASSERT_GT(e.count, 100);
+  EXPECT_NEAR(e.maxX, 500, 8);
+  EXPECT_NEAR(e.maxX - e.minX, width, 12);
+}
+
+TEST_F(HeadlessRender, WrappingBreaksAtTheBoxWidth) {
+  TextStyle style;
+  style.size = 60;
+  const std::string text = "Tap a tile to turn it a quarter";
+  Vec2 one = G().MeasureText(text, style);
+  Vec2 wrapped = G().MeasureText(text, style, 400);
+  EXPECT_LE(wrapped.x, 400);
+  EXPECT_GE(wrapped.y, 2.5f * one.y);
+  style.wrap = true;
+  style.vAlign = VAlign::Top;
+  G().DrawText(text, style, {}, {0, 1000, 400, 800}, Color::White());
+  Extent e = Find(Lit);
+  EXPECT_LE(e.maxX, 200 + 2);
+  EXPECT_NEAR(e.maxY - e.minY, wrapped.y / 2, wrapped.y / 8);
+  EXPECT_EQ(G().MeasureText("", style), (Vec2{0, 0}));
+}
+
+TEST_F(HeadlessRender, ColourTagsTintTheirWords) {
+  TextStyle style;
+  style.size = 120;
+  G().DrawText("<color=#ff0000>MM</color>MM", style, {}, {0, 1000, 1080, 200}, Color::White());
+  Extent red = Find([](Color c) { return c.r > 150 && c.g < 60; });
+  Extent white = Find([](Color c) { return c.r > 150 && c.g > 150; });
+  ASSERT_GT(red.count, 50);
+  ASSERT_GT(white.count, 50);
+  EXPECT_LT(red.maxX, white.minX);
+  style.richText = false;  // tags shown as they are
+  EXPECT_GT(G().MeasureText("<color=#ff0000>MM</color>MM", style).x,
+            2 * G().MeasureText("MMMM", style).x);
+}
+
+TEST_F(HeadlessRender, RightToLeftTextRunsFromTheRight) {
+  TextStyle style;
+  style.size = 100;
+  auto green = [](Color c) { return c.g > 150 && c.r < 60; };
+  auto red = [](Color c) { return c.r > 150 && c.g < 60; };
+  // Arabic "peace" then "upon you": in display order the first word is on the right.
+  const std::string text = "<color=#00ff00>سلام</color> <color=#ff0000>عليكم</color>";
+  G().DrawText(text, style, {}, {0, 1400, 1080, 300}, Color::White());
+  Extent first = Find(green, 0, 0, 540, 480), second = Find(red, 0, 0, 540, 480);
+  ASSERT_GT(first.count, 50);
+  ASSERT_GT(second.count, 50);
+  EXPECT_GT(first.MeanX(), second.MeanX());
+  // Text already in display order is left as it is.
+  style.visualOrder = true;
+  G().DrawText(text, style, {}, {0, 200, 1080, 300}, Color::White());
+  first = Find(green, 0, 480, 540, 960), second = Find(red, 0, 480, 540, 960);
+  ASSERT_GT(first.count, 50);
+  EXPECT_LT(first.MeanX(), second.MeanX());
+  // A Latin word inside an Arabic sentence keeps its place.
+  const std::string mixed = "<color=#00ff00>مرحبا</color> <color=#ff0000>Tarvex</color>";
+  backend_.BeginFrame(kBlack);
+  style.visualOrder = false;
+  G().DrawText(mixed, style, {}, {0, 1400, 1080, 300}, Color::White());
+  EXPECT_GT(Find(green).MeanX(), Find(red).MeanX());
+}
+
+TEST_F(HeadlessRender, ThaiAndChineseTextIsDrawn) {
+  TextStyle style;
+  style.size = 100;
+  G().DrawText("สวัสดี", style, {}, {0, 1400, 1080, 300}, Color::White());
+  EXPECT_GT(Find(Lit, 0, 0, 540, 480).count, 100);
+  Vec2 thai = G().MeasureText("สวัสดี", style);
+  EXPECT_GT(thai.x, 100);
+}
+
+TEST_F(HeadlessRender, ScreenshotIsAPng) {
+  G().FillRect({}, {0, 0, 1080, 1920}, kGreen);
+  fs::path png = root_ / "shot.png";
+  std::string error;
+  ASSERT_TRUE(backend_.SaveScreenshot(png.string(), error)) << error;
+  std::ifstream in(png, std::ios::binary);
+  char signature[8] = {};
+  in.read(signature, 8);
+  EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+  EXPECT_GT(fs::file_size(png), 100u);
+  EXPECT_FALSE(backend_.SaveScreenshot((root_ / "no/such/dir/shot.png").string(), error));
+  EXPECT_FALSE(error.empty());
+}
+
+TEST(HeadlessBackendSize, LargeOptionGivesTheFullDesignCanvas) {
+  HeadlessBackend backend;
+  WindowOptions options;
+  options.width = 1080;
+  options.height = 1920;
+  std::string error;
+  ASSERT_TRUE(backend.Open(options, error)) << error;
+  EXPECT_EQ(backend.ScreenSize(), (Vec2{1080, 1920}));
+  EXPECT_EQ(backend.GetGraphics().CanvasSize(), (Vec2{1080, 1920}));
+  options.width = 0;
+  HeadlessBackend bad;
+  EXPECT_FALSE(bad.Open(options, error));
+}
+
+struct SizeCase {
+  const char* svg;
+  Vec2 size;
+};
+
+class SvgSize : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(SvgSize, ReadsTheRootElement) {
+  EXPECT_EQ(SvgPictures::ParseSize(GetParam().svg), GetParam().size);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, SvgSize,
+    ::testing::Values(
+        SizeCase{R"(<svg width="120" height="80"/>)", {120, 80}},
+        SizeCase{R"(<?xml version="1.0"?><svg xmlns="x" width='64px' height='32px'>)", {64, 32}},
+        SizeCase{R"(<svg viewBox="0 0 200 100"><rect stroke-width="9" width="5"/></svg>)",
+                 {200, 100}},
+        SizeCase{R"(<svg width="100%" height="100%" viewBox="0,0,30,60">)", {30, 60}},
+        SizeCase{R"(<svg width="50" viewBox="0 0 200 100">)", {50, 25}},
+        SizeCase{R"(<svg stroke-width="3">)", {0, 0}}, SizeCase{"not a picture", {0, 0}}));
+
+TEST(SvgPicturesBucket, RasterSizesArePowersOfTwoCoveringTheDrawnSize) {
+  EXPECT_EQ(SvgPictures::Bucket(1), 16);
+  EXPECT_EQ(SvgPictures::Bucket(100), 128);
+  EXPECT_EQ(SvgPictures::Bucket(128), 128);
+  EXPECT_EQ(SvgPictures::Bucket(129), 256);
+  EXPECT_EQ(SvgPictures::Bucket(100000), 4096);
+}
+
+}  // namespace
+}  // namespace tarvex::engine

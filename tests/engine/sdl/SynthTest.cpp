@@ -1,0 +1,118 @@
+#include "engine/sdl/Synth.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/sdl/SoundBank.h"
+
+namespace tarvex::engine {
+namespace {
+
+constexpr int kRate = 8000;  // low rate keeps the tests fast; the shapes are the same
+
+int Peak(const std::vector<std::int16_t>& pcm, size_t from = 0, size_t to = SIZE_MAX) {
+  int peak = 0;
+  for (size_t i = from; i < std::min(to, pcm.size()); ++i)
+    peak = std::max(peak, std::abs(int{pcm[i]}));
+  return peak;
+}
+
+TEST(Synth, RendersEveryVoiceAndEndsInSilence) {
+  Synth synth(kRate);
+  synth.Add({Synth::Wave::Sine, 0, 0.2f, 440, 0, 0.5f, {}});
+  synth.Add({Synth::Wave::Square, 0.3f, 0.1f, 220, 440, 0.3f, {0.01f, 0.02f, 0.5f, 0.2f}});
+  EXPECT_FLOAT_EQ(synth.Length(), 0.6f);
+  auto pcm = synth.Render();
+  EXPECT_EQ(pcm.size(), static_cast<size_t>(std::ceil(0.6f * kRate)));
+  EXPECT_GT(Peak(pcm, 0, kRate / 5), 8000);                    // the first note
+  EXPECT_GT(Peak(pcm, kRate * 3 / 10, kRate * 4 / 10), 4000);  // the second, after a gap
+  EXPECT_LT(Peak(pcm, pcm.size() - 4), 200);                   // the release has run out
+}
+
+TEST(Synth, LoudMixIsScaledNotClipped) {
+  Synth synth(kRate);
+  for (int i = 0; i < 6; ++i) synth.Add({Synth::Wave::Square, 0, 0.1f, 200, 0, 1.0f, {}});
+  auto pcm = synth.Render();
+  int peak = Peak(pcm);
+  EXPECT_LE(peak, 31200);
+  EXPECT_GT(peak, 30000);
+}
+
+TEST(Synth, NoiseIsRepeatable) {
+  Synth synth(kRate);
+  synth.Add({Synth::Wave::Noise, 0, 0.05f, 1, 0, 0.5f, {}});
+  EXPECT_EQ(synth.Render(), synth.Render());
+  EXPECT_GT(Peak(synth.Render()), 1000);
+}
+
+struct EnvelopeCase {
+  float t;
+  float level;
+};
+
+class SynthEnvelope : public ::testing::TestWithParam<EnvelopeCase> {};
+
+TEST_P(SynthEnvelope, FollowsAttackDecaySustainRelease) {
+  const Synth::Envelope e{0.1f, 0.1f, 0.5f, 0.2f};  // held for 0.5 s
+  EXPECT_NEAR(Synth::EnvelopeAt(e, 0.5f, GetParam().t), GetParam().level, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, SynthEnvelope,
+                         ::testing::Values(EnvelopeCase{-0.1f, 0}, EnvelopeCase{0, 0},
+                                           EnvelopeCase{0.05f, 0.5f}, EnvelopeCase{0.1f, 1},
+                                           EnvelopeCase{0.15f, 0.75f}, EnvelopeCase{0.3f, 0.5f},
+                                           EnvelopeCase{0.6f, 0.25f}, EnvelopeCase{0.7f, 0},
+                                           EnvelopeCase{2, 0}));
+
+TEST(Synth, ReleaseStartsFromTheLevelReachedWhenANoteIsShort) {
+  const Synth::Envelope e{0.1f, 0.1f, 0.5f, 0.2f};
+  // Released halfway up the attack: the release falls from 0.5, not from the sustain level.
+  EXPECT_NEAR(Synth::EnvelopeAt(e, 0.05f, 0.05f), 0.5f, 1e-4f);
+  EXPECT_NEAR(Synth::EnvelopeAt(e, 0.05f, 0.15f), 0.25f, 1e-4f);
+}
+
+TEST(Synth, NoteFrequencies) {
+  EXPECT_FLOAT_EQ(Synth::NoteFrequency(69), 440);
+  EXPECT_NEAR(Synth::NoteFrequency(60), 261.63f, 0.01f);
+  EXPECT_NEAR(Synth::NoteFrequency(81), 880, 0.01f);
+}
+
+TEST(SoundBank, EveryEffectIsShortAudibleDistinctAndEndsSilent) {
+  const auto names = SoundBank::EffectNames();
+  for (const char* needed : {"Slide", "Win", "GetStar", "BallEnd", "Star1", "Star2", "Star3",
+                             "countdown", "Button", "Turn", "Fail", "Gem", "BallRoll"}) {
+    EXPECT_NE(std::find(names.begin(), names.end(), needed), names.end()) << needed;
+  }
+  std::vector<std::vector<std::int16_t>> clips;
+  for (const std::string& name : names) {
+    auto pcm = SoundBank::Effect(name, kRate).pcm;
+    ASSERT_FALSE(pcm.empty()) << name;
+    EXPECT_LT(pcm.size(), static_cast<size_t>(2 * kRate)) << name;
+    int peak = Peak(pcm);
+    EXPECT_GT(peak, 3000) << name;
+    EXPECT_LT(Peak(pcm, pcm.size() - 4), peak / 20) << name;  // faded out, no click
+    for (const auto& other : clips) EXPECT_NE(pcm, other) << name;
+    clips.push_back(std::move(pcm));
+  }
+  EXPECT_TRUE(SoundBank::Effect("NoSuchSound", kRate).pcm.empty());
+}
+
+TEST(SoundBank, MusicTracksAreLongAudibleLoops) {
+  for (const std::string& name : SoundBank::MusicNames()) {
+    auto pcm = SoundBank::Music(name, kRate).pcm;
+    float seconds = static_cast<float>(pcm.size()) / kRate;
+    EXPECT_GE(seconds, 20) << name;
+    EXPECT_LE(seconds, 40) << name;
+    // Sound all the way through: every 2-second stretch has notes in it.
+    for (size_t from = 0; from + 2 * kRate <= pcm.size(); from += 2 * kRate) {
+      EXPECT_GT(Peak(pcm, from, from + 2 * kRate), 2000) << name << " at " << from / kRate << " s";
+    }
+  }
+  EXPECT_NE(SoundBank::Music("Background1", kRate).pcm, SoundBank::Music("Background2", kRate).pcm);
+  EXPECT_TRUE(SoundBank::Music("Background3", kRate).pcm.empty());
+}
+
+}  // namespace
+}  // namespace tarvex::engine

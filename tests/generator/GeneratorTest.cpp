@@ -1,0 +1,306 @@
+#include "generator/Generator.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "core/level/DataSerialize.h"
+#include "engine/base/Random.h"
+#include "generator/LevelOracle.h"
+#include "generator/Solver.h"
+
+namespace tarvex::LevelGenerate {
+namespace {
+
+using Mode = Level::LevelMode;
+using Type = TileDefs::Type;
+
+const std::set<Direction> kAllDirections = {Direction::Left, Direction::Right, Direction::Up,
+                                            Direction::Down};
+
+// Every draw seeded: the numeric stream by the settings, the shuffles by the injected source.
+class GeneratorTest : public ::testing::Test {
+ protected:
+  void TearDown() override { engine::Random::ResetForTest(); }
+
+  static LevelData Make(std::uint64_t seed, const std::function<void(GenerateSettings&)>& adjust) {
+    GenerateSettings settings;
+    settings.SetDirections(kAllDirections);
+    adjust(settings);
+    settings.SetRandom(std::make_shared<engine::Random::Generator>(seed));
+    auto shuffle = std::make_shared<engine::Random::Generator>(seed ^ 0x5DEECE66Dull);
+    engine::Random::SetShuffleSource([shuffle] { return shuffle->NextU64(); });
+    return Generator(settings).Generate();
+  }
+
+  static Level ToLevel(const LevelData& data) {
+    Level level;
+    LevelData::ToLevel(data, level);
+    return level;
+  }
+
+  static int Count(const LevelData& level, const std::function<bool(const TileP&)>& pred) {
+    int n = 0;
+    for (const TileP& t : *level.maps) n += pred(t);
+    return n;
+  }
+
+  static const TileP& At(const LevelData& level, const CellPos& p) {
+    return (*level.maps)[p.Index(level.size)];
+  }
+};
+
+TEST_F(GeneratorTest, SettingsOutsideTheClampsComeBackClamped) {
+  struct Case {
+    Vector2Int size;
+    int stars, moves;
+    float empty, fix;
+    Vector2Int wantSize;
+    int wantStars, wantMoves;
+    float wantEmpty, wantFix;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{3, 3}, 1, -5, 1.5f, -0.5f, {4, 4}, 3, 0, 1.0f, 0.0f},
+           {{7, 7}, 200, 20000, -1.0f, 2.0f, {6, 6}, 100, 10000, 0.0f, 1.0f},
+           {{5, 5}, 4, 50, 0.25f, 0.5f, {5, 5}, 4, 50, 0.25f, 0.5f},
+       }) {
+    GenerateSettings settings;
+    settings.SetSize(c.size);
+    settings.SetStarCount(c.stars);
+    settings.SetMoveCount(c.moves);
+    settings.SetEmptyRate(c.empty);
+    settings.SetFixRate(c.fix);
+    settings.SetNonePathRate(3.0f);
+    Generator generator(settings);
+    EXPECT_EQ(settings.Size(), c.wantSize);
+    EXPECT_EQ(settings.StarCount(), c.wantStars);
+    EXPECT_EQ(settings.MoveCount(), c.wantMoves);
+    EXPECT_EQ(settings.EmptyRate(), c.wantEmpty);
+    EXPECT_EQ(settings.FixRate(), c.wantFix);
+    EXPECT_EQ(settings.NonePathRate(), 3.0f) << "not clamped";
+  }
+}
+
+TEST_F(GeneratorTest, BadSettingsAreClearErrors) {
+  GenerateSettings tooManyStars;
+  tooManyStars.SetDirections(kAllDirections);
+  tooManyStars.SetStarCount(15);  // needs a path of 17 cells on 16
+  EXPECT_THROW(Generator(tooManyStars).Generate(), std::invalid_argument);
+  GenerateSettings noDirections;
+  EXPECT_THROW(Generator(noDirections).Generate(), std::invalid_argument);
+  GenerateSettings notSquare;
+  notSquare.SetDirections(kAllDirections);
+  notSquare.SetSize({4, 5});
+  EXPECT_THROW(Generator(notSquare).Generate(), std::invalid_argument);
+}
+
+TEST_F(GeneratorTest, NoScrambleGivesTheSolvedBoard) {
+  for (Mode mode : {Mode::Classic, Mode::Star, Mode::Rotation}) {
+    for (std::uint64_t seed = 1; seed <= 10; ++seed) {
+      const LevelData level = Make(seed, [&](GenerateSettings& s) {
+        s.SetLevelMode(mode);
+        s.SetMoveCount(0);
+        s.SetSize({5, 5});
+      });
+      EXPECT_EQ(level.targetMove, 0);
+      EXPECT_EQ(level.mode, mode);
+      EXPECT_EQ(level.size, 5);
+      EXPECT_FALSE(level.moves);
+      EXPECT_EQ(level.pathType, Level::PathType::Manual);
+      const Level record = ToLevel(level);
+      testing::LevelOracle oracle(record);
+      EXPECT_TRUE(oracle.Goal(oracle.State())) << "seed " << seed;
+    }
+  }
+}
+
+TEST_F(GeneratorTest, FourByFourDefaultsHaveTheExpectedMix) {
+  for (std::uint64_t seed = 1; seed <= 60; ++seed) {
+    const LevelData level = Make(seed, [](GenerateSettings&) {});
+    const int length = static_cast<int>(level.hintPath->size());
+    ASSERT_GE(length, 5);
+    ASSERT_LE(length, 15);
+    const int empty = Count(level, [](const TileP& t) { return t.type == Type::None; });
+    const int fixed = Count(level, [](const TileP& t) { return t.type == Type::Fixed; });
+    const int trackless = Count(level, [](const TileP& t) {
+      return t.type != Type::None && (!t.paths || t.paths->empty());
+    });
+    const int fillers = 16 - empty - length;
+    if (length <= 14) {
+      EXPECT_EQ(empty, 2) << "seed " << seed;
+      EXPECT_EQ(fillers, 14 - length) << "seed " << seed;
+      EXPECT_EQ(trackless, std::min(7, 14 - length)) << "seed " << seed;
+      EXPECT_EQ(fixed, 1) << "seed " << seed;
+    } else {
+      EXPECT_EQ(empty, 1);
+      EXPECT_EQ(fillers, 0);
+    }
+  }
+}
+
+TEST_F(GeneratorTest, NoEmptyCellsMeansNoSlidesButTurnsStillHappen) {
+  bool movingSlid = false;
+  for (std::uint64_t seed = 1; seed <= 10; ++seed) {
+    auto settings = [](Mode mode, int moves) {
+      return [=](GenerateSettings& s) {
+        s.SetLevelMode(mode);
+        s.SetEmptyRate(0.0f);
+        s.SetMoveCount(moves);
+        s.SetRotateProbability(1.0f);
+      };
+    };
+    const LevelData classic = Make(seed, settings(Mode::Classic, 50));
+    EXPECT_EQ(Count(classic, [](const TileP& t) { return t.type == Type::None; }), 0);
+    EXPECT_EQ(classic.targetMove, 0);
+
+    const LevelData turned = Make(seed, settings(Mode::Rotation, 50));
+    const LevelData solved = Make(seed, settings(Mode::Rotation, 0));
+    EXPECT_EQ(turned.targetMove, 0);
+    EXPECT_NE(turned.maps, solved.maps) << "seed " << seed;
+
+    // Moving levels lose path tiles, and those gaps let tiles slide.
+    const LevelData moving = Make(seed, settings(Mode::Moving, 50));
+    const int gaps = Count(moving, [](const TileP& t) { return t.type == Type::None; });
+    if (gaps == 0) {
+      EXPECT_EQ(moving.targetMove, 0);
+    }
+    movingSlid |= moving.targetMove > 0;
+  }
+  EXPECT_TRUE(movingSlid);
+}
+
+TEST_F(GeneratorTest, FeaturesFollowTheMode) {
+  struct Case {
+    Mode mode;
+    bool stars, turns, moving;
+  };
+  for (const Case& c : std::vector<Case>{{Mode::Classic, false, false, false},
+                                         {Mode::Challenge, false, false, false},
+                                         {Mode::Star, true, false, false},
+                                         {Mode::Rotation, false, true, false},
+                                         {Mode::Moving, false, false, true}}) {
+    for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+      const LevelData level = Make(seed, [&](GenerateSettings& s) {
+        s.SetLevelMode(c.mode);
+        s.SetMoveCount(20);
+      });
+      const int stars = Count(level, [](const TileP& t) { return t.hasStar; });
+      const int turns = Count(level, [](const TileP& t) { return t.canRotate; });
+      EXPECT_EQ(stars, c.stars ? 3 : 0) << static_cast<int>(c.mode);
+      EXPECT_EQ(turns, c.turns ? 1 : 0) << static_cast<int>(c.mode);
+      EXPECT_EQ(level.moveBall, c.moving);
+      if (!c.moving) {
+        const int empty = Count(level, [](const TileP& t) { return t.type == Type::None; });
+        const int length = static_cast<int>(level.hintPath->size());
+        EXPECT_EQ(empty, length <= 14 ? 2 : 1) << "no path tile removed";
+      }
+    }
+  }
+}
+
+TEST_F(GeneratorTest, DailyDrawsEachFeatureAboutHalfTheTime) {
+  int stars = 0, turns = 0, moving = 0;
+  const int runs = 64;
+  for (std::uint64_t seed = 1; seed <= runs; ++seed) {
+    const LevelData level = Make(seed, [](GenerateSettings& s) { s.SetLevelMode(Mode::Daily); });
+    stars += Count(level, [](const TileP& t) { return t.hasStar; }) > 0;
+    turns += Count(level, [](const TileP& t) { return t.canRotate; }) > 0;
+    moving += level.moveBall;
+  }
+  for (int seen : {stars, turns, moving}) {
+    EXPECT_GT(seen, runs / 5);
+    EXPECT_LT(seen, runs - runs / 5);
+  }
+}
+
+TEST_F(GeneratorTest, AStraightTurnsOnceACornerOneToThreeTimes) {
+  std::set<int> cornerTurns;
+  for (std::uint64_t seed = 1; seed <= 60; ++seed) {
+    auto settings = [](int moves, int rotateCount) {
+      return [=](GenerateSettings& s) {
+        s.SetLevelMode(Mode::Rotation);
+        s.SetEmptyRate(0.0f);
+        s.SetMoveCount(moves);
+        s.SetRotateCount(rotateCount);
+        s.SetRotateProbability(1.0f);
+      };
+    };
+    const LevelData solved = Make(seed, settings(0, 2));
+    // Two turnable tiles but a budget of one: only the first one turns, however many times.
+    const LevelData turned = Make(seed, settings(1, 2));
+    int changed = 0;
+    for (std::size_t k = 0; k < solved.maps->size(); ++k) {
+      const TileP& before = (*solved.maps)[k];
+      const TileP& after = (*turned.maps)[k];
+      if (before.paths == after.paths) continue;
+      ++changed;
+      ASSERT_TRUE(before.canRotate);
+      std::vector<TileDefs::Path> sides = *before.paths;
+      int turns = 0;
+      while (sides != *after.paths && turns < 4) {
+        for (auto& p : sides) {
+          p = TileDefs::TurnClockwise(TileDefs::TurnClockwise(TileDefs::TurnClockwise(p)));
+        }
+        std::sort(sides.begin(), sides.end());
+        ++turns;
+      }
+      const bool straight = TileDefs::Offset(sides[0]) + TileDefs::Offset(sides[1]) == CellPos{};
+      if (straight) {
+        EXPECT_EQ(turns, 1) << "seed " << seed;
+      } else {
+        EXPECT_GE(turns, 1);
+        EXPECT_LE(turns, 3);
+        cornerTurns.insert(turns);
+      }
+    }
+    EXPECT_EQ(changed, 1) << "seed " << seed;
+  }
+  EXPECT_EQ(cornerTurns, (std::set<int>{1, 2, 3}));
+}
+
+TEST_F(GeneratorTest, HintPathRunsFromStartToGoalThroughNeighbours) {
+  bool sawGap = false;
+  for (Mode mode : {Mode::Classic, Mode::Moving}) {
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+      const LevelData level = Make(seed, [&](GenerateSettings& s) {
+        s.SetLevelMode(mode);
+        s.SetMoveCount(40);
+        s.SetSize({6, 6});
+      });
+      const auto& path = *level.hintPath;
+      EXPECT_EQ(At(level, path.front()).type, Type::Start);
+      EXPECT_EQ(At(level, path.back()).type, Type::Goal);
+      for (std::size_t i = 1; i < path.size(); ++i) {
+        const CellPos d = path[i] - path[i - 1];
+        EXPECT_EQ(std::abs(d.x) + std::abs(d.y), 1.0f);
+        EXPECT_EQ(path[i].z, 0.0f);
+      }
+      for (const CellPos& p : path) sawGap |= At(level, p).type == Type::None;
+    }
+  }
+  EXPECT_TRUE(sawGap) << "moving levels list their gaps on the hint path";
+}
+
+TEST_F(GeneratorTest, TheSameSeedGivesTheSameLevel) {
+  auto settings = [](GenerateSettings& s) {
+    s.SetLevelMode(Mode::Daily);
+    s.SetSize({6, 6});
+    s.SetMoveCount(200);
+  };
+  const std::string first = DataSerialize::Serialize(Make(42, settings));
+  EXPECT_EQ(DataSerialize::Serialize(Make(42, settings)), first);
+  EXPECT_NE(DataSerialize::Serialize(Make(43, settings)), first);
+}
+
+TEST_F(GeneratorTest, ScrambledLevelsSolveWithinTheirTarget) {
+  for (std::uint64_t seed = 1; seed <= 10; ++seed) {
+    const LevelData level = Make(seed, [](GenerateSettings& s) { s.SetMoveCount(30); });
+    const SolveResult result = Solver::Solve(ToLevel(level));
+    ASSERT_TRUE(result.solvable) << "seed " << seed;
+    EXPECT_TRUE(result.optimal);
+    EXPECT_LE(result.moves, level.targetMove) << "seed " << seed;
+  }
+}
+
+}  // namespace
+}  // namespace tarvex::LevelGenerate

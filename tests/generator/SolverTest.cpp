@@ -1,0 +1,182 @@
+#include "generator/Solver.h"
+
+#include <gtest/gtest.h>
+
+#include "core/level/LevelData.h"
+#include "engine/base/Random.h"
+#include "generator/GenerateSettings.h"
+#include "generator/Generator.h"
+#include "generator/LevelOracle.h"
+
+namespace tarvex::LevelGenerate {
+namespace {
+
+using testing::LevelOracle;
+using testing::MakeLevel;
+using Mode = Level::LevelMode;
+
+// Replays a solution on the plain model: every move must be legal and the track must be finished
+// (with every star in star levels) right after the last one.
+void ExpectSolves(const Level& level, const SolveResult& result) {
+  LevelOracle oracle(level);
+  testing::OracleState state = oracle.State();
+  int counted = 0;
+  for (std::size_t i = 0; i < result.solution.size(); ++i) {
+    const AMove& move = result.solution[i];
+    ASSERT_TRUE(oracle.Apply(state, move)) << "move " << i << " is not allowed";
+    counted += move.moveBall ? 0 : 1;
+  }
+  EXPECT_EQ(counted, result.moves);
+  EXPECT_TRUE(oracle.Goal(state));
+  if (!result.solution.empty()) {
+    EXPECT_FALSE(result.solution.back().moveBall);
+  }
+}
+
+struct HandCase {
+  const char* name;
+  std::vector<std::string> rows;
+  Mode mode;
+  bool moving;
+  int moves;
+};
+
+class SolverHandMadeTest : public ::testing::TestWithParam<HandCase> {};
+
+TEST_P(SolverHandMadeTest, FindsTheKnownOptimum) {
+  const HandCase& c = GetParam();
+  const Level level = MakeLevel(c.rows, c.mode, c.moving);
+  const SolveResult result = Solver::Solve(level);
+  ASSERT_TRUE(result.solvable);
+  EXPECT_TRUE(result.optimal);
+  EXPECT_EQ(result.moves, c.moves);
+  ExpectSolves(level, result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, SolverHandMadeTest,
+    ::testing::Values(
+        HandCase{"AlreadySolved", {"S> N- G<", "F0 F0 F0", "F0 .. F0"}, Mode::Classic, false, 0},
+        HandCase{"OneSlide", {"S> .. G<", "F0 N- F0", "F0 F0 F0"}, Mode::Classic, false, 1},
+        // The blank must leave the track's cell before the straight can come in.
+        HandCase{"BlockerFirst", {"S> N0 G<", ".. N- ..", "F0 F0 F0"}, Mode::Classic, false, 5},
+        HandCase{"OneTurn", {"S> R| G<", "F0 F0 F0", "F0 .. F0"}, Mode::Rotation, false, 1},
+        HandCase{"TwoTurnsOfACorner", {"S> R1 F0", "F0 G^ F0", "F0 .. F0"}, Mode::Rotation,
+                 false, 2},
+        // Classic takes the near straight; a star level must bring the star tile instead.
+        HandCase{"NearStraight", {"S> .. G<", ".. N- F0", "F0 *- F0"}, Mode::Classic, false, 1},
+        HandCase{"StarTileInstead", {"S> .. G<", ".. N- F0", "F0 *- F0"}, Mode::Star, false, 3},
+        // The ball rides its tile across the gap: one ball step, then one slide.
+        HandCase{"RideAcrossTheGap",
+                 {"S> N- .. G<", "F0 F0 F0 F0", "F0 F0 F0 F0", "F0 F0 F0 F0"}, Mode::Moving,
+                 true, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SolverTest, RideAcrossTheGapStepsTheBallFirst) {
+  const Level level =
+      MakeLevel({"S> N- .. G<", "F0 F0 F0 F0", "F0 F0 F0 F0", "F0 F0 F0 F0"}, Mode::Moving, true);
+  const SolveResult result = Solver::Solve(level);
+  ASSERT_EQ(result.solution.size(), 2u);
+  EXPECT_TRUE(result.solution[0].moveBall);
+  EXPECT_EQ(result.solution[1].fromPosition, CellPos(1, 3));
+  EXPECT_EQ(result.solution[1].toPosition, CellPos(2, 3));
+}
+
+TEST(SolverTest, FixedAndNonTurnableTilesStayPutSoNoSolutionExists) {
+  for (const auto& rows : std::vector<std::vector<std::string>>{
+           {"S> .. G<", "F0 F- F0", "F0 F0 F0"},  // fixed straight below the gap
+           {"S> N| G<", "F0 F0 F0", "F0 .. F0"},  // a straight that may not turn
+           {"S> .. G<", "F0 N| F0", "F0 F0 F0"},  // wrong piece, no way to change it
+       }) {
+    const SolveResult result = Solver::Solve(MakeLevel(rows));
+    EXPECT_FALSE(result.solvable) << rows[1];
+    EXPECT_TRUE(result.optimal) << "the whole space was searched";
+  }
+}
+
+TEST(SolverTest, MovingLevelNeverStepsOntoADeadEnd) {
+  // Stepping onto the corner would leave the ball nowhere to go; only the slide solves it.
+  const Level level =
+      MakeLevel({"S> N- .. G<", "F0 F0 N- F0", "F0 F0 F0 F0", "F0 F0 F0 F0"}, Mode::Moving, true);
+  const SolveResult result = Solver::Solve(level);
+  ASSERT_TRUE(result.solvable);
+  EXPECT_EQ(result.moves, 1);
+  ExpectSolves(level, result);
+}
+
+TEST(SolverTest, BadRecordsAreRefused) {
+  Level noGoal = MakeLevel({"S> N- F0", "F0 F0 F0", "F0 .. F0"});
+  EXPECT_THROW(Solver::Solve(noGoal), std::invalid_argument);
+  Level tooBig;
+  tooBig.size = 9;
+  EXPECT_THROW(Solver::Solve(tooBig), std::invalid_argument);
+}
+
+TEST(SolverTest, BudgetEndsTheSearchWithoutClaimingAProof) {
+  // The start faces the board's edge, so no layout of the blanks can ever finish the track.
+  const Level level = MakeLevel({"S^ N0 N0 N0 G<", ".. N0 N0 N0 N0", ".. N0 N0 N0 N0",
+                                 ".. N0 N0 N0 N0", ".. .. N0 N0 N0"});
+  SolveOptions small;
+  small.maxStates = 2000;
+  const SolveResult cut = Solver::Solve(level, small);
+  EXPECT_FALSE(cut.solvable);
+  EXPECT_FALSE(cut.optimal);
+  EXPECT_LE(cut.states, small.maxStates);
+
+  const SolveResult full = Solver::Solve(level);
+  EXPECT_FALSE(full.solvable);
+  EXPECT_TRUE(full.optimal);
+  EXPECT_GT(full.states, small.maxStates);
+}
+
+// Small generated boards against the plain breadth-first model: same optimum, legal replay.
+struct OracleCase {
+  Mode mode;
+  std::size_t oracleStates;  // the plain model is slow; moving levels have the largest spaces
+  int atLeastCompared;
+};
+
+class SolverAgainstOracleTest : public ::testing::TestWithParam<OracleCase> {};
+
+TEST_P(SolverAgainstOracleTest, MatchesTheOptimumOfThePlainModel) {
+  int compared = 0;
+  for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+    GenerateSettings settings;
+    settings.SetDirections({Direction::Left, Direction::Right, Direction::Up, Direction::Down});
+    settings.SetLevelMode(GetParam().mode);
+    settings.SetMoveCount(8);
+    settings.SetEmptyRate(0.15f);
+    settings.SetRandom(std::make_shared<engine::Random::Generator>(seed));
+    engine::Random::Generator shuffle(seed * 977);
+    engine::Random::SetShuffleSource([&] { return shuffle.NextU64(); });
+    Level level;
+    LevelData::ToLevel(Generator(settings).Generate(), level);
+    engine::Random::ResetForTest();
+
+    bool searched = false;
+    const std::optional<int> expected = LevelOracle(level).Optimum(searched, GetParam().oracleStates);
+    if (!searched) continue;
+    ++compared;
+    const SolveResult result = Solver::Solve(level);
+    ASSERT_EQ(result.solvable, expected.has_value()) << "seed " << seed;
+    if (!expected) continue;
+    EXPECT_EQ(result.moves, *expected) << "seed " << seed;
+    if (GetParam().mode == Mode::Classic) {
+      EXPECT_LE(result.moves, level.targetMove);
+    }
+    ExpectSolves(level, result);
+  }
+  EXPECT_GE(compared, GetParam().atLeastCompared);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SolverAgainstOracleTest,
+                         ::testing::Values(OracleCase{Mode::Classic, 300'000, 10},
+                                           OracleCase{Mode::Star, 300'000, 10},
+                                           OracleCase{Mode::Rotation, 300'000, 10},
+                                           OracleCase{Mode::Moving, 20'000, 3}),
+                         [](const auto& info) {
+                           return std::to_string(static_cast<int>(info.param.mode));
+                         });
+
+}  // namespace
+}  // namespace tarvex::LevelGenerate

@@ -1,0 +1,241 @@
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include <gtest/gtest.h>
+
+#include "core/level/BoardDefs.h"
+#include "core/level/CellPos.h"
+#include "core/level/DataSerialize.h"
+#include "core/level/Level.h"
+#include "core/level/LevelData.h"
+#include "core/level/Point2.h"
+#include "core/level/TileDefs.h"
+#include "core/level/Vector3Array.h"
+
+namespace tarvex {
+namespace {
+
+using Mode = Level::LevelMode;
+using Type = TileDefs::Type;
+using Path = TileDefs::Path;
+
+Level SampleLevel(Mode mode, bool moveBall) {
+  Level level;
+  level.mode = mode;
+  level.size = 2;
+  level.targetMove = 3;
+  level.moveBall = moveBall;
+  level.maps = std::vector<TileP>{
+      {Type::Start, std::vector<Path>{Path::Right}, false, false},
+      {Type::Normal, std::vector<Path>{Path::Left, Path::Up}, true, true},
+      {Type::None, std::vector<Path>{}, false, false},
+      {Type::Goal, std::vector<Path>{Path::Down}, false, false},
+  };
+  level.hintPath = std::vector<CellPos>{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
+  level.moves = std::vector<AMove>{{false, {1, 0, 0}, {0, 1, 0}}, {true, {}, {}}};
+  level.pathType = Level::PathType::BFS;
+  return level;
+}
+
+TEST(LevelCopyTest, MovingLevelsAlwaysRollTheBall) {
+  struct Case {
+    Mode mode;
+    bool moveBall;
+    bool expected;
+  } cases[] = {{Mode::Moving, false, true},
+               {Mode::Moving, true, true},
+               {Mode::Classic, false, false},
+               {Mode::Classic, true, true},
+               {Mode::Star, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    Level source = SampleLevel(c.mode, c.moveBall);
+    LevelData data = LevelData::FromLevel(source);
+    EXPECT_EQ(data.moveBall, c.expected);
+    LevelData plain = LevelData::FromLevel(source);
+    plain.moveBall = c.moveBall;
+    Level back;
+    LevelData::ToLevel(plain, back);
+    EXPECT_EQ(back.moveBall, c.expected);
+  }
+}
+
+TEST(LevelCopyTest, CopiesAreDeepAndOverwriteEveryField) {
+  Level source = SampleLevel(Mode::Star, false);
+  LevelData copy = LevelData::FromLevel(source);
+  (*copy.maps)[1].paths->push_back(Path::Right);
+  (*copy.moves)[0].toPosition = {5, 5, 0};
+  (*copy.hintPath)[0] = {9, 9, 0};
+  EXPECT_EQ((*source.maps)[1].paths->size(), 2u);
+  EXPECT_EQ((*source.moves)[0].toPosition, CellPos(0, 1, 0));
+  EXPECT_EQ((*source.hintPath)[0], CellPos(0, 0, 0));
+
+  Level instance = SampleLevel(Mode::Classic, true);
+  LevelData bare;  // absent arrays, size 4
+  Level& result = LevelData::ToLevel(bare, instance);
+  EXPECT_EQ(&result, &instance);
+  EXPECT_EQ(instance, Level{});
+}
+
+TEST(LevelCopyTest, AbsentArraysStayAbsentAndEmptyStayEmpty) {
+  Level absent;
+  LevelData data = LevelData::FromLevel(absent);
+  EXPECT_FALSE(data.maps.has_value());
+  EXPECT_FALSE(data.hintPath.has_value());
+  EXPECT_FALSE(data.moves.has_value());
+
+  Level empty;
+  empty.hintPath = std::vector<CellPos>{};
+  empty.maps = std::vector<TileP>{TileP{}};
+  Level back;
+  LevelData::ToLevel(LevelData::FromLevel(empty), back);
+  ASSERT_TRUE(back.hintPath.has_value());
+  EXPECT_TRUE(back.hintPath->empty());
+  EXPECT_FALSE((*back.maps)[0].paths.has_value());
+  EXPECT_FALSE(back.moves.has_value());
+}
+
+TEST(LevelJsonTest, WritesTheCompactFormInDeclarationOrder) {
+  Level level;
+  level.mode = Mode::Moving;
+  level.size = 1;
+  level.maps =
+      std::vector<TileP>{{Type::Normal, std::vector<Path>{Path::Up, Path::Left}, true, false}};
+  level.moves = std::vector<AMove>{{false, {1, 0, 0}, {1, 0, 0}}};
+  EXPECT_EQ(
+      DataSerialize::Serialize(level, false),
+      R"({"mode":3,"size":1,"targetMove":0,"moveBall":false,)"
+      R"("maps":[{"type":3,"paths":[0,2],"hasStar":true,"canRotate":false}],)"
+      R"("hintPath":null,"moves":[{"moveBall":false,"fromPosition":{"x":1.0,"y":0.0,"z":0.0},)"
+      R"("toPosition":{"x":1.0,"y":0.0,"z":0.0}}],"pathType":0})");
+  EXPECT_TRUE(DataSerialize::Serialize(level, true).starts_with(R"({"mode":"Moving","size":1,)"));
+}
+
+TEST(LevelJsonTest, RoundTripsInBothEnumModes) {
+  Level level = SampleLevel(Mode::Rotation, false);
+  std::string text = DataSerialize::Serialize(level, false);
+  EXPECT_EQ(DataSerialize::Deserialize<Level>(text, false), level);
+  EXPECT_EQ(DataSerialize::Deserialize<Level>(text, true), level);
+  std::string named = DataSerialize::Serialize(level, true);
+  EXPECT_NE(named.find(R"("mode":"Rotation")"), std::string::npos);
+  EXPECT_NE(named.find(R"("pathType":"BFS")"), std::string::npos);
+  EXPECT_EQ(DataSerialize::Deserialize<Level>(named, true), level);
+  // The plain copy has the same text form.
+  LevelData data = LevelData::FromLevel(level);
+  EXPECT_EQ(DataSerialize::Serialize(data, false), text);
+  EXPECT_EQ(DataSerialize::Deserialize<LevelData>(text), data);
+  // Names are a stringEnum feature only.
+  EXPECT_THROW(DataSerialize::Deserialize<Level>(named, false), nlohmann::json::exception);
+  // The mode is restored after a failed conversion.
+  EXPECT_FALSE(DataSerialize::StringEnums());
+}
+
+TEST(LevelJsonTest, ReadingIsLenientAboutMembers) {
+  struct Case {
+    const char* text;
+    Level expected;
+  };
+  Level defaults;
+  Level sized;
+  sized.size = 6;
+  sized.hintPath = std::vector<CellPos>{{2, 3, 0}};
+  Level nullArrays;
+  nullArrays.size = 4;
+  const Case cases[] = {
+      {"{}", defaults},
+      {R"({"size":6,"extra":[1,2],"hintPath":[{"x":2,"y":3,"z":0,"w":7}]})", sized},
+      {R"({"hintPath":null,"moves":null,"size":null})", nullArrays},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(DataSerialize::Deserialize<Level>(c.text), c.expected);
+  }
+  // A vector missing members keeps zeros.
+  auto partial = DataSerialize::Deserialize<CellPos>(R"({"y":2})");
+  EXPECT_EQ(partial, CellPos(0, 2, 0));
+}
+
+TEST(LevelJsonTest, MalformedTextThrows) {
+  for (const char* text : {"", "{", "[1,2]", R"({"size":"big"})", R"({"maps":[{"type":"x"}]})"}) {
+    SCOPED_TRACE(text);
+    EXPECT_THROW(DataSerialize::Deserialize<Level>(text), nlohmann::json::exception);
+  }
+}
+
+TEST(Point2Test, TextForm) {
+  EXPECT_EQ(Point2::ToString({3, 1}), "3,1");
+  EXPECT_EQ(Point2::ToString({-1, -20}), "-1,-20");
+  EXPECT_EQ(Point2::FromString("-1,2"), (Point2{-1, 2}));
+  EXPECT_EQ(Point2::FromString("4,5,6"), (Point2{4, 5}));
+  for (const char* bad : {"", "3", "3;1", "a,1", "1,", "1.5,2"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_THROW(Point2::FromString(bad), std::invalid_argument);
+  }
+}
+
+TEST(Point2Test, JsonValueAndDictionaryKey) {
+  EXPECT_EQ(DataSerialize::Serialize(Point2{3, 1}), R"("3,1")");
+  std::map<Point2, int> days{{{3, 1}, 7}, {{-1, 2}, 9}};
+  std::string text = DataSerialize::Serialize(days);
+  EXPECT_EQ(text, R"({"-1,2":9,"3,1":7})");
+  EXPECT_EQ((DataSerialize::Deserialize<std::map<Point2, int>>(text)), days);
+  EXPECT_THROW((DataSerialize::Deserialize<std::map<Point2, int>>(R"({"31":1})")),
+               std::invalid_argument);
+}
+
+TEST(JsonMapTest, EnumAndIntKeysAreMemberNames) {
+  std::map<Level::LevelMode, std::map<int, int>> table{{Mode::Star, {{65, 130}}},
+                                                       {Mode::Classic, {{1, 2}}}};
+  std::string text = DataSerialize::Serialize(table);
+  EXPECT_EQ(text, R"({"Classic":{"1":2},"Star":{"65":130}})");
+  EXPECT_EQ((DataSerialize::Deserialize<std::map<Level::LevelMode, std::map<int, int>>>(text)),
+            table);
+  // Integer member names are accepted for enumeration keys too.
+  auto numeric = DataSerialize::Deserialize<std::map<Level::LevelMode, int>>(R"({"1":5})");
+  EXPECT_EQ(numeric.at(Mode::Star), 5);
+}
+
+TEST(CellTest, RowMajorFromTheBottom) {
+  EXPECT_EQ(CellPos(2, 0).Index(4), 2);
+  EXPECT_EQ(CellPos(0, 3).Index(4), 12);
+  EXPECT_EQ(CellPos::FromIndex(13, 4), CellPos(1, 3, 0));
+  EXPECT_NE(CellPos(1, 1, 0), CellPos(1, 1, 1));  // z takes part in equality
+  std::unordered_map<CellPos, int> grid{{{1, 2}, 5}};
+  EXPECT_EQ(grid.count(CellPos(1, 2, 0)), 1u);
+  EXPECT_EQ(grid.count(CellPos(2, 1, 0)), 0u);
+}
+
+TEST(CellTest, SidesOffsetsAndTurns) {
+  struct Case {
+    Path path;
+    CellPos offset;
+    Path clockwise;
+    Path opposite;
+  } cases[] = {{Path::Up, {0, 1}, Path::Right, Path::Down},
+               {Path::Right, {1, 0}, Path::Down, Path::Left},
+               {Path::Down, {0, -1}, Path::Left, Path::Up},
+               {Path::Left, {-1, 0}, Path::Up, Path::Right}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.path));
+    EXPECT_EQ(TileDefs::Offset(c.path), c.offset);
+    EXPECT_EQ(TileDefs::PathFromOffset(c.offset), c.path);
+    EXPECT_EQ(TileDefs::TurnClockwise(c.path), c.clockwise);
+    EXPECT_EQ(TileDefs::Opposite(c.path), c.opposite);
+  }
+  // x wins over y, and anything unrecognised is Down.
+  EXPECT_EQ(TileDefs::PathFromOffset({1, 1}), Path::Right);
+  EXPECT_EQ(TileDefs::PathFromOffset({0, 0}), Path::Down);
+  EXPECT_EQ(TileDefs::PathFromOffset({0, 2}), Path::Down);
+}
+
+TEST(Vector3ArrayTest, ArraysOfArrays) {
+  std::vector<Vector3Array> table{{std::vector<CellPos>{{0, 1, 0}}}, {}};
+  std::string text = DataSerialize::Serialize(table);
+  EXPECT_EQ(text, R"([{"array":[{"x":0.0,"y":1.0,"z":0.0}]},{"array":null}])");
+  EXPECT_EQ(DataSerialize::Deserialize<std::vector<Vector3Array>>(text), table);
+  EXPECT_EQ(static_cast<int>(BoardDefs::LevelScore::Failure), -1);
+}
+
+}  // namespace
+}  // namespace tarvex

@@ -1,0 +1,41 @@
+#pragma once
+// A fresh preferences store in a temporary directory for each test, with every rule class
+// starting uninitialised.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/base/PrefsStore.h"
+#include "persistence/CPlayerPrefs.h"
+
+namespace tarvex::testing {
+
+class RulesStoreFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tarvex-rules-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    engine::PrefsStore::OpenDefault(dir_ / "prefs.db");
+    CPlayerPrefs::ResetForTest();
+    CPlayerPrefs::SetSalts(1234567, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13});
+  }
+  void TearDown() override {
+    engine::PrefsStore::OpenDefault(std::nullopt);
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  static engine::PrefsStore& Store() { return engine::PrefsStore::Default(); }
+  // The same data dir opened again, as the next run of the game would.
+  void Reopen() {
+    Store().Save();
+    engine::PrefsStore::OpenDefault(dir_ / "prefs.db");
+  }
+
+  std::filesystem::path dir_;
+};
+
+}  // namespace tarvex::testing
