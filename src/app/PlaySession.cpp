@@ -1,5 +1,6 @@
 #include "app/PlaySession.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -95,12 +96,18 @@ int RunPlay(const PlayOptions& options, const std::filesystem::path& executable)
     engine::App app(backend.get());
     RegisterScenes(app.Scenes());
     app.Scenes().LoadScene(0);
+    auto started = std::chrono::steady_clock::now();
     if (options.seconds) {
       // Frames of 1/60 s until the time is up: virtual when headless, paced by vsync otherwise.
       int frames = static_cast<int>(*options.seconds / engine::App::kFrameTime + 0.5f);
       for (int i = 0; i < frames && !app.QuitRequested(); ++i) app.Step(engine::App::kFrameTime);
     } else {
       app.Run();
+    }
+    if (!options.headless) {
+      double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+      engine::Log::Info("played {} frames in {:.2f} s ({:.1f} frames per second)", app.FrameCount(),
+                        wall, wall > 0 ? app.FrameCount() / wall : 0.0);
     }
     if (!options.screenshot.empty()) {
       if (!backend->SaveScreenshot(options.screenshot, error)) {

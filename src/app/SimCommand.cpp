@@ -24,9 +24,11 @@ CommandRegistrar registrar("sim", [](CLI::App& parent, int& exitCode) {
   auto* cmd = parent.add_subcommand("sim", "Play level records headless through a script of moves");
   cmd->add_option("--level", args->levels, "A level file; several make one challenge run")
       ->required();
-  auto* mode = cmd->add_option("--mode", args->mode, "The player's current mode (default: the level's)");
+  auto* mode =
+      cmd->add_option("--mode", args->mode, "The player's current mode (default: the level's)");
   cmd->add_flag("--guide", args->guide, "Play guided: only the level's solution moves are allowed");
-  auto* dataDir = cmd->add_option("--data-dir", args->dataDir, "Where progress is stored (default: a temporary dir)");
+  auto* dataDir = cmd->add_option("--data-dir", args->dataDir,
+                                  "Where progress is stored (default: a temporary dir)");
   cmd->add_option("--script", args->script, "The JSON script of steps")->required();
   cmd->callback([args, mode, dataDir, &exitCode] {
     try {

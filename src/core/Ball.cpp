@@ -94,6 +94,8 @@ void Ball::PlaceAtEntry() {
 }
 
 Ball& Ball::SetLocate(engine::Node* locate, bool ownLayer) {
+  engine::Node* previous = locate_.Get();
+  bool ownedPrevious = ownsLocate_;
   locate_ = engine::NodeRef<engine::Node>(locate);
   ownsLocate_ = ownLayer;
   if (locate && Parent() != locate) SetParent(locate, false);
@@ -101,6 +103,10 @@ Ball& Ball::SetLocate(engine::Node* locate, bool ownLayer) {
   if (locate && trail_ && trail_->Parent() != locate) {
     trail_->SetParent(locate, false);
     trail_->SetAsFirstSibling();
+  }
+  // A layer the provider made for this ball is not left behind empty.
+  if (previous && previous != locate && ownedPrevious && !previous->IsDestroyed()) {
+    previous->Destroy();
   }
   FollowTile();
   return *this;
@@ -168,8 +174,7 @@ void Ball::Move(std::function<void()> onComplete, std::function<void()> onMiddle
   float inAngle, outAngle;
   Tile::CalculateTargetAngle(inPath_, outPath_, inAngle, outAngle);
   heading_->SetLocalRotation(inAngle);
-  engine::TweenPtr turn =
-      engine::DORotate(*heading_, ShortestTo(inAngle, outAngle), duration);
+  engine::TweenPtr turn = engine::DORotate(*heading_, ShortestTo(inAngle, outAngle), duration);
   turn->SetEase(engine::Ease::Linear);
 
   auto sequence = engine::Sequence::Create();
@@ -248,7 +253,8 @@ void Ball::OnLateUpdate(float /*dt*/) {
   FollowTile();
   if (trail_ && trail_->Parent() == Parent()) trail_->SetLocalPosition(LocalPosition());
   // The picture keeps its light from the top left whichever way the tile has turned.
-  ballTransform_->SetLocalRotation(ballTransform_->LocalRotation() - ballTransform_->WorldRotation());
+  ballTransform_->SetLocalRotation(ballTransform_->LocalRotation() -
+                                   ballTransform_->WorldRotation());
 }
 
 void Ball::OnDestroy() {

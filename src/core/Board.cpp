@@ -143,8 +143,7 @@ void Board::CreateButtons() {
   buttons_ = Create<engine::Node>("Buttons");
   buttons_->SetLocalPosition({width_ / 2, -kControlGap - kControlEdge / 2});
   auto make = [this](const char* name, const char* sprite) {
-    return buttons_->Create<BoardButton>(name, std::string("Art/Buttons/") + sprite,
-                                         kControlEdge);
+    return buttons_->Create<BoardButton>(name, std::string("Art/Buttons/") + sprite, kControlEdge);
   };
   undoButton_ = make("Undo", "undo.svg");
   redoButton_ = make("Redo", "redo.svg");
@@ -335,18 +334,16 @@ void Board::DestroyTiles() {
 }
 
 void Board::CreateBall() {
-  if (Ball* old = ball()) {
-    old->Parent()->Destroy();
-  }
+  // The ball takes its own layer with it.
+  if (Ball* old = ball()) old->Destroy();
   BallProvider* provider = BallProvider::Instance();
   if (!provider) {
     engine::Log::Error("Board: no ball provider, the level has no ball");
     return;
   }
-  auto* locate = ballLayer_->Create<engine::Node>("BallLocate");
-  Ball* b = provider->GetBall(locate);
+  Ball* b = provider->GetBall(ballLayer_);
+  if (!b) return;
   b->SetLocalScale(width_ / static_cast<float>(size_) / Tile::imageSize);
-  b->SetLocate(locate);
   b->SetTile(currentTile_, currentOutPath_);
   ball_ = engine::NodeRef<engine::Node>(b);
 }
@@ -825,7 +822,8 @@ void Board::CollectTileStar(Tile& tile) {
 void Board::CollectStar(Tile& tile) {
   engine::Node* star = tile.UnlinkStar();
   if (!star) return;
-  std::vector<engine::Node*> slots = header_ ? header_->StarTransforms() : std::vector<engine::Node*>{};
+  std::vector<engine::Node*> slots =
+      header_ ? header_->StarTransforms() : std::vector<engine::Node*>{};
   bool owned = currentStarCollected_ < starCollected_;
   if (owned || starCollected_ >= static_cast<int>(slots.size())) {
     // Stars the player already owns, and stars with no slot to fly to, rise and fade.
@@ -925,11 +923,10 @@ void Board::OnBallProgress(float f) {
   if (f < challengeTimeTemp_) challengeTimeTemp_ = 0;
   float left = challengeTotalTime_;
   if (ChallengeGameHeader* challenge = ChallengeHeader()) left = challenge->TimeLeft();
-  setChallengeScore(challengeScore_ + Strategy::CalculateScore(b->TypeMove(), b->TypeAccelerate(),
-                                                               currentTile_->Paths(),
-                                                               f - challengeTimeTemp_,
-                                                               challengeTotalTime_ - left,
-                                                               challengeTotalTime_));
+  setChallengeScore(challengeScore_ +
+                    Strategy::CalculateScore(b->TypeMove(), b->TypeAccelerate(),
+                                             currentTile_->Paths(), f - challengeTimeTemp_,
+                                             challengeTotalTime_ - left, challengeTotalTime_));
   challengeTimeTemp_ = f;
 }
 
@@ -969,6 +966,11 @@ bool Board::TryGetChallengeScoreAndLevelPassed(engine::Decimal& score, int& leve
   return true;
 }
 
+void Board::UpdateBall(int skin) {
+  BallProvider* provider = BallProvider::Instance();
+  if (Ball* b = ball(); b && provider) provider->UpdateBall(skin, *b);
+}
+
 void Board::StopTimeProgressBar() {
   if (ChallengeGameHeader* challenge = ChallengeHeader()) challenge->Stop();
 }
@@ -1000,10 +1002,11 @@ void Board::PlayNextLevelAnimation(engine::Node* oldBallNode, std::vector<Tile*>
     oldTiles.erase(std::remove(oldTiles.begin(), oldTiles.end(), oldGoal), oldTiles.end());
     oldGoal->Destroy();
   }
-  if (oldBall) oldBall->Parent()->Destroy();
+  if (oldBall) oldBall->Destroy();
 
   int maxColumn = 0;
-  for (auto& [position, tile] : tiles_) maxColumn = std::max(maxColumn, static_cast<int>(position.x));
+  for (auto& [position, tile] : tiles_)
+    maxColumn = std::max(maxColumn, static_cast<int>(position.x));
   float settle = kHandOverMoveBase + kHandOverMovePerColumn * static_cast<float>(maxColumn);
 
   std::vector<engine::NodeRef<Tile>> oldRefs(oldTiles.begin(), oldTiles.end());
@@ -1046,7 +1049,8 @@ void Board::PlayNextLevelAnimation(engine::Node* oldBallNode, std::vector<Tile*>
     if (listener_) listener_->ResetComplete();
     if (StartTimer* t = startTimer()) {
       t->Resume();
-      t->SetActive(true);
+      // Only a moving level shows its countdown.
+      t->SetActive(level_.moveBall);
     }
   });
 }

@@ -108,6 +108,8 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   void ResurrectLevel();
   bool TryGetChallengeScoreAndLevelPassed(engine::Decimal& score, int& levelPassed) const;
   void StopTimeProgressBar();
+  // Gives the ball in play the look of another skin.
+  void UpdateBall(int skin);
 
   // ---- state ----
   int size() const { return size_; }
@@ -181,8 +183,7 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   void UpdateBallPause();
   void SetupChallengeLevel();
   void OnBallProgress(float f);
-  void PlayNextLevelAnimation(engine::Node* oldBall, std::vector<Tile*> oldTiles,
-                              Tile* oldGoal);
+  void PlayNextLevelAnimation(engine::Node* oldBall, std::vector<Tile*> oldTiles, Tile* oldGoal);
   void MoveBallAcross();
   void ShowHeaderStar(int slot, bool animate);
   void UpdateGuideHand();

@@ -21,9 +21,10 @@ void BoardButton::Click() {
 
 void BoardButton::Draw(engine::Graphics& g, const engine::Affine& world, float alpha) {
   float shown = InteractableInHierarchy() ? alpha : alpha * kDisabledAlpha;
-  BoardPicture::Draw(g, world * engine::Affine::Scale({held_ ? kPressedScale : 1.0f,
-                                                        held_ ? kPressedScale : 1.0f}),
-                     shown);
+  BoardPicture::Draw(
+      g,
+      world * engine::Affine::Scale({held_ ? kPressedScale : 1.0f, held_ ? kPressedScale : 1.0f}),
+      shown);
 }
 
 void BoardButton::OnPointerDown(const engine::PointerEvent&) {

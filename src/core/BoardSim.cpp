@@ -36,9 +36,7 @@ constexpr std::array<const char*, 6> kModeNames = {"Classic", "Star",  "Rotation
 constexpr std::array<const char*, 4> kPathNames = {"Up", "Down", "Left", "Right"};
 constexpr std::array<const char*, 3> kStatusNames = {"Playing", "Completed", "Failed"};
 
-std::string ModeName(Level::LevelMode mode) {
-  return kModeNames[static_cast<std::size_t>(mode)];
-}
+std::string ModeName(Level::LevelMode mode) { return kModeNames[static_cast<std::size_t>(mode)]; }
 
 std::string ReadFile(const std::filesystem::path& file, const char* what) {
   std::ifstream in(file, std::ios::binary);
@@ -301,7 +299,9 @@ Level BoardSim::LoadLevelFile(const std::filesystem::path& file) {
   } catch (const std::exception& e) {
     throw InputError("level file " + file.string() + ": " + e.what());
   }
-  auto bad = [&](const std::string& why) { return InputError("level file " + file.string() + ": " + why); };
+  auto bad = [&](const std::string& why) {
+    return InputError("level file " + file.string() + ": " + why);
+  };
   if (level.size < 1 || level.size > 16) throw bad("size must be 1 to 16");
   if (!level.maps) throw bad("no maps");
   int starts = 0, goals = 0;
@@ -366,10 +366,9 @@ void BoardSim::ValidateScript(const json& script) {
 std::vector<std::string> BoardSim::Run(const Options& options) {
   if (options.levels.empty()) throw InputError("no level to play");
   ValidateScript(options.script);
-  std::string mode = options.mode ? *options.mode
-                     : options.levels.size() > 1
-                         ? ModeName(Level::LevelMode::Challenge)
-                         : ModeName(options.levels.front().mode);
+  std::string mode = options.mode                ? *options.mode
+                     : options.levels.size() > 1 ? ModeName(Level::LevelMode::Challenge)
+                                                 : ModeName(options.levels.front().mode);
   bool known = false;
   for (const char* name : kModeNames) known |= mode == name;
   if (!known) throw InputError("unknown mode " + mode);

@@ -17,8 +17,8 @@ void BoardSimController::OnComplete() {
 
 void BoardSimController::OnBallToGoal() {
   ++calls_.onBallToGoal;
-  bool challenge = board_.level().mode == Level::LevelMode::Challenge ||
-                   !board_.challengeLevelList().empty();
+  bool challenge =
+      board_.level().mode == Level::LevelMode::Challenge || !board_.challengeLevelList().empty();
   if (challenge && !board_.IsAllChallengeLevelPassed()) {
     board_.NextChallengeLevel();
     return;

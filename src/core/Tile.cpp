@@ -19,10 +19,10 @@ using engine::Vec2;
 namespace {
 
 constexpr const char* kMarkerSprite = "Art/Tiles/rotate.svg";
-constexpr float kMarkerSize = 60.0f;        // in picture units (of imageSize)
-constexpr float kMarkerCorner = 65.5f;      // centre of the badge from the tile centre
-constexpr float kStarFromCentre = 0.15f;    // of the width, towards the inside of a bend
-constexpr float kBendControl = 0.44f;       // controls sit 0.56 of the way towards the centre
+constexpr float kMarkerSize = 60.0f;      // in picture units (of imageSize)
+constexpr float kMarkerCorner = 65.5f;    // centre of the badge from the tile centre
+constexpr float kStarFromCentre = 0.15f;  // of the width, towards the inside of a bend
+constexpr float kBendControl = 0.44f;     // controls sit 0.56 of the way towards the centre
 
 struct TileKind {
   TileDefs::Type type;
@@ -72,20 +72,28 @@ bool AreOpposite(TileDefs::Path a, TileDefs::Path b) { return TileDefs::Opposite
 // The heading of travel towards a side.
 float HeadingTowards(TileDefs::Path side) {
   switch (side) {
-    case TileDefs::Path::Up: return 0;
-    case TileDefs::Path::Left: return 90;
-    case TileDefs::Path::Down: return 180;
-    case TileDefs::Path::Right: return -90;
+    case TileDefs::Path::Up:
+      return 0;
+    case TileDefs::Path::Left:
+      return 90;
+    case TileDefs::Path::Down:
+      return 180;
+    case TileDefs::Path::Right:
+      return -90;
   }
   return 0;
 }
 
 float HeadingAwayFrom(TileDefs::Path side) {
   switch (side) {
-    case TileDefs::Path::Up: return 180;
-    case TileDefs::Path::Left: return -90;
-    case TileDefs::Path::Down: return 0;
-    case TileDefs::Path::Right: return 90;
+    case TileDefs::Path::Up:
+      return 180;
+    case TileDefs::Path::Left:
+      return -90;
+    case TileDefs::Path::Down:
+      return 0;
+    case TileDefs::Path::Right:
+      return 90;
   }
   return 0;
 }
@@ -290,8 +298,7 @@ void Tile::PlayTurn(float duration, float angle, std::function<void()> onComplet
     if (Tile* tile = self.Get()) tile->UpdateUI();
   });
   sequenceRotate_ = sequence;
-  sequenceLocateRT_ =
-      engine::DORotate(*locateRT_, locateRT_->LocalRotation() + angle, duration);
+  sequenceLocateRT_ = engine::DORotate(*locateRT_, locateRT_->LocalRotation() + angle, duration);
   sequenceLocateRT_->SetEase(engine::Ease::InOutSine);
 }
 
@@ -368,8 +375,8 @@ void Tile::Draw(engine::Graphics& g, const engine::Affine& world, float alpha) {
   }
   if (rotate_->ActiveSelf()) {
     Vec2 m = rotate_->Size();
-    g.DrawImage(kMarkerSprite, world * rotate_->LocalTransform(),
-                {-m.x / 2, -m.y / 2, m.x, m.y}, Faded(alpha * rotate_->Alpha()));
+    g.DrawImage(kMarkerSprite, world * rotate_->LocalTransform(), {-m.x / 2, -m.y / 2, m.x, m.y},
+                Faded(alpha * rotate_->Alpha()));
   }
 }
 

@@ -83,8 +83,7 @@ class Tile : public engine::Node, public TileDefs {
   // [end, control next to the start, control next to the end] of the one cubic segment that
   // starts at the entry point.
   static std::array<engine::Vec2, 3> CalculateBezierPath(std::optional<Path> inPath,
-                                                         std::optional<Path> outPath,
-                                                         float width);
+                                                         std::optional<Path> outPath, float width);
   // Headings in degrees: up 0, left 90, down 180, right -90.
   static void CalculateTargetAngle(std::optional<Path> inPath, std::optional<Path> outPath,
                                    float& inAngle, float& outAngle);

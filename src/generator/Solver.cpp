@@ -70,6 +70,7 @@ struct Problem {
   std::array<std::uint8_t, kMaxCells> staticInfo{};
   std::array<int, kMaxCells> slotOf{};  // field of a cell that can hold a movable tile, else -1
   std::vector<int> slots;               // cell of each field
+  std::vector<std::vector<int>> slotNeighbours;  // fields next to each field
   std::array<std::array<int, 4>, kMaxCells> neighbour{};  // by side; -1 off the board
   std::vector<Kind> kinds;                                // 0 is the empty cell
   std::vector<std::uint8_t> kindInfo;
@@ -188,7 +189,13 @@ Problem BuildProblem(const Level& level) {
     used += width;
     return field;
   };
-  for (std::size_t f = 0; f < p.slots.size(); ++f) p.fields.push_back(place(p.bits));
+  for (std::size_t f = 0; f < p.slots.size(); ++f) {
+    p.fields.push_back(place(p.bits));
+    p.slotNeighbours.emplace_back();
+    for (int n : p.neighbour[p.slots[f]]) {
+      if (n >= 0 && p.slotOf[n] >= 0) p.slotNeighbours[f].push_back(p.slotOf[n]);
+    }
+  }
   if (p.moving) p.ballField = place(9);  // 6 bits of cell, 3 of out side
   p.words = word + 1;
   return p;
@@ -225,7 +232,11 @@ bool IsGoal(const Problem& p, const std::uint8_t* info, int ball, int out, std::
 template <int W>
 struct Key {
   std::array<std::uint64_t, W> w{};
-  bool operator==(const Key&) const = default;
+  bool operator==(const Key& o) const {
+    std::uint64_t diff = 0;
+    for (int i = 0; i < W; ++i) diff |= w[i] ^ o.w[i];
+    return diff == 0;
+  }
   std::uint64_t Get(Field f, std::uint64_t mask) const { return (w[f.word] >> f.shift) & mask; }
   void Set(Field f, std::uint64_t mask, std::uint64_t value) {
     w[f.word] = (w[f.word] & ~(mask << f.shift)) | (value << f.shift);
@@ -253,27 +264,27 @@ class Search {
     for (std::size_t f = 0; f < p_.fields.size(); ++f) {
       root.Set(p_.fields[f], p_.fieldMask, static_cast<std::uint64_t>(p_.initialKinds[f]));
     }
-    if (p_.moving) root.Set(p_.ballField, 0x1FF, static_cast<std::uint64_t>(p_.start | p_.startOut << 6));
-    Insert(root, 0, 0, 0);
-    std::vector<std::uint32_t> current{0};
-    std::vector<std::uint32_t> next;
-    bool budgetEnded = false;
+    if (p_.moving) root.Set(p_.ballField, 0x1FF, BallValue(p_.start, p_.startOut));
     std::array<std::uint8_t, kMaxCells> info;
     int ball = 0, out = 0;
     Decode(root, info.data(), ball, out);
     std::uint64_t touched = 0;
     const bool solvedAlready = IsGoal(p_, info.data(), ball, out, touched);
     bool found = solvedAlready;
+    bool budgetEnded = false;
+    Insert(root, root.Hash(), {0, kNoMove, 0});
+    std::vector<Item> current{{root, 0}};
+    std::vector<Item> next;
     for (std::uint16_t layer = 0; !found && !budgetEnded && !current.empty(); ++layer) {
       for (std::size_t i = 0; i < current.size(); ++i) {
-        const std::uint32_t index = current[i];
-        if (nodes_[index].cost != layer) continue;
+        const Item item = current[i];
+        if (nodes_[item.index].cost != layer) continue;
         if ((++result.states & 1023) == 0 &&
             std::chrono::duration<double>(Clock::now() - began).count() > options_.maxSeconds) {
           budgetEnded = true;
           break;
         }
-        if (Expand(index, layer, current, next)) {
+        if (Expand(item, layer, current, next)) {
           found = true;
           break;
         }
@@ -298,12 +309,31 @@ class Search {
   }
 
  private:
+  static constexpr std::uint16_t kNoMove = 0xFFFF;
+
   struct Node {
-    Key<W> key;
     std::uint32_t parent;
     std::uint16_t move;
     std::uint16_t cost;
   };
+  struct Item {
+    Key<W> key;
+    std::uint32_t index;
+  };
+  struct Slot {
+    Key<W> key;
+    std::uint32_t index1;  // node index + 1; 0 marks a free slot
+  };
+  struct Child {
+    Key<W> key;
+    std::uint64_t hash;
+    std::uint16_t move;
+    bool free;  // a ball step, which costs nothing
+  };
+
+  static std::uint64_t BallValue(int cell, int out) {
+    return static_cast<std::uint64_t>(cell | out << 6);
+  }
 
   void Decode(const Key<W>& key, std::uint8_t* info, int& ball, int& out) const {
     std::copy(p_.staticInfo.begin(), p_.staticInfo.begin() + p_.cells, info);
@@ -320,51 +350,49 @@ class Search {
     }
   }
 
-  // Returns true when a move from `index` completes the level; the solution is then kept.
-  bool Expand(std::uint32_t index, std::uint16_t layer, std::vector<std::uint32_t>& current,
-              std::vector<std::uint32_t>& next) {
-    const Key<W> key = nodes_[index].key;
+  // Returns true when a move from `item` completes the level; the solution is then kept.
+  bool Expand(const Item& item, std::uint16_t layer, std::vector<Item>& current,
+              std::vector<Item>& next) {
+    const Key<W>& key = item.key;
     std::array<std::uint8_t, kMaxCells> info;
     int ball = 0, out = 0;
     Decode(key, info.data(), ball, out);
     std::uint64_t touched = 0;
     const bool parentGoal = IsGoal(p_, info.data(), ball, out, touched);
     std::uint64_t scratch = 0;
-
-    auto offer = [&](const Key<W>& child, std::uint16_t move, bool goal) {
-      if (goal) {
-        finalParent_ = index;
-        finalMove_ = move;
-        return true;
-      }
-      if (Insert(child, index, move, static_cast<std::uint16_t>(layer + 1))) {
-        next.push_back(static_cast<std::uint32_t>(nodes_.size() - 1));
-      }
-      return false;
-    };
+    // Sliding the last tile straight back only returns to the parent.
+    const std::uint16_t lastMove = nodes_[item.index].move;
+    const std::uint16_t undo = (lastMove & kTypeMask) == kSlide && lastMove != kNoMove
+                                   ? SlideMove(lastMove & 63, (lastMove >> 6) & 63)
+                                   : kNoMove;
+    int count = 0;
 
     for (std::size_t f = 0; f < p_.fields.size(); ++f) {
       const int e = p_.slots[f];
       if (info[e] & kPresent) continue;
-      for (int side = 0; side < 4; ++side) {
-        const int n = p_.neighbour[e][side];
-        if (n < 0 || p_.slotOf[n] < 0 || !(info[n] & kPresent)) continue;
-        const Field from = p_.fields[p_.slotOf[n]];
+      for (int nf : p_.slotNeighbours[f]) {
+        const int n = p_.slots[nf];
+        if (!(info[n] & kPresent)) continue;
+        const std::uint16_t move = SlideMove(n, e);
+        if (move == undo) continue;
+        const Field from = p_.fields[nf];
         const std::uint64_t kind = key.Get(from, p_.fieldMask);
-        Key<W> child = key;
-        child.w[from.word] ^= kind << from.shift;
-        child.w[p_.fields[f].word] ^= kind << p_.fields[f].shift;
-        const int childBall = ball == n ? e : ball;
-        if (p_.moving && ball == n) child.Set(p_.ballField, 0x1FF, static_cast<std::uint64_t>(e | out << 6));
+        Child& child = children_[count++];
+        child.key = key;
+        child.key.w[from.word] ^= kind << from.shift;
+        child.key.w[p_.fields[f].word] ^= kind << p_.fields[f].shift;
+        child.move = move;
+        child.free = false;
+        if (p_.moving && ball == n) child.key.Set(p_.ballField, 0x1FF, BallValue(e, out));
         bool goal = parentGoal;
         if (touched & ((std::uint64_t{1} << e) | (std::uint64_t{1} << n))) {
           info[e] = info[n];
           info[n] = 0;
-          goal = IsGoal(p_, info.data(), childBall, out, scratch);
+          goal = IsGoal(p_, info.data(), ball == n ? e : ball, out, scratch);
           info[n] = info[e];
           info[e] = 0;
         }
-        if (offer(child, SlideMove(n, e), goal)) return true;
+        if (goal) return Finish(item.index, move);
       }
     }
 
@@ -373,10 +401,13 @@ class Search {
       const std::uint64_t kind = key.Get(p_.fields[f], p_.fieldMask);
       const std::uint64_t turned = p_.kinds[kind].clockwise;
       if (kind == 0 || !p_.kinds[kind].rotatable || turned == kind) continue;
-      Key<W> child = key;
-      child.Set(p_.fields[f], p_.fieldMask, turned);
+      Child& child = children_[count++];
+      child.key = key;
+      child.key.Set(p_.fields[f], p_.fieldMask, turned);
+      child.move = TurnMove(c);
+      child.free = false;
       const int childOut = ball == c && out != kNoSide ? ClockwiseSide(out) : out;
-      if (p_.moving && ball == c) child.Set(p_.ballField, 0x1FF, static_cast<std::uint64_t>(c | childOut << 6));
+      if (p_.moving && ball == c) child.key.Set(p_.ballField, 0x1FF, BallValue(c, childOut));
       bool goal = parentGoal;
       if (touched & (std::uint64_t{1} << c)) {
         const std::uint8_t before = info[c];
@@ -384,7 +415,7 @@ class Search {
         goal = IsGoal(p_, info.data(), ball, childOut, scratch);
         info[c] = before;
       }
-      if (offer(child, TurnMove(c), goal)) return true;
+      if (goal) return Finish(item.index, child.move);
     }
 
     if (p_.moving && out != kNoSide) {
@@ -398,54 +429,67 @@ class Search {
         const bool dies = nextOut == kNoSide && n != p_.goal;
         const bool takesStar = p_.starsMatter && (info[n] & kStar);
         if (!dies && !takesStar) {
-          Key<W> child = key;
-          child.Set(p_.ballField, 0x1FF, static_cast<std::uint64_t>(n | nextOut << 6));
-          if (Insert(child, index, kBallStep, layer)) {
-            current.push_back(static_cast<std::uint32_t>(nodes_.size() - 1));
-          } else if (nodes_[lastFound_].cost > layer) {
-            Node& node = nodes_[lastFound_];
-            node.parent = index;
-            node.move = kBallStep;
-            node.cost = layer;
-            current.push_back(lastFound_);
-          }
+          Child& child = children_[count++];
+          child.key = key;
+          child.key.Set(p_.ballField, 0x1FF, BallValue(n, nextOut));
+          child.move = kBallStep;
+          child.free = true;
         }
+      }
+    }
+
+    // Hash every child and fetch its table slot ahead, so the lookups' cache misses overlap.
+    const std::size_t mask = table_.size() - 1;
+    for (int i = 0; i < count; ++i) {
+      children_[i].hash = children_[i].key.Hash();
+      __builtin_prefetch(&table_[children_[i].hash & mask]);
+    }
+    for (int i = 0; i < count; ++i) {
+      const Child& child = children_[i];
+      const std::uint16_t cost = child.free ? layer : static_cast<std::uint16_t>(layer + 1);
+      const std::uint32_t index = Insert(child.key, child.hash, {item.index, child.move, cost});
+      if (index == nodes_.size() - 1 && fresh_) {
+        (child.free ? current : next).push_back({child.key, index});
+      } else if (child.free && nodes_[index].cost > layer) {
+        nodes_[index] = {item.index, child.move, layer};
+        current.push_back({child.key, index});
       }
     }
     return false;
   }
 
-  // Adds the key unless it is known; otherwise remembers where it is in `lastFound_`.
-  bool Insert(const Key<W>& key, std::uint32_t parent, std::uint16_t move, std::uint16_t cost) {
-    if ((nodes_.size() + 1) * 10 > table_.size() * 7) Grow();
-    const std::uint64_t hash = key.Hash();
-    const auto tag = static_cast<std::uint32_t>(hash >> 32);
-    std::size_t slot = hash & (table_.size() - 1);
-    while (table_[slot] != 0) {
-      const std::uint64_t entry = table_[slot];
-      if (static_cast<std::uint32_t>(entry >> 32) == tag) {
-        const auto found = static_cast<std::uint32_t>(entry) - 1;
-        if (nodes_[found].key == key) {
-          lastFound_ = found;
-          return false;
-        }
-      }
-      slot = (slot + 1) & (table_.size() - 1);
-    }
-    table_[slot] = std::uint64_t{tag} << 32 | static_cast<std::uint32_t>(nodes_.size() + 1);
-    nodes_.push_back({key, parent, move, cost});
+  bool Finish(std::uint32_t parent, std::uint16_t move) {
+    finalParent_ = parent;
+    finalMove_ = move;
     return true;
   }
 
+  // The node of `key`, added when new (then `fresh_` is set).
+  std::uint32_t Insert(const Key<W>& key, std::uint64_t hash, Node node) {
+    if ((nodes_.size() + 1) * 10 > table_.size() * 7) Grow();
+    std::size_t slot = hash & (table_.size() - 1);
+    while (table_[slot].index1 != 0) {
+      if (table_[slot].key == key) {
+        fresh_ = false;
+        return table_[slot].index1 - 1;
+      }
+      slot = (slot + 1) & (table_.size() - 1);
+    }
+    nodes_.push_back(node);
+    table_[slot] = {key, static_cast<std::uint32_t>(nodes_.size())};
+    fresh_ = true;
+    return static_cast<std::uint32_t>(nodes_.size() - 1);
+  }
+
   void Grow() {
-    std::vector<std::uint64_t> old;
+    std::vector<Slot> old;
     old.swap(table_);
-    table_.assign(old.empty() ? 1024 : old.size() * 2, 0);
-    for (std::uint64_t entry : old) {
-      if (entry == 0) continue;
-      const auto index = static_cast<std::uint32_t>(entry) - 1;
-      std::size_t slot = nodes_[index].key.Hash() & (table_.size() - 1);
-      while (table_[slot] != 0) slot = (slot + 1) & (table_.size() - 1);
+    table_.assign(old.empty() ? 4096 : old.size() * 2, Slot{});
+    const std::size_t mask = table_.size() - 1;
+    for (const Slot& entry : old) {
+      if (entry.index1 == 0) continue;
+      std::size_t slot = entry.key.Hash() & mask;
+      while (table_[slot].index1 != 0) slot = (slot + 1) & mask;
       table_[slot] = entry;
     }
   }
@@ -463,11 +507,8 @@ class Search {
         record.moveBall = true;
       } else {
         const int from = (move & kTypeMask) == kTurn ? move & 63 : (move >> 6) & 63;
-        const int to = move & 63;
-        record.fromPosition = CellPos(static_cast<float>(from % p_.size),
-                                      static_cast<float>(from / p_.size), 0);
-        record.toPosition = CellPos(static_cast<float>(to % p_.size),
-                                    static_cast<float>(to / p_.size), 0);
+        record.fromPosition = CellPos::FromIndex(from, p_.size);
+        record.toPosition = CellPos::FromIndex(move & 63, p_.size);
       }
       solution.push_back(record);
     }
@@ -477,8 +518,10 @@ class Search {
   const Problem& p_;
   const SolveOptions& options_;
   std::vector<Node> nodes_;
-  std::vector<std::uint64_t> table_;
-  std::uint32_t lastFound_ = 0;
+  std::vector<Slot> table_;
+  // Enough for every slide, turn and ball step of a 64-cell board.
+  std::array<Child, 4 * kMaxCells + kMaxCells + 1> children_;
+  bool fresh_ = false;
   std::uint32_t finalParent_ = 0;
   std::uint16_t finalMove_ = 0;
 };

@@ -75,6 +75,8 @@ engine::Decimal ChallengeStrategy::CalculateScore(BallDefs::MoveType moveType,
   return engine::Decimal::FromFloat(increment);
 }
 
-engine::Decimal ChallengeStrategy::CalculateStarScore() { return engine::Decimal::FromParts(75, 1); }
+engine::Decimal ChallengeStrategy::CalculateStarScore() {
+  return engine::Decimal::FromParts(75, 1);
+}
 
 }  // namespace tarvex::Corvane::Strategy

@@ -59,10 +59,10 @@ TEST_F(BallPlay, CrossingTimesFollowMotionAndSpeedUp) {
     float seconds;
   };
   const Case cases[] = {
-      {Move::Normal, Acce::Normal, true, 0.2f},         {Move::Normal, Acce::Normal, false, 0.115f},
-      {Move::Normal, Acce::Acce, true, 0.02f},          {Move::Normal, Acce::Hint, true, 0.008f},
-      {Move::MovingMode, Acce::Normal, true, 5.0f},     {Move::MovingMode, Acce::Normal, false, 2.875f},
-      {Move::MovingMode, Acce::Acce, true, 0.5f},       {Move::MovingMode, Acce::Acce, false, 0.2875f},
+      {Move::Normal, Acce::Normal, true, 0.2f},     {Move::Normal, Acce::Normal, false, 0.115f},
+      {Move::Normal, Acce::Acce, true, 0.02f},      {Move::Normal, Acce::Hint, true, 0.008f},
+      {Move::MovingMode, Acce::Normal, true, 5.0f}, {Move::MovingMode, Acce::Normal, false, 2.875f},
+      {Move::MovingMode, Acce::Acce, true, 0.5f},   {Move::MovingMode, Acce::Acce, false, 0.2875f},
       {Move::MovingMode, Acce::Hint, true, 0.2f},
   };
   Tile* start = AddTile(MakeTileP(T::Start, {P::Right}), {0, 0, 0});
@@ -206,6 +206,27 @@ TEST_F(BallPlay, TheBallTurnsWithItsTileAndKeepsItsPictureUpright) {
   EXPECT_NEAR(offset.x, 0, 1e-3);
   EXPECT_NEAR(offset.y, 50, 1e-3);
   EXPECT_NEAR(ball->ballTransform()->WorldRotation(), 0, 1e-3);
+}
+
+TEST_F(BallPlay, TheProvidersLayerGoesWithTheBallOrWhenReplaced) {
+  Ball* first = MakeBall();
+  engine::NodeRef<engine::Node> made(first->locate());
+  first->Destroy();
+  app.Step(kStep);
+  EXPECT_FALSE(made) << "a ball takes the layer made for it";
+
+  Ball* second = MakeBall();
+  engine::NodeRef<engine::Node> madeAgain(second->locate());
+  auto* own = board->Create<engine::Node>("OwnLayer");
+  second->SetLocate(own);
+  app.Step(kStep);
+  EXPECT_FALSE(madeAgain) << "no empty layer is left behind";
+  EXPECT_EQ(second->Parent(), own);
+  EXPECT_EQ(second->trail()->Parent(), own);
+  engine::NodeRef<engine::Node> kept(own);
+  second->Destroy();
+  app.Step(kStep);
+  EXPECT_TRUE(kept) << "a layer given by the caller stays the caller's";
 }
 
 TEST_F(BallPlay, DestroyEndsAtOnceAndFadesTheBall) {

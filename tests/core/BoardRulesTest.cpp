@@ -146,13 +146,14 @@ TEST_F(BoardRules, TheDailyStepLimitFailsTheLastMoveUnlessItCompletes) {
   for (const Case& c : cases) {
     // Target 2: the spare tile wanders once, then the second move is either the completing one
     // or another wander.
-    Start(MakeLevel({
-                         ".   .   .   .",
-                         ".   .   .   NUD",
-                         ".   NLR .   .",
-                         "SR  .   NLR GL",
-                     },
-                     Mode::Daily, 2));
+    Start(MakeLevel(
+        {
+            ".   .   .   .",
+            ".   .   .   NUD",
+            ".   NLR .   .",
+            "SR  .   NLR GL",
+        },
+        Mode::Daily, 2));
     ASSERT_TRUE(SlideTile(3, 2, 0, 1));
     EXPECT_EQ(board->levelStatus(), Board::LevelStatus::Playing);
     if (c.lastCompletes) {
@@ -212,13 +213,14 @@ TEST_F(BoardRules, AnEmptyGuideQueueLeavesNoLegalMove) {
 }
 
 TEST_F(BoardRules, HoldingAccelerateLocksEveryTile) {
-  Start(MakeLevel({
-            ".   .    .   .",
-            ".   .    .   .",
-            ".   NUD@ .   .",
-            "SR  NLR  .   GL",
-        },
-        Mode::Moving));
+  Start(MakeLevel(
+      {
+          ".   .    .   .",
+          ".   .    .   .",
+          ".   NUD@ .   .",
+          "SR  NLR  .   GL",
+      },
+      Mode::Moving));
   board->AcceMove();
   EXPECT_FALSE(At(1, 1)->CanMove(CellPos(1, 0)));
   EXPECT_FALSE(board->CanRotate(*At(1, 1)));
@@ -246,13 +248,14 @@ TEST_F(BoardRules, PauseRequestsStack) {
 }
 
 TEST_F(BoardRules, TurningTheBallsTileTurnsItsWayOut) {
-  Start(MakeLevel({
-            ".   .     .   .",
-            ".   .     .   .",
-            ".   .     .   .",
-            "SR  NLR@  NLR GL",
-        },
-        Mode::Moving));
+  Start(MakeLevel(
+      {
+          ".   .     .   .",
+          ".   .     .   .",
+          ".   .     .   .",
+          "SR  NLR@  NLR GL",
+      },
+      Mode::Moving));
   // The countdown (5 s) and the start tile (2.875 s) put the ball on (1,0).
   app.RunFor(8.5f);
   ASSERT_EQ(board->currentTile(), At(1, 0));

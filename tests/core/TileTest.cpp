@@ -75,7 +75,9 @@ class TileInput : public ::testing::Test {
   void DragTo(Tile& t, Vec2 p) { t.OnDrag(At(p)); }
   void End(Tile& t, Vec2 p) { t.OnEndDrag(At(p)); }
   void Settle() { app.RunFor(0.5f); }
-  float OffsetFromCell(const Tile& t) { return engine::Distance(t.LocalPosition(), t.localPosition()); }
+  float OffsetFromCell(const Tile& t) {
+    return engine::Distance(t.LocalPosition(), t.localPosition());
+  }
 
   engine::App app;
   engine::Node* board = app.SceneRoot().Create<engine::Node>("Board");
@@ -394,7 +396,10 @@ TEST(TileGeometry, CurvesThroughBendsStraightsStartsAndGoals) {
       {"bend bottom to right", P::Down, P::Right, {0, -100}, {{{100, 0}, {0, -44}, {44, 0}}}},
       {"straight left to right", P::Left, P::Right, {-100, 0}, {{{100, 0}, {100, 0}, {-100, 0}}}},
       {"start leaving up", std::nullopt, P::Up, {0, -15}, {{{0, 100}, {0, 100}, {0, -15}}}},
-      {"goal entered from the left", P::Left, std::nullopt, {-100, 0},
+      {"goal entered from the left",
+       P::Left,
+       std::nullopt,
+       {-100, 0},
        {{{15, 0}, {15, 0}, {-100, 0}}}},
   };
   for (const Case& c : cases) {
@@ -411,8 +416,8 @@ TEST(TileGeometry, HeadingsInAndOut) {
     std::optional<P> in, out;
     float inAngle, outAngle;
   };
-  const Case cases[] = {{P::Up, P::Down, 180, 180},      {P::Left, P::Right, -90, -90},
-                        {P::Right, P::Up, 90, 0},        {P::Down, P::Left, 0, 90},
+  const Case cases[] = {{P::Up, P::Down, 180, 180},         {P::Left, P::Right, -90, -90},
+                        {P::Right, P::Up, 90, 0},           {P::Down, P::Left, 0, 90},
                         {std::nullopt, P::Right, -90, -90}, {P::Up, std::nullopt, 180, 180},
                         {std::nullopt, P::Down, 180, 180},  {P::Right, std::nullopt, 90, 90}};
   for (const Case& c : cases) {
@@ -445,9 +450,12 @@ std::string ReadFile(const std::filesystem::path& path) {
 }
 
 TEST(TileArt, EveryKindTheLevelsUseHasAPictureOnDisk) {
-  const std::vector<std::vector<P>> twoSided = {{P::Up, P::Down},   {P::Left, P::Right},
-                                                {P::Left, P::Up},   {P::Up, P::Right},
-                                                {P::Right, P::Down}, {P::Down, P::Left},
+  const std::vector<std::vector<P>> twoSided = {{P::Up, P::Down},
+                                                {P::Left, P::Right},
+                                                {P::Left, P::Up},
+                                                {P::Up, P::Right},
+                                                {P::Right, P::Down},
+                                                {P::Down, P::Left},
                                                 {}};
   std::set<std::string> pictures;
   for (T type : {T::Normal, T::Fixed}) {
@@ -458,7 +466,8 @@ TEST(TileArt, EveryKindTheLevelsUseHasAPictureOnDisk) {
     }
   }
   for (T type : {T::Start, T::Goal}) {
-    for (P side : {P::Up, P::Down, P::Left, P::Right}) pictures.insert(Tile::SpriteFor(type, {side}));
+    for (P side : {P::Up, P::Down, P::Left, P::Right})
+      pictures.insert(Tile::SpriteFor(type, {side}));
   }
   EXPECT_EQ(pictures.size(), 7u * 2 + 8);
   EXPECT_EQ(pictures.count(""), 0u);
@@ -472,8 +481,8 @@ TEST(TileArt, EveryKindTheLevelsUseHasAPictureOnDisk) {
 TEST(TileArt, PicturesDeclareTheirSizeAndViewBox) {
   const std::regex root(R"re(<svg[^>]*\bwidth="[0-9.]+"[^>]*\bheight="[0-9.]+"[^>]*\bviewBox=")re");
   int count = 0;
-  for (const auto& entry :
-       std::filesystem::recursive_directory_iterator(std::filesystem::path(TARVEX_CONTENT_DIR) / "Art")) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(
+           std::filesystem::path(TARVEX_CONTENT_DIR) / "Art")) {
     if (entry.path().extension() != ".svg") continue;
     ++count;
     EXPECT_TRUE(std::regex_search(ReadFile(entry.path()), root)) << entry.path();
@@ -488,18 +497,18 @@ TEST(TileArt, TrackPiecesMeetEveryEdgeAtItsMidpointWithOneWidth) {
       R"re(d="M([0-9.]+) ([0-9.]+) [^"]*?[A-Z]?([0-9.]+) ([0-9.]+)"[^>]*stroke-width="58")re");
   const std::regex stroke(R"re(stroke-width="([0-9.]+)")re");
   for (const char* kind : {"normal", "fixed"}) {
-    for (const char* piece : {"up_down", "left_right", "left_up", "up_right", "right_down",
-                              "down_left"}) {
+    for (const char* piece :
+         {"up_down", "left_right", "left_up", "up_right", "right_down", "down_left"}) {
       std::string name = std::string("Art/Tiles/") + kind + "_" + piece + ".svg";
       std::string svg = ReadFile(std::filesystem::path(TARVEX_CONTENT_DIR) / name);
       std::set<std::string> widths;
-      for (auto it = std::sregex_iterator(svg.begin(), svg.end(), stroke); it != std::sregex_iterator();
-           ++it) {
+      for (auto it = std::sregex_iterator(svg.begin(), svg.end(), stroke);
+           it != std::sregex_iterator(); ++it) {
         widths.insert((*it)[1]);
       }
       EXPECT_TRUE(widths.count("58") && widths.count("40")) << name;
-      for (auto it = std::sregex_iterator(svg.begin(), svg.end(), move); it != std::sregex_iterator();
-           ++it) {
+      for (auto it = std::sregex_iterator(svg.begin(), svg.end(), move);
+           it != std::sregex_iterator(); ++it) {
         for (int end : {1, 3}) {
           float x = std::stof((*it)[end]), y = std::stof((*it)[end + 1]);
           bool onEdgeMidpoint =

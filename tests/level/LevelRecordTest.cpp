@@ -184,6 +184,11 @@ TEST(Point2Test, JsonValueAndDictionaryKey) {
                std::invalid_argument);
 }
 
+TEST(JsonTextTest, InvalidUtf8IsReplacedNotFatal) {
+  std::map<std::string, std::string> table{{"name", "bad \xFF end"}};
+  EXPECT_EQ(DataSerialize::Serialize(table), "{\"name\":\"bad \xEF\xBF\xBD end\"}");
+}
+
 TEST(JsonMapTest, EnumAndIntKeysAreMemberNames) {
   std::map<Level::LevelMode, std::map<int, int>> table{{Mode::Star, {{65, 130}}},
                                                        {Mode::Classic, {{1, 2}}}};

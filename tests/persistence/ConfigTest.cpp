@@ -87,6 +87,9 @@ TEST_F(ConfigTest, GetLevelRemapsThroughTheTable) {
   // Daily and challenge levels bypass the table.
   LoadTable(R"({"2.1":{"Daily":{"12":4},"Star":{"65":130}}})");
   EXPECT_EQ(TargetOf(Config::GetLevel(Mode::Daily, 0, 12, false, "")), 12);
+  // A challenge index past 60 stays in its difficulty's directory.
+  LoadTable(R"({"2.1":{"Challenge":{"125":4}}})");
+  EXPECT_EQ(TargetOf(Config::GetLevel(Mode::Challenge, 1, 65, false, "")), 1065);
 }
 
 TEST_F(ConfigTest, TableEntriesFollowTheLevelVersion) {

@@ -20,15 +20,23 @@ TEST(ChallengeStrategyTime, FollowsTheDifficultyBands) {
     float seconds;
   };
   const Case cases[] = {
-      {0, 20},  {1, 20},  {19, 20},
+      {0, 20},
+      {1, 20},
+      {19, 20},
       // Level4 runs from 25 s at its first level (20) down to 20 s at its last (29).
-      {20, 25}, {25, 25 + (20 - 25) * 5.0f / 9.0f}, {29, 20},
-      {30, 25}, {69, 25},
+      {20, 25},
+      {25, 25 + (20 - 25) * 5.0f / 9.0f},
+      {29, 20},
+      {30, 25},
+      {69, 25},
       // Level7 goes from 30 s back to 25 s.
-      {70, 30}, {79, 25},
-      {80, 30}, {149, 30},
+      {70, 30},
+      {79, 25},
+      {80, 30},
+      {149, 30},
       // Past every band.
-      {150, 30}, {1000, 30},
+      {150, 30},
+      {1000, 30},
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(ChallengeStrategy::GetChallengeLevelTime(c.level), c.seconds, 1e-4f)
@@ -46,10 +54,9 @@ TEST(ChallengeStrategyScore, WholeTilesAtFullTimeFactor) {
     float points;
   };
   const Case cases[] = {
-      {{P::Right}, 3},           // start or goal
-      {{P::Left, P::Right}, 6},  // straight
-      {{P::Down, P::Up}, 6},
-      {{P::Left, P::Up}, 9},  // curve
+      {{P::Right}, 3},                                  // start or goal
+      {{P::Left, P::Right}, 6},                         // straight
+      {{P::Down, P::Up}, 6},    {{P::Left, P::Up}, 9},  // curve
       {{P::Right, P::Down}, 9},
   };
   for (const Case& c : cases) {
@@ -68,7 +75,9 @@ TEST(ChallengeStrategyScore, BallFactorOnMovingLevels) {
 
 TEST(ChallengeStrategyScore, TimeFactorFallsWithTimeUsed) {
   std::vector<P> straight{P::Left, P::Right};
-  auto factor = [&](float time) { return Score(Move::Normal, Acce::Normal, straight, 1, time) / 6; };
+  auto factor = [&](float time) {
+    return Score(Move::Normal, Acce::Normal, straight, 1, time) / 6;
+  };
   EXPECT_NEAR(factor(1), 1, 1e-6);
   EXPECT_NEAR(factor(10), std::pow(10.0f, -0.25f), 1e-5);
   EXPECT_NEAR(factor(10.001f), 0.56f, 1e-3);

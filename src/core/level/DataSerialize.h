@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -29,7 +30,8 @@ class DataSerialize {
   static std::string Serialize(const T& obj, bool stringEnum = false) {
     EnumMode mode(stringEnum);
     Json j = obj;
-    return j.dump();
+    // Text that is not valid UTF-8 is written with replacement characters rather than failing.
+    return j.dump(-1, ' ', false, nlohmann::detail::error_handler_t::replace);
   }
 
   // Throws nlohmann::json::exception (or std::invalid_argument for a bad key text) on bad input.

@@ -152,10 +152,12 @@ void App::Handle(const InputEvent& e) {
     case InputEvent::Kind::Quit:
       Quit();
       break;
-    case InputEvent::Kind::Resize:
-      root_->SetSize(CanvasSize());
-      onResize.Invoke(CanvasSize());
+    case InputEvent::Kind::Resize: {
+      Vec2 size = e.position.x > 0 && e.position.y > 0 ? e.position : CanvasSize();
+      root_->SetSize(size);
+      onResize.Invoke(size);
       break;
+    }
   }
 }
 

@@ -14,8 +14,9 @@ TriggerState::~TriggerState() {
   if (playing_) playing_->Kill();
 }
 
-void TriggerState::AddClip(const std::string& trigger, float length, ClipBuilder builder) {
-  clips_[trigger] = Clip{std::max(0.0f, length), std::move(builder)};
+void TriggerState::AddClip(const std::string& trigger, float length, ClipBuilder builder,
+                           std::string endState) {
+  clips_[trigger] = Clip{std::max(0.0f, length), std::move(builder), std::move(endState)};
 }
 
 void TriggerState::AddDialogClips(float length) {
@@ -63,8 +64,8 @@ void TriggerState::SetTrigger(const std::string& trigger) {
     clip->AppendInterval(it->second.length - clip->Duration(false));
   clip->SetLink(target);
   std::string name = trigger;
-  clip->OnComplete([this, name] {
-    state_ = kIdle;
+  clip->OnComplete([this, name, endState = it->second.endState] {
+    state_ = endState;
     playing_.reset();
     onClipEnd.Invoke(name);
   });

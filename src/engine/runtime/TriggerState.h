@@ -1,6 +1,7 @@
 #pragma once
 // A small animator for dialogs and faders: named triggers start clips built from tweens on the
-// target node; while a clip plays the state is its trigger name, otherwise "Idle".
+// target node. While a clip plays the state is its trigger name; when it ends, the clip's end
+// state ("Idle" unless given, e.g. a fader resting in "ScreenFader_Out").
 #include <functional>
 #include <map>
 #include <string>
@@ -22,7 +23,8 @@ class TriggerState {
   TriggerState(const TriggerState&) = delete;
   TriggerState& operator=(const TriggerState&) = delete;
 
-  void AddClip(const std::string& trigger, float length, ClipBuilder builder);
+  void AddClip(const std::string& trigger, float length, ClipBuilder builder,
+               std::string endState = kIdle);
   // The usual dialog pair: "show" grows from 0.75 to 1 (out-back) while fading in, "hide" the
   // reverse, each `length` seconds.
   void AddDialogClips(float length = 0.25f);
@@ -42,6 +44,7 @@ class TriggerState {
   struct Clip {
     float length;
     ClipBuilder builder;
+    std::string endState;
   };
   NodeRef<Node> target_;
   std::map<std::string, Clip> clips_;

@@ -131,7 +131,7 @@ SDL_Texture* SvgPictures::Texture(SDL_Renderer* renderer, const std::string& pat
                                   float pixelHeight) {
   const std::string* source = Source(path);
   if (!source) return nullptr;
-  int bucket = 16; (void)pixelWidth; (void)pixelHeight;
+  int bucket = Bucket(std::max(pixelWidth, pixelHeight));
   std::string key = path + "#" + std::to_string(bucket);
   if (TexturePtr* cached = textures_.Find(key)) return cached->get();
 

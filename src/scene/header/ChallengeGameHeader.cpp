@@ -35,17 +35,17 @@ ChallengeGameHeader::ChallengeGameHeader() : engine::Node("ChallengeGameHeader")
   textLevel_->SetLocalPosition({-210, 48});
   textLevel_->Style().hAlign = engine::HAlign::Left;
 
-  auto* scorePanel = Create<BoardPicture>("ScorePanel", "Art/Header/panel_score.svg",
-                                          engine::Vec2{420, 120});
+  auto* scorePanel =
+      Create<BoardPicture>("ScorePanel", "Art/Header/panel_score.svg", engine::Vec2{420, 120});
   scorePanel->SetLocalPosition({300, 75});
-  auto* scoreLabel = scorePanel->Create<HeaderText>("LabelScore", engine::Vec2{190, 40}, 30, false,
-                                                    kLabel);
+  auto* scoreLabel =
+      scorePanel->Create<HeaderText>("LabelScore", engine::Vec2{190, 40}, 30, false, kLabel);
   scoreLabel->SetLocalPosition({-100, 25});
   scoreLabel->SetText(Localize("Score"));
   textScore_ = scorePanel->Create<HeaderText>("TextScore", engine::Vec2{190, 56}, 44, true);
   textScore_->SetLocalPosition({-100, -20});
-  auto* bestLabel = scorePanel->Create<HeaderText>("LabelBest", engine::Vec2{190, 40}, 30, false,
-                                                   kLabel);
+  auto* bestLabel =
+      scorePanel->Create<HeaderText>("LabelBest", engine::Vec2{190, 40}, 30, false, kLabel);
   bestLabel->SetLocalPosition({100, 25});
   bestLabel->SetText(Localize("Best"));
   textBest_ = scorePanel->Create<HeaderText>("TextBest", engine::Vec2{190, 56}, 44, true);
@@ -53,11 +53,11 @@ ChallengeGameHeader::ChallengeGameHeader() : engine::Node("ChallengeGameHeader")
 
   timeProgressBar_ = Create<Corvane::UI::TimeProgressBar>();
   timeProgressBar_->SetLocalPosition({-60, -85});
-  rubyRegion_ = Create<BoardPicture>("RubyRegion", "Art/Header/gem_region.svg",
-                                     engine::Vec2{160, 84});
+  rubyRegion_ =
+      Create<BoardPicture>("RubyRegion", "Art/Header/gem_region.svg", engine::Vec2{160, 84});
   rubyRegion_->SetLocalPosition({460, -85});
-  rubyImage_ = rubyRegion_->Create<BoardPicture>("RubyImage", "Art/Header/ruby.svg",
-                                                 engine::Vec2{60, 60});
+  rubyImage_ =
+      rubyRegion_->Create<BoardPicture>("RubyImage", "Art/Header/ruby.svg", engine::Vec2{60, 60});
 
   textScore_->SetText(score_.ToString());
   textLevel_->SetText(fmt::format("{0}", currentLevel_ + 1));

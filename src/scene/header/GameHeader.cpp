@@ -37,11 +37,11 @@ GameHeader::GameHeader() : engine::Node("GameHeader") {
                                               engine::Vec2{72, 72});
     starTransforms_[i]->SetLocalPosition({300.0f + 84.0f * i, 80});
   }
-  rubyRegion_ = Create<BoardPicture>("RubyRegion", "Art/Header/gem_region.svg",
-                                     engine::Vec2{260, 84});
+  rubyRegion_ =
+      Create<BoardPicture>("RubyRegion", "Art/Header/gem_region.svg", engine::Vec2{260, 84});
   rubyRegion_->SetLocalPosition({390, kPanelY});
-  rubyImage_ = rubyRegion_->Create<BoardPicture>("RubyImage", "Art/Header/ruby.svg",
-                                                 engine::Vec2{60, 60});
+  rubyImage_ =
+      rubyRegion_->Create<BoardPicture>("RubyImage", "Art/Header/ruby.svg", engine::Vec2{60, 60});
   rubyImage_->SetLocalPosition({-85, 0});
 
   counters_ = Create<engine::Node>("Counters");
@@ -60,7 +60,7 @@ GameHeader::GameHeader() : engine::Node("GameHeader") {
   HeaderText* labelBest = AddLabel(moveContent1_, "LabelBest", "Best", {240, 28});
   textBest_ = AddNumber(moveContent1_, "TextBest", {240, -20});
   counters_->Create<PointBack>(std::array<HeaderText*, 3>{labelMove_, labelTarget, labelBest},
-                                   std::array<HeaderText*, 3>{textMove_, textTarget_, textBest_});
+                               std::array<HeaderText*, 3>{textMove_, textTarget_, textBest_});
 
   moveContent2_ = counters_->Create<engine::Node>("MoveContent2");
   AddLabel(moveContent2_, "LabelRemain", "Moves left", {180, 28});
@@ -74,8 +74,8 @@ GameHeader::GameHeader() : engine::Node("GameHeader") {
   textRemain_->SetText(NumberOrDash(remainMove_, -1));
 }
 
-HeaderText* GameHeader::AddLabel(engine::Node* parent, const char* name,
-                                 const std::string& english, engine::Vec2 at) {
+HeaderText* GameHeader::AddLabel(engine::Node* parent, const char* name, const std::string& english,
+                                 engine::Vec2 at) {
   auto* label = parent->Create<HeaderText>(name, engine::Vec2{230, 44}, 34, false, kLabel);
   label->SetLocalPosition(at);
   label->SetText(Localize(english));

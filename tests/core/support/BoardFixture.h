@@ -3,10 +3,10 @@
 // fresh progress store, through the real board, tiles and ball.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <filesystem>
 #include <memory>
 #include <sstream>
-#include <stdlib.h>
 #include <string>
 #include <vector>
 
@@ -27,9 +27,8 @@ namespace tarvex::testing {
 // Rows top to bottom, cells separated by spaces. A cell is "." (empty) or a kind letter (S start,
 // G goal, F fixed, N normal) followed by its sides (U, D, L, R; none for a blank), then "*" for a
 // star and "@" for a turnable tile. "NLR*" is a normal left-right straight with a star.
-inline Level MakeLevel(const std::vector<std::string>& rows, Level::LevelMode mode =
-                                                                 Level::LevelMode::Classic,
-                       int targetMove = 0) {
+inline Level MakeLevel(const std::vector<std::string>& rows,
+                       Level::LevelMode mode = Level::LevelMode::Classic, int targetMove = 0) {
   Level level;
   level.mode = mode;
   level.size = static_cast<int>(rows.size());
@@ -48,20 +47,41 @@ inline Level MakeLevel(const std::vector<std::string>& rows, Level::LevelMode mo
         p.type = TileDefs::Type::None;
       } else {
         switch (cell[0]) {
-          case 'S': p.type = TileDefs::Type::Start; break;
-          case 'G': p.type = TileDefs::Type::Goal; break;
-          case 'F': p.type = TileDefs::Type::Fixed; break;
-          default: p.type = TileDefs::Type::Normal; break;
+          case 'S':
+            p.type = TileDefs::Type::Start;
+            break;
+          case 'G':
+            p.type = TileDefs::Type::Goal;
+            break;
+          case 'F':
+            p.type = TileDefs::Type::Fixed;
+            break;
+          default:
+            p.type = TileDefs::Type::Normal;
+            break;
         }
         for (char c : cell.substr(1)) {
           switch (c) {
-            case 'U': p.paths->push_back(TileDefs::Path::Up); break;
-            case 'D': p.paths->push_back(TileDefs::Path::Down); break;
-            case 'L': p.paths->push_back(TileDefs::Path::Left); break;
-            case 'R': p.paths->push_back(TileDefs::Path::Right); break;
-            case '*': p.hasStar = true; break;
-            case '@': p.canRotate = true; break;
-            default: ADD_FAILURE() << "bad cell " << cell;
+            case 'U':
+              p.paths->push_back(TileDefs::Path::Up);
+              break;
+            case 'D':
+              p.paths->push_back(TileDefs::Path::Down);
+              break;
+            case 'L':
+              p.paths->push_back(TileDefs::Path::Left);
+              break;
+            case 'R':
+              p.paths->push_back(TileDefs::Path::Right);
+              break;
+            case '*':
+              p.hasStar = true;
+              break;
+            case '@':
+              p.canRotate = true;
+              break;
+            default:
+              ADD_FAILURE() << "bad cell " << cell;
           }
         }
       }

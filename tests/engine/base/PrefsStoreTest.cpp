@@ -210,6 +210,13 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"Truncated", "truncated"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(PrefsStoreTest, UnopenableFileIsAnErrorAndIsNotMovedAside) {
+  std::filesystem::create_directories(File() / "inside");
+  EXPECT_THROW(PrefsStore store(File()), std::runtime_error);
+  EXPECT_TRUE(std::filesystem::is_directory(File() / "inside"));
+  EXPECT_TRUE(AsideFiles().empty());
+}
+
 TEST_F(PrefsStoreTest, DefaultStoreOpensReplacesAndCloses) {
   EXPECT_FALSE(PrefsStore::HasDefault());
   EXPECT_THROW(PrefsStore::Default(), std::logic_error);

@@ -116,3 +116,93 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace tarvex::engine
+
+namespace tarvex::engine {
+namespace {
+
+// Records frames and the alpha each filled rectangle was drawn with.
+class RecordingGraphics : public NullGraphics {
+ public:
+  void FillRect(const Affine& xf, Rect, Color c) override { fills.push_back({xf.tx, xf.ty, c.a}); }
+  struct Fill {
+    float x, y;
+    std::uint8_t alpha;
+  };
+  std::vector<Fill> fills;
+};
+
+class FakeBackend : public Backend {
+ public:
+  bool Open(const WindowOptions&, std::string&) override { return true; }
+  bool IsHeadless() const override { return true; }
+  void PollEvents(std::vector<InputEvent>& out) override {
+    out.insert(out.end(), queued.begin(), queued.end());
+    queued.clear();
+  }
+  Graphics& GetGraphics() override { return graphics; }
+  void BeginFrame(Color) override { log.push_back("begin"); }
+  void Present() override { log.push_back("present"); }
+  Vec2 ScreenSize() const override { return {540, 960}; }
+  bool SaveScreenshot(const std::string&, std::string&) override { return false; }
+
+  RecordingGraphics graphics;
+  std::vector<InputEvent> queued;
+  std::vector<std::string> log;
+};
+
+// A square that fills its rectangle with its inherited alpha.
+class Square : public Node {
+ public:
+  using Node::Node;
+  void Draw(Graphics& g, const Affine& world, float alpha) override {
+    g.FillRect(world, LocalRect(), Color{255, 255, 255, static_cast<std::uint8_t>(alpha * 255)});
+  }
+  void OnPointerClick(const PointerEvent&) override { ++clicks; }
+  int clicks = 0;
+};
+
+TEST(AppBackend, DrawsTheTreeInOrderWithAlphaPassedDown) {
+  FakeBackend backend;
+  App app(&backend);
+  auto* parent = app.SceneRoot().Create<Square>("parent");
+  parent->SetLocalPosition({10, 20});
+  parent->SetAlpha(0.5f);
+  auto* child = parent->Create<Square>("child");
+  child->SetLocalPosition({5, 5});
+  child->SetAlpha(0.5f);
+  auto* hidden = app.SceneRoot().Create<Square>("hidden");
+  hidden->SetActive(false);
+  app.Step(App::kFrameTime);
+  EXPECT_EQ(backend.log, (std::vector<std::string>{"begin", "present"}));
+  ASSERT_EQ(backend.graphics.fills.size(), 2u);
+  EXPECT_EQ(backend.graphics.fills[0].x, 10);
+  EXPECT_EQ(backend.graphics.fills[0].alpha, 127);
+  EXPECT_EQ(backend.graphics.fills[1].x, 15);
+  EXPECT_EQ(backend.graphics.fills[1].y, 25);
+  EXPECT_EQ(backend.graphics.fills[1].alpha, 63);
+}
+
+TEST(AppBackend, BackendEventsTakeTheSamePathAsInjectedOnes) {
+  FakeBackend backend;
+  App app(&backend);
+  auto* button = app.SceneRoot().Create<Square>("button");
+  button->SetRaycastTarget(true);
+  button->SetLocalPosition({100, 100});
+  int quits = 0;
+  Vec2 resized;
+  auto q = app.onQuit.Subscribe([&] { ++quits; });
+  auto r = app.onResize.Subscribe([&](Vec2 s) { resized = s; });
+  backend.queued = {{InputEvent::Kind::PointerDown, {100, 100}, 0, 0, {}},
+                    {InputEvent::Kind::PointerUp, {100, 100}, 0, 0, {}},
+                    {InputEvent::Kind::Resize, {1080, 2400}, 0, 0, {}},
+                    {InputEvent::Kind::Quit, {}, 0, 0, {}}};
+  app.Step(App::kFrameTime);
+  EXPECT_EQ(button->clicks, 1);
+  EXPECT_EQ(resized, (Vec2{1080, 2400}));
+  EXPECT_EQ(app.SceneRoot().Size(), (Vec2{1080, 2400}));
+  EXPECT_EQ(quits, 1);
+  EXPECT_TRUE(app.QuitRequested());
+}
+
+}  // namespace
+}  // namespace tarvex::engine

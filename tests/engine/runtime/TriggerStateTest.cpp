@@ -39,13 +39,18 @@ TEST_F(TriggerStateTest, ShowAndHidePlayTheirClipsAndReturnToIdle) {
   EXPECT_FLOAT_EQ(anim.ClipLength("hide"), 0.25f);
 }
 
-TEST_F(TriggerStateTest, AClipLastsItsStatedLength) {
+TEST_F(TriggerStateTest, AClipLastsItsStatedLengthAndEndsInItsEndState) {
   TriggerState anim(*dialog);
-  anim.AddClip("fade_out", 0.5f, [](Node& n) { return DOFade(n, 0, 0.1f); });
+  anim.AddClip(
+      "fade_out", 0.5f, [](Node& n) { return DOFade(n, 0, 0.1f); }, "ScreenFader_Out");
+  anim.AddClip("fade_in", 0.2f, [](Node& n) { return DOFade(n, 1, 0.2f); });
   anim.SetTrigger("fade_out");
   app.RunFor(0.25f);
   EXPECT_EQ(anim.State(), "fade_out");
   app.RunFor(0.25f);
+  EXPECT_EQ(anim.State(), "ScreenFader_Out");
+  anim.SetTrigger("fade_in");
+  app.RunFor(0.2f);
   EXPECT_TRUE(anim.IsIdle());
 }
 

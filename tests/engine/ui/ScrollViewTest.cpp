@@ -66,6 +66,24 @@ TEST_F(ScrollViewTest, NormalizedPositionRoundTrips) {
   EXPECT_FLOAT_EQ(ContentTop(), 1800);  // bottom of the content at the bottom of the view
 }
 
+TEST_F(ScrollViewTest, HorizontalScrollingUsesTheSameRules) {
+  view_->SetHorizontal(true);
+  view_->SetVertical(false);
+  view_->SetInertia(false);
+  view_->SetMovement(ScrollView::MovementType::Clamped);
+  view_->Content()->SetSize({1600, 600});
+  EXPECT_FLOAT_EQ(view_->NormalizedPosition().x, 0.0f);
+  Drag({400, 300}, {100, 500});  // 300 to the left
+  EXPECT_FLOAT_EQ(view_->Content()->LocalPosition().x, -300);
+  EXPECT_FLOAT_EQ(view_->NormalizedPosition().x, 0.25f);
+  EXPECT_FLOAT_EQ(ContentTop(), 600);  // the vertical axis is off
+  Drag({100, 300}, {400, 300});
+  Drag({100, 300}, {400, 300});  // past the left edge: clamped
+  EXPECT_FLOAT_EQ(view_->Content()->LocalPosition().x, 0);
+  view_->SetHorizontalNormalizedPosition(1);
+  EXPECT_FLOAT_EQ(view_->Content()->LocalPosition().x, -1200);
+}
+
 TEST_F(ScrollViewTest, ClampedStopsAtTheEdges) {
   view_->SetMovement(ScrollView::MovementType::Clamped);
   Drag({300, 300}, {300, 100});  // pull down past the top

@@ -1,0 +1,129 @@
+// The play command and the first scene, driven as a player or a script would.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/PlaySession.h"
+#include "engine/sdl/HeadlessBackend.h"
+#include "engine/ui/Text.h"
+#include "screens/LoadingController.h"
+#include "support/TestApp.h"
+
+namespace tarvex {
+namespace {
+
+struct CommandResult {
+  int exitCode;
+  std::string output;
+};
+
+CommandResult RunCommand(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return {-1, ""};
+  char buffer[512];
+  while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+  int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+TEST(LoadingScene, ShowsTitleAndCountsProgressToOneHundred) {
+  testing::TestApp t({.startScene = 0});
+  auto* title = dynamic_cast<engine::Text*>(t.Find("Loading/LoadingPage/Title"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->String(), "Tarvex Ball");
+  auto* progress = dynamic_cast<engine::Text*>(t.Find("Loading/LoadingPage/progressText"));
+  ASSERT_NE(progress, nullptr);
+  EXPECT_EQ(progress->String(), "0%");
+
+  // Half a second of waiting, then two seconds of in-out sine: halfway is 50%.
+  t.StepSeconds(1.5f);
+  EXPECT_EQ(progress->String(), "50%");
+  t.StepSeconds(1.1f);
+  EXPECT_EQ(progress->String(), "100%");
+}
+
+TEST(LoadingScene, BallKeepsBouncing) {
+  testing::TestApp t({.startScene = 0});
+  engine::Node* ball = t.Find("Loading/LoadingPage/ElasticBall");
+  ASSERT_NE(ball, nullptr);
+  float low = 1e9f, high = -1e9f;
+  for (int i = 0; i < 120; ++i) {
+    t.StepFrames(1);
+    low = std::min(low, ball->LocalPosition().y);
+    high = std::max(high, ball->LocalPosition().y);
+  }
+  EXPECT_GT(high - low, 150.0f);
+}
+
+TEST(LoadingScene, ScreenshotShowsTheTitleOverTheBackground) {
+  testing::TestApp t({.startScene = 0});
+  t.StepSeconds(3);
+  auto png = t.DataDir() / "shot.png";
+  ASSERT_TRUE(t.Screenshot(png));
+  EXPECT_GT(std::filesystem::file_size(png), 10000u);
+  // The background is dark blue; the title's cream letters sit a quarter down the screen.
+  engine::Color corner = t.Backend().PixelAt(5, 950);
+  EXPECT_LT(corner.r, 80);
+  EXPECT_GT(corner.b, corner.r);
+  int cream = 0;
+  for (int x = 100; x < 440; ++x) {
+    engine::Color c = t.Backend().PixelAt(x, 222);
+    if (c.r > 220 && c.g > 210 && c.b > 160) ++cream;
+  }
+  EXPECT_GT(cream, 20);
+}
+
+TEST(PlayCommand, WindowSizeParsing) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int w, h;
+  } cases[] = {{"540x960", true, 540, 960}, {"1080X1920", true, 1080, 1920}, {"x960", false, 0, 0},
+               {"540x", false, 0, 0},       {"0x960", false, 0, 0},        {"-5x9", false, 0, 0},
+               {"540*960", false, 0, 0},    {"99999999x1", false, 0, 0}};
+  for (const auto& c : cases) {
+    int w = 0, h = 0;
+    EXPECT_EQ(app::ParseWindowSize(c.text, w, h), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(w, c.w) << c.text;
+      EXPECT_EQ(h, c.h) << c.text;
+    }
+  }
+}
+
+TEST(PlayCommand, HeadlessRunWritesAScreenshot) {
+  auto dir = std::filesystem::temp_directory_path() / "tarvex-play-test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  auto png = dir / "s.png";
+  auto r = RunCommand(std::string(TARVEX_EXE) + " play --headless --seconds 1 --screenshot " +
+                      png.string() + " --data-dir " + (dir / "data").string());
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(std::filesystem::exists(png));
+  EXPECT_TRUE(std::filesystem::exists(dir / "data" / "prefs.db"));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(PlayCommand, WithoutADisplaySaysHowToRunHeadless) {
+  auto r = RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(TARVEX_EXE) +
+                      " play --data-dir " +
+                      (std::filesystem::temp_directory_path() / "tarvex-nodisplay").string());
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
+}
+
+TEST(PlayCommand, BadOptionsAreClearErrors) {
+  auto r = RunCommand(std::string(TARVEX_EXE) + " play --headless --seconds 1 --window big");
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.output.find("WxH"), std::string::npos) << r.output;
+  r = RunCommand(std::string(TARVEX_EXE) + " play --headless");
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.output.find("--seconds"), std::string::npos) << r.output;
+}
+
+}  // namespace
+}  // namespace tarvex
