@@ -33,7 +33,7 @@ class Ball : public engine::Node, public BallDefs {
   // Moving-level motion runs the normal crossing at this speed (0.2 s becomes 5 s).
   static constexpr float movingScale = durationNormal / durationMoving;
   // The ball's own picture size, in the same units as Tile::imageSize.
-  static constexpr float pictureSize = 48.0f;
+  static constexpr float pictureSize = 56.0f;
 
   // The two parts a skin supplies: the ball picture (kept upright) and the heading part
   // (turned to the direction of travel).

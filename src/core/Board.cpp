@@ -18,6 +18,7 @@
 #include "persistence/Config.h"
 #include "persistence/Prefs.h"
 #include "rules/ChallengeStrategy.h"
+#include "rules/ContrastStrategy.h"
 #include "scene/header/ChallengeGameHeader.h"
 #include "scene/header/DailyGameHeader.h"
 #include "scene/header/GameHeader.h"
@@ -49,8 +50,6 @@ constexpr float kHandOverSettleDelay = 0.5f;
 constexpr float kHandOverShrinkTime = 0.25f;
 constexpr float kHandOverMoveBase = 0.25f;
 constexpr float kHandOverMovePerColumn = 0.1f;
-
-std::vector<Tile::Path> SidesOf(const Tile& tile) { return tile.Paths(); }
 
 float CanvasWidth() {
   engine::App* app = engine::App::Instance();
@@ -304,7 +303,9 @@ void Board::LoadLevel(const Level& level, bool /*hideHint*/) {
 void Board::CreateTile(const TileP& p, CellPos position) {
   float tileWidth = width_ / static_cast<float>(size_);
   auto* tile = tileLayer_->Create<Tile>(p, position, tileWidth, this);
-  tile->setIsQuickMove(true);
+  // The variant in force; the game initialises the variants long before any board exists.
+  tile->setIsQuickMove(Corvane::Strategy::ContrastStrategy::UserQuickMoveType() ==
+                       Corvane::Strategy::ContrastStrategy::QuickMoveType::Quick);
   tileSubscriptions_.push_back(tile->onTileMoveComplete.Subscribe(
       [this](Tile& t, std::optional<CellPos> to) { OnMoveTileComplete(t, to); }));
   tiles_[position] = tile;
@@ -445,7 +446,7 @@ bool Board::MatchNextTile(Tile* tile, std::optional<Path> outPath, Tile*& nextTi
   Tile* next = GetTile(tile->position() + GetPathVector(*outPath));
   if (!next || next == startTile_) return false;
   nextTile = next;
-  std::vector<Path> sides = SidesOf(*next);
+  std::vector<Path> sides = next->Paths();
   if (sides.empty()) return false;
   CellPos back = GetPathVector(*outPath);
   bool matching = false;
@@ -651,10 +652,10 @@ void Board::StopAllDragging() {
 
 void Board::UndoMove() {
   if (levelStatus_ != LevelStatus::Playing || moveCursor_ < 0) return;
-  SetUndoInteractable(false);
   AMove e = moves_[static_cast<std::size_t>(moveCursor_)];
   Tile* tile = GetTile(e.toPosition);
   if (!tile) return;
+  SetUndoInteractable(false);
   engine::NodeRef<engine::Node> self(this);
   auto refresh = [this, self] {
     if (self) UpdateUndoRedoButton();
@@ -676,11 +677,11 @@ void Board::UndoMove() {
 void Board::RedoMove() {
   if (levelStatus_ != LevelStatus::Playing) return;
   if (moveCursor_ + 1 >= static_cast<int>(moves_.size())) return;
-  redoButton_->SetInteractable(false);
-  ++moveCursor_;
-  AMove e = moves_[static_cast<std::size_t>(moveCursor_)];
+  AMove e = moves_[static_cast<std::size_t>(moveCursor_ + 1)];
   Tile* tile = GetTile(e.fromPosition);
   if (!tile) return;
+  redoButton_->SetInteractable(false);
+  ++moveCursor_;
   engine::NodeRef<engine::Node> self(this);
   auto refresh = [this, self] {
     if (self) UpdateUndoRedoButton();

@@ -147,6 +147,8 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   const std::vector<Level>& challengeLevelList() const { return challengeLevelList_; }
   int challengeLevelIndex() const { return challengeLevelIndex_; }
   engine::Decimal challengeScore() const { return challengeScore_; }
+  // The score when the current level began.
+  engine::Decimal challengeScoreTemp() const { return challengeScoreTemp_; }
   void setChallengeScore(engine::Decimal value);
 
   BoardButton* undoButton() const { return undoButton_; }

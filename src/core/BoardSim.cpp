@@ -366,9 +366,7 @@ void BoardSim::ValidateScript(const json& script) {
 std::vector<std::string> BoardSim::Run(const Options& options) {
   if (options.levels.empty()) throw InputError("no level to play");
   ValidateScript(options.script);
-  std::string mode = options.mode                ? *options.mode
-                     : options.levels.size() > 1 ? ModeName(Level::LevelMode::Challenge)
-                                                 : ModeName(options.levels.front().mode);
+  std::string mode = options.mode ? *options.mode : ModeName(options.levels.front().mode);
   bool known = false;
   for (const char* name : kModeNames) known |= mode == name;
   if (!known) throw InputError("unknown mode " + mode);

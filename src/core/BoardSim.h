@@ -25,7 +25,7 @@ class BoardSim {
   struct Options {
     // One level, or the levels of one challenge run in order.
     std::vector<Level> levels;
-    // The player's current mode; defaults to the first level's mode (Challenge for a run).
+    // The player's current mode; defaults to the first level's mode.
     std::optional<std::string> mode;
     bool guide = false;
     // Where the progress records are stored; a temporary directory when absent.

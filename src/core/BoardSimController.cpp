@@ -1,6 +1,7 @@
 #include "core/BoardSimController.h"
 
 #include "core/Board.h"
+#include "persistence/Prefs.h"
 
 namespace tarvex {
 
@@ -17,8 +18,8 @@ void BoardSimController::OnComplete() {
 
 void BoardSimController::OnBallToGoal() {
   ++calls_.onBallToGoal;
-  bool challenge =
-      board_.level().mode == Level::LevelMode::Challenge || !board_.challengeLevelList().empty();
+  bool challenge = board_.level().mode == Level::LevelMode::Challenge ||
+                   Prefs::GetCurrentMode() == Level::LevelMode::Challenge;
   if (challenge && !board_.IsAllChallengeLevelPassed()) {
     board_.NextChallengeLevel();
     return;

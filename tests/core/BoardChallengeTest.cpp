@@ -70,6 +70,24 @@ TEST_F(BoardChallenge, TheFirstMoveEndsTheCountdownAndStartsTheTimeBar) {
   EXPECT_EQ(board->GetLevelScore(), Board::LevelScore::Star0);
 }
 
+TEST_F(BoardChallenge, RunningOutOfTimeFailsTheRunOnce) {
+  StartRun({MakeLevel(
+      {
+          ".   .   .   NUD",
+          ".   .   .   .",
+          ".   NLR .   .",
+          "SR  .   NLR GL",
+      },
+      Mode::Challenge)});
+  ASSERT_TRUE(SlideTile(3, 3, 0, -1));
+  app.RunFor(19);
+  EXPECT_EQ(controller->calls().onFailed, 0);
+  app.RunFor(2);
+  EXPECT_EQ(controller->calls().onFailed, 1);
+  app.RunFor(2);
+  EXPECT_EQ(controller->calls().onFailed, 1);
+}
+
 TEST_F(BoardChallenge, ScoreAccruesAlongTheTrackAndCarriesToTheNextLevel) {
   Level second = MakeLevel(
       {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/BoardSim.h"
+#include "core/GuideMove.h"
 #include "core/support/BoardFixture.h"
 
 namespace tarvex::testing {
@@ -94,6 +95,27 @@ TEST_F(BoardPlay, CompletingDuringACrossingFinishesAtNormalSpeed) {
   EXPECT_EQ(board->currentTile(), board->goalTile());
 }
 
+TEST_F(BoardPlay, AClosedLoopThroughTheBallsTileNeverCompletes) {
+  // The ball's tile is carried up into a ring of six tiles that leads back into it.
+  Start(MakeLevel(
+      {
+          "NRD NLR NDL .",
+          "NUR .   NLU .",
+          ".   .   .   .",
+          "SR  NLR .   GL",
+      },
+      Mode::Moving));
+  app.RunFor(8.5f);
+  ASSERT_EQ(board->currentTile(), At(1, 0));
+  Tile* ballTile = board->currentTile();
+  ASSERT_TRUE(SlideTile(1, 0, 0, 1));
+  ASSERT_TRUE(SlideTile(1, 1, 0, 1));
+  ASSERT_EQ(At(1, 2), ballTile);
+  int collect = 0;
+  EXPECT_FALSE(board->CheckComplete(collect));
+  EXPECT_EQ(board->levelStatus(), Board::LevelStatus::Playing);
+}
+
 TEST_F(BoardPlay, RunningOffTheTrackFailsAndLosesTheBall) {
   Start(MakeLevel(
       {
@@ -135,6 +157,37 @@ TEST_F(BoardPlay, GuideBallStepsLetTheBallRunAsFarAsTheSolutionSays) {
   EXPECT_EQ(board->levelStatus(), Board::LevelStatus::Completed);
   app.RunFor(2);
   EXPECT_EQ(controller->calls().onBallToGoal, 1);
+}
+
+TEST_F(BoardPlay, TheGuideHandPointsAtTheNextMoveAndMovesOnWithIt) {
+  Level level = MakeLevel({
+      ".   .   .   .",
+      ".   .   .   NUD",
+      ".   NLR .   .",
+      "SR  .   NLR GL",
+  });
+  level.moves = std::vector<AMove>{Slide(3, 2, 3, 3), Slide(1, 1, 1, 0)};
+  Start(level, /*guide=*/true);
+  auto* first = board->GuideLayer()->Create<GuideMove>(true);
+  app.RunFor(0.5f);
+  ASSERT_EQ(GuideMove::Instance(), first);
+  ASSERT_TRUE(first->HandPlaced());
+  EXPECT_FLOAT_EQ(first->Alpha(), 1);
+  auto near = [](engine::Vec2 a, engine::Vec2 b) { return engine::Distance(a, b) < 0.01f; };
+  EXPECT_TRUE(near(first->dotLineBox()->WorldPosition(),
+                   At(3, 2)->WorldPosition() + engine::Vec2{0, At(3, 2)->width()}));
+
+  ASSERT_TRUE(SlideTile(3, 2, 0, 1));
+  GuideMove* second = GuideMove::Instance();
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first);
+  app.RunFor(0.5f);
+  EXPECT_TRUE(second->HandPlaced());
+  EXPECT_TRUE(near(second->dotLineBox()->WorldPosition(),
+                   At(1, 1)->WorldPosition() + engine::Vec2{0, -At(1, 1)->width()}));
+  ASSERT_TRUE(SlideTile(1, 1, 0, -1));
+  app.RunFor(0.5f);
+  EXPECT_FALSE(GuideMove::Instance()->ActiveSelf()) << "hidden once the level is complete";
 }
 
 // ---- scoring and stored progress, through the sim ----

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -133,6 +133,22 @@ TEST_F(TileInput, QuickMoveLongDragRecordsOneMovePerCell) {
   Settle();
   EXPECT_EQ(owner.moves.size(), 2u);
   EXPECT_EQ(tile->position(), (CellPos{2, 1, 0}));
+}
+
+TEST_F(TileInput, ARealDragThroughTheAppSlidesTheTile) {
+  Tile* tile = MakeTile(MakeTileP(T::Normal, {P::Left, P::Right}), {1, 1, 0}, true);
+  Vec2 press = tile->WorldPosition();
+  app.InjectPointerDown(press);
+  app.Step(app.kFrameTime);
+  for (int k = 1; k <= 8; ++k) {
+    app.InjectPointerMove(press + Vec2{0, k * 10.0f});
+    app.Step(0.1f);
+  }
+  app.InjectPointerUp(press + Vec2{0, 80});
+  Settle();
+  ASSERT_EQ(owner.moves.size(), 1u);
+  EXPECT_EQ(*owner.moves[0], (CellPos{1, 2, 0}));
+  EXPECT_EQ(tile->LocalPosition(), tile->GetLocalPosition({1, 2, 0}));
 }
 
 TEST_F(TileInput, WithoutQuickMoveTheSlideCommitsAtOneFifth) {
@@ -478,44 +494,65 @@ TEST(TileArt, EveryKindTheLevelsUseHasAPictureOnDisk) {
   EXPECT_EQ(Tile::SpriteFor(T::Normal, {P::Up, P::Down, P::Left}), "");
 }
 
+// The opening <svg ...> tag of a picture.
+std::string RootTag(const std::string& svg) {
+  std::size_t at = svg.find("<svg");
+  if (at == std::string::npos) return {};
+  return svg.substr(at, svg.find('>', at) - at);
+}
+
+// The numbers of a path's outline, its commands dropped.
+std::vector<float> PathNumbers(const std::string& d) {
+  std::string spaced = d;
+  for (char& ch : spaced) {
+    if (std::isalpha(static_cast<unsigned char>(ch)) || ch == ',') ch = ' ';
+  }
+  std::istringstream in(spaced);
+  std::vector<float> numbers;
+  for (float v; in >> v;) numbers.push_back(v);
+  return numbers;
+}
+
 TEST(TileArt, PicturesDeclareTheirSizeAndViewBox) {
-  const std::regex root(R"re(<svg[^>]*\bwidth="[0-9.]+"[^>]*\bheight="[0-9.]+"[^>]*\bviewBox=")re");
   int count = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(
            std::filesystem::path(TARVEX_CONTENT_DIR) / "Art")) {
     if (entry.path().extension() != ".svg") continue;
     ++count;
-    EXPECT_TRUE(std::regex_search(ReadFile(entry.path()), root)) << entry.path();
+    std::string root = RootTag(ReadFile(entry.path()));
+    for (const char* attribute : {" width=\"", " height=\"", " viewBox=\""}) {
+      EXPECT_NE(root.find(attribute), std::string::npos) << entry.path() << attribute;
+    }
   }
   EXPECT_GT(count, 40);
 }
 
 // Tracks join across the seam only if every side carries the same track at its midpoint.
 TEST(TileArt, TrackPiecesMeetEveryEdgeAtItsMidpointWithOneWidth) {
-  // The outer groove of each track: where it starts and where it ends.
-  const std::regex move(
-      R"re(d="M([0-9.]+) ([0-9.]+) [^"]*?[A-Z]?([0-9.]+) ([0-9.]+)"[^>]*stroke-width="58")re");
-  const std::regex stroke(R"re(stroke-width="([0-9.]+)")re");
   for (const char* kind : {"normal", "fixed"}) {
     for (const char* piece :
          {"up_down", "left_right", "left_up", "up_right", "right_down", "down_left"}) {
       std::string name = std::string("Art/Tiles/") + kind + "_" + piece + ".svg";
       std::string svg = ReadFile(std::filesystem::path(TARVEX_CONTENT_DIR) / name);
-      std::set<std::string> widths;
-      for (auto it = std::sregex_iterator(svg.begin(), svg.end(), stroke);
-           it != std::sregex_iterator(); ++it) {
-        widths.insert((*it)[1]);
-      }
-      EXPECT_TRUE(widths.count("58") && widths.count("40")) << name;
-      for (auto it = std::sregex_iterator(svg.begin(), svg.end(), move);
-           it != std::sregex_iterator(); ++it) {
-        for (int end : {1, 3}) {
-          float x = std::stof((*it)[end]), y = std::stof((*it)[end + 1]);
+      EXPECT_NE(svg.find("stroke-width=\"40\""), std::string::npos) << name;
+      int grooves = 0;
+      // The outer groove of each track: where it starts and where it ends.
+      for (std::size_t at = svg.find("<path d=\""); at != std::string::npos;
+           at = svg.find("<path d=\"", at + 1)) {
+        std::string tag = svg.substr(at, svg.find('>', at) - at);
+        if (tag.find("stroke-width=\"58\"") == std::string::npos) continue;
+        ++grooves;
+        std::size_t from = tag.find('"') + 1;
+        std::vector<float> n = PathNumbers(tag.substr(from, tag.find('"', from) - from));
+        ASSERT_GE(n.size(), 4u) << name;
+        for (std::size_t end : {std::size_t{0}, n.size() - 2}) {
+          float x = n[end], y = n[end + 1];
           bool onEdgeMidpoint =
               (x == 97.5f && (y == 0 || y == 195)) || (y == 97.5f && (x == 0 || x == 195));
           EXPECT_TRUE(onEdgeMidpoint) << name << " has a track end at " << x << "," << y;
         }
       }
+      EXPECT_EQ(grooves, 1) << name;
     }
   }
 }

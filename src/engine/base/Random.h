@@ -46,10 +46,16 @@ class Random {
   // by key.
   template <typename T>
   static void Shuffle(std::vector<T>& items) {
+    Shuffle(items, NextShuffleWord);
+  }
+  // The same permutation with words from `source`, for code that must not share the process-wide
+  // source (worker threads, repeatable generation).
+  template <typename T, typename Source>
+  static void Shuffle(std::vector<T>& items, Source&& source) {
     std::vector<std::pair<unsigned __int128, size_t>> keys(items.size());
     for (size_t i = 0; i < items.size(); ++i) {
-      unsigned __int128 high = NextShuffleWord();
-      keys[i] = {(high << 64) | NextShuffleWord(), i};
+      unsigned __int128 high = source();
+      keys[i] = {(high << 64) | source(), i};
     }
     std::stable_sort(keys.begin(), keys.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });

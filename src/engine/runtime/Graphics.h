@@ -35,7 +35,8 @@ class Graphics {
  public:
   virtual ~Graphics() = default;
 
-  // The canvas size in design units: 1080 wide, the height following the screen's aspect.
+  // The canvas size in design units: 1080 wide on screens taller than 16:9, else 1920 high, the
+  // other side following the screen's proportions.
   virtual Vec2 CanvasSize() const = 0;
 
   // `local` is a rectangle in the node's own units; `xf` maps them to canvas units.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include "engine/base/Log.h"
@@ -61,7 +62,65 @@ std::optional<std::array<float, 4>> ViewBox(const std::string& tag) {
   return box;
 }
 
+bool IsPlainNumber(const std::string& text) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  std::strtod(text.c_str(), &end);
+  return end && *end == '\0';
+}
+
+// Rewrites plain-number values of the gradient geometry attributes in one start tag.
+std::string PercentGeometry(const std::string& tag) {
+  static const std::set<std::string> kGeometry = {"x1", "y1", "x2", "y2", "cx",
+                                                  "cy", "r",  "fx", "fy"};
+  std::string out;
+  size_t i = 0;
+  while (i < tag.size()) {
+    if (!std::isspace(static_cast<unsigned char>(tag[i]))) {
+      out += tag[i++];
+      continue;
+    }
+    out += tag[i++];
+    size_t nameEnd = i;
+    while (nameEnd < tag.size() && (std::isalnum(static_cast<unsigned char>(tag[nameEnd])) ||
+                                    tag[nameEnd] == '-' || tag[nameEnd] == ':')) {
+      ++nameEnd;
+    }
+    std::string name = tag.substr(i, nameEnd - i);
+    size_t q = nameEnd;
+    while (q < tag.size() && (std::isspace(static_cast<unsigned char>(tag[q])) || tag[q] == '='))
+      ++q;
+    if (name.empty() || q >= tag.size() || (tag[q] != '"' && tag[q] != '\'')) continue;
+    size_t close = tag.find(tag[q], q + 1);
+    if (close == std::string::npos) continue;
+    std::string value = tag.substr(q + 1, close - q - 1);
+    out += tag.substr(i, q + 1 - i);
+    if (kGeometry.count(name) && IsPlainNumber(value)) {
+      out += fmt::format("{:g}%", std::strtod(value.c_str(), nullptr) * 100);
+    } else {
+      out += value;
+    }
+    out += tag[close];
+    i = close + 1;
+  }
+  return out;
+}
+
 }  // namespace
+
+std::string SvgPictures::NormaliseGradients(std::string svg) {
+  for (const char* element : {"<linearGradient", "<radialGradient"}) {
+    for (size_t at = svg.find(element); at != std::string::npos; at = svg.find(element, at + 1)) {
+      size_t end = svg.find('>', at);
+      if (end == std::string::npos) break;
+      std::string tag = svg.substr(at, end - at);
+      if (tag.find("userSpaceOnUse") != std::string::npos) continue;
+      std::string fixed = PercentGeometry(tag);
+      svg.replace(at, end - at, fixed);
+    }
+  }
+  return svg;
+}
 
 void SvgPictures::SetContentRoot(std::filesystem::path root) { root_ = std::move(root); }
 
@@ -95,7 +154,7 @@ const std::string* SvgPictures::Source(const std::string& path) {
     Log::Warning("picture \"{}\" not found under {}", path, ContentRoot().string());
     return nullptr;
   }
-  return &sources_.emplace(path, text.str()).first->second;
+  return &sources_.emplace(path, NormaliseGradients(text.str())).first->second;
 }
 
 Vec2 SvgPictures::ParseSize(const std::string& svg) {

@@ -32,6 +32,9 @@ class SvgPictures {
 
   // Reads the size from the text of an SVG document.
   static Vec2 ParseSize(const std::string& svg);
+  // The rasteriser reads plain numbers in bounding-box gradients as pixels; browsers read them
+  // as fractions of the shape. Writing them as percentages makes both agree.
+  static std::string NormaliseGradients(std::string svg);
   // The raster's larger side for a picture drawn `pixels` wide or high.
   static int Bucket(float pixels);
 

@@ -51,11 +51,11 @@ ChallengeGameHeader::ChallengeGameHeader() : engine::Node("ChallengeGameHeader")
   textBest_ = scorePanel->Create<HeaderText>("TextBest", engine::Vec2{190, 56}, 44, true);
   textBest_->SetLocalPosition({100, -20});
 
-  timeProgressBar_ = Create<Corvane::UI::TimeProgressBar>();
-  timeProgressBar_->SetLocalPosition({-60, -85});
+  timeProgressBar_ = Create<Corvane::UI::TimeProgressBar>(engine::Vec2{820, 44});
+  timeProgressBar_->SetLocalPosition({-75, -85});
   rubyRegion_ =
-      Create<BoardPicture>("RubyRegion", "Art/Header/gem_region.svg", engine::Vec2{160, 84});
-  rubyRegion_->SetLocalPosition({460, -85});
+      Create<BoardPicture>("RubyRegion", "Art/Header/gem_region.svg", engine::Vec2{150, 84});
+  rubyRegion_->SetLocalPosition({430, -85});
   rubyImage_ =
       rubyRegion_->Create<BoardPicture>("RubyImage", "Art/Header/ruby.svg", engine::Vec2{60, 60});
 

@@ -14,16 +14,17 @@ DailyGameHeader::DailyGameHeader() {
   for (engine::Node* star : GameHeader::StarTransforms()) star->SetParent(starContent1_, true);
   starContent2_ = Create<engine::Node>("StarContent2");
   starContent2_->SetActive(false);
+  // The goal panel sits between the title and the star slots.
   dailyChallengeStarBack_ = Create<BoardPicture>(
-      "DailyChallengeStarBack", "Art/Header/gem_region.svg", engine::Vec2{260, 84});
-  dailyChallengeStarBack_->SetLocalPosition({390, 80});
+      "DailyChallengeStarBack", "Art/Header/gem_region.svg", engine::Vec2{200, 84});
+  dailyChallengeStarBack_->SetLocalPosition({120, 80});
   auto* goalLabel = dailyChallengeStarBack_->Create<HeaderText>(
       "LabelGoal", engine::Vec2{150, 40}, 30, false, engine::Color{240, 207, 143, 255});
-  goalLabel->SetLocalPosition({-40, 0});
+  goalLabel->SetLocalPosition({-38, 0});
   goalLabel->SetText(Localize("Goal"));
   textGoal_ =
       dailyChallengeStarBack_->Create<HeaderText>("TextGoal", engine::Vec2{100, 50}, 40, true);
-  textGoal_->SetLocalPosition({70, 0});
+  textGoal_->SetLocalPosition({55, 0});
   dailyChallengeStarBack_->SetActive(false);
 }
 

@@ -136,6 +136,23 @@ TEST_F(HeadlessRender, PicturesStaySharpWhenDrawnLargerThanBefore) {
   }
 }
 
+TEST_F(HeadlessRender, GradientsSpanTheirShape) {
+  Write("content/Art/sky.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><defs>)"
+        R"(<linearGradient id="g" x1="0" y1="0" x2="0" y2="1"><stop offset="0" )"
+        R"(stop-color="#ff0000"/><stop offset="1" stop-color="#0000ff"/></linearGradient>)"
+        R"svg(</defs><rect width="100" height="100" fill="url(#g)"/></svg>)svg");
+  G().DrawImage("Art/sky.svg", {}, {0, 0, 1000, 1000}, Color::White());
+  Color top = backend_.PixelAt(250, 465), middle = backend_.PixelAt(250, 710),
+        bottom = backend_.PixelAt(250, 955);
+  EXPECT_GT(top.r, 220);
+  EXPECT_LT(top.b, 35);
+  EXPECT_NEAR(middle.r, 128, 30);
+  EXPECT_NEAR(middle.b, 128, 30);
+  EXPECT_LT(bottom.r, 35);
+  EXPECT_GT(bottom.b, 220);
+}
+
 TEST_F(HeadlessRender, FillAmountsForBarsAndTimers) {
   G().DrawImage("Art/red.svg", {}, {0, 1000, 400, 200}, Color::White(),
                 {ImageFill::Method::Horizontal, 0.5f});
@@ -357,6 +374,37 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{R"(<svg width="100%" height="100%" viewBox="0,0,30,60">)", {30, 60}},
         SizeCase{R"(<svg width="50" viewBox="0 0 200 100">)", {50, 25}},
         SizeCase{R"(<svg stroke-width="3">)", {0, 0}}, SizeCase{"not a picture", {0, 0}}));
+
+struct GradientCase {
+  const char* name;
+  std::string svg;
+  std::string expected;
+};
+
+class SvgGradients : public ::testing::TestWithParam<GradientCase> {};
+
+TEST_P(SvgGradients, BoundingBoxFractionsBecomePercentages) {
+  EXPECT_EQ(SvgPictures::NormaliseGradients(GetParam().svg), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, SvgGradients,
+    ::testing::Values(
+        GradientCase{"Linear", R"(<linearGradient id="a" x1="0" y1="0" x2="0" y2="1">)",
+                     R"(<linearGradient id="a" x1="0%" y1="0%" x2="0%" y2="100%">)"},
+        GradientCase{"Radial", R"(<radialGradient cx='0.35' cy="0.3" r="0.75" fx="0.5">)",
+                     R"(<radialGradient cx='35%' cy="30%" r="75%" fx="50%">)"},
+        GradientCase{"PercentagesKept", R"(<linearGradient x1="0%" y2="100%">)",
+                     R"(<linearGradient x1="0%" y2="100%">)"},
+        GradientCase{"UserSpaceKept",
+                     R"(<linearGradient gradientUnits="userSpaceOnUse" x1="0" y2="1920">)",
+                     R"(<linearGradient gradientUnits="userSpaceOnUse" x1="0" y2="1920">)"},
+        GradientCase{"OtherElementsKept", R"(<rect x="0.5" y="1" r="0.5"/><circle r="2"/>)",
+                     R"(<rect x="0.5" y="1" r="0.5"/><circle r="2"/>)"},
+        GradientCase{"Several",
+                     R"(<linearGradient id="p" y2="1"/><linearGradient id="q" x2="0.5">)",
+                     R"(<linearGradient id="p" y2="100%"/><linearGradient id="q" x2="50%">)"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SvgPicturesBucket, RasterSizesArePowersOfTwoCoveringTheDrawnSize) {
   EXPECT_EQ(SvgPictures::Bucket(1), 16);
