@@ -14,7 +14,6 @@ using namespace tarvex::LevelGenerate;
 void BM_Generate6x6(benchmark::State& state) {
   const auto mode = static_cast<Level::LevelMode>(state.range(0));
   auto shuffle = std::make_shared<engine::Random::Generator>(99);
-  engine::Random::SetShuffleSource([shuffle] { return shuffle->NextU64(); });
   auto random = std::make_shared<engine::Random::Generator>(7);
   std::int64_t targets = 0;
   for (auto _ : state) {
@@ -24,6 +23,7 @@ void BM_Generate6x6(benchmark::State& state) {
     settings.SetMoveCount(200);
     settings.SetDirections({Direction::Left, Direction::Right, Direction::Up, Direction::Down});
     settings.SetRandom(random);
+    settings.SetShuffleSource([shuffle] { return shuffle->NextU64(); });
     Generator generator(settings);
     LevelData level = generator.Generate();
     targets += level.targetMove;
@@ -32,7 +32,6 @@ void BM_Generate6x6(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
   state.counters["targetMove"] =
       benchmark::Counter(static_cast<double>(targets) / static_cast<double>(state.iterations()));
-  engine::Random::SetShuffleSource({});
 }
 BENCHMARK(BM_Generate6x6)
     ->Arg(static_cast<int>(tarvex::Level::LevelMode::Classic))

@@ -16,7 +16,6 @@ using namespace tarvex::LevelGenerate;
 
 Level MakeLevel(int size, Level::LevelMode mode, float emptyRate) {
   auto shuffle = std::make_shared<engine::Random::Generator>(1234);
-  engine::Random::SetShuffleSource([shuffle] { return shuffle->NextU64(); });
   GenerateSettings settings;
   settings.SetLevelMode(mode);
   settings.SetSize({size, size});
@@ -24,19 +23,20 @@ Level MakeLevel(int size, Level::LevelMode mode, float emptyRate) {
   settings.SetEmptyRate(emptyRate);
   settings.SetDirections({Direction::Left, Direction::Right, Direction::Up, Direction::Down});
   settings.SetRandom(std::make_shared<engine::Random::Generator>(77));
+  settings.SetShuffleSource([shuffle] { return shuffle->NextU64(); });
   Level level;
   LevelData::ToLevel(Generator(settings).Generate(), level);
-  engine::Random::SetShuffleSource({});
   return level;
 }
 
 void BM_Solve(benchmark::State& state) {
-  const Level level = MakeLevel(static_cast<int>(state.range(0)),
-                                static_cast<Level::LevelMode>(state.range(1)),
-                                static_cast<float>(state.range(2)) / 100.0f);
+  const Level level =
+      MakeLevel(static_cast<int>(state.range(0)), static_cast<Level::LevelMode>(state.range(1)),
+                static_cast<float>(state.range(2)) / 100.0f);
   SolveOptions options;
   options.maxStates = 1'000'000;
   options.maxSeconds = 60;
+  options.guidedFallback = false;  // only the exact search is measured
   std::size_t expanded = 0;
   for (auto _ : state) {
     SolveResult result = Solver::Solve(level, options);

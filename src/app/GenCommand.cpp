@@ -37,9 +37,9 @@ struct GenArgs {
 };
 
 const std::map<std::string, Level::LevelMode> kModes = {
-    {"Classic", Level::LevelMode::Classic}, {"Star", Level::LevelMode::Star},
+    {"Classic", Level::LevelMode::Classic},   {"Star", Level::LevelMode::Star},
     {"Rotation", Level::LevelMode::Rotation}, {"Moving", Level::LevelMode::Moving},
-    {"Daily", Level::LevelMode::Daily},     {"Challenge", Level::LevelMode::Challenge}};
+    {"Daily", Level::LevelMode::Daily},       {"Challenge", Level::LevelMode::Challenge}};
 
 const std::map<std::string, Direction> kDirections = {{"Left", Direction::Left},
                                                       {"Right", Direction::Right},
@@ -63,7 +63,7 @@ int Run(const GenArgs& args, bool seeded) {
   settings.SetRandom(std::make_shared<engine::Random::Generator>(seed));
   // The shuffles get a stream of their own, derived from the same seed.
   auto shuffle = std::make_shared<engine::Random::Generator>(seed ^ 0x9E3779B97F4A7C15ull);
-  engine::Random::SetShuffleSource([shuffle] { return shuffle->NextU64(); });
+  settings.SetShuffleSource([shuffle] { return shuffle->NextU64(); });
   try {
     LevelGenerate::Generator generator(settings);
     std::cout << DataSerialize::Serialize(generator.Generate()) << "\n";
@@ -77,15 +77,16 @@ int Run(const GenArgs& args, bool seeded) {
 CommandRegistrar registrar("gen", [](CLI::App& parent, int& exitCode) {
   auto args = std::make_shared<GenArgs>();
   auto* cmd = parent.add_subcommand("gen", "Generate a random solvable level and print its JSON");
-  cmd->add_option("--mode", args->mode, "Level mode: Classic, Star, Rotation, Moving, Daily, Challenge")
+  cmd->add_option("--mode", args->mode,
+                  "Level mode: Classic, Star, Rotation, Moving, Daily, Challenge")
       ->transform(CLI::CheckedTransformer(kModes, CLI::ignore_case));
-  cmd->add_option("--size", args->size, "Board edge, or rows and columns (4 to 6)")
-      ->expected(1, 2);
+  cmd->add_option("--size", args->size, "Board edge, or rows and columns (4 to 6)")->expected(1, 2);
   cmd->add_option("--star-count", args->starCount, "Star tiles wanted (3 to 100)");
   cmd->add_option("--move-count", args->moveCount, "Scramble steps, turns and slides (0 to 10000)");
   cmd->add_option("--empty-rate", args->emptyRate, "Share of the board left empty (0 to 1)");
   cmd->add_option("--fix-rate", args->fixRate, "Share of the placed tiles that are fixed (0 to 1)");
-  cmd->add_option("--none-path-rate", args->nonePathRate, "Share of the placed tiles without track");
+  cmd->add_option("--none-path-rate", args->nonePathRate,
+                  "Share of the placed tiles without track");
   cmd->add_option("--rotate-count", args->rotateCount, "Turnable tiles to choose");
   cmd->add_option("--rotate-probability", args->rotateProbability,
                   "Chance that each turnable tile is turned in the scramble");

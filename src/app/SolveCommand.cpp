@@ -19,6 +19,7 @@ struct SolveArgs {
   std::string file;
   double maxSeconds = 10.0;
   std::size_t maxStates = LevelGenerate::SolveOptions{}.maxStates;
+  int movesPerBallStep = 0;
 };
 
 int Run(const SolveArgs& args) {
@@ -39,6 +40,7 @@ int Run(const SolveArgs& args) {
   LevelGenerate::SolveOptions options;
   options.maxSeconds = args.maxSeconds;
   options.maxStates = args.maxStates;
+  options.maxMovesPerBallStep = args.movesPerBallStep;
   LevelGenerate::SolveResult result;
   try {
     result = LevelGenerate::Solver::Solve(level, options);
@@ -65,6 +67,9 @@ CommandRegistrar registrar("solve", [](CLI::App& parent, int& exitCode) {
       ->check(CLI::PositiveNumber);
   cmd->add_option("--max-states", args->maxStates, "Give up after storing this many states")
       ->check(CLI::PositiveNumber);
+  cmd->add_option("--moves-per-ball-step", args->movesPerBallStep,
+                  "Moving levels: at most this many moves before each ball step (0: any)")
+      ->check(CLI::NonNegativeNumber);
   cmd->callback([args, &exitCode] { exitCode = Run(*args); });
 });
 

@@ -1,7 +1,8 @@
 #pragma once
 // The handful of numbers a generated level is made from. Numeric draws come from `Random`;
-// shuffles come from the process-wide shuffle source (engine::Random::SetShuffleSource), so a
-// caller that seeds both gets the same level every time.
+// shuffles come from `ShuffleSource` when set, else from the process-wide shuffle source
+// (engine::Random::SetShuffleSource). A caller that seeds both gets the same level every time;
+// generators on several threads each need a source of their own.
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -40,9 +41,15 @@ class GenerateSettings {
   void SetRotateInPathProbability(float value) { rotateInPathProbability_ = value; }
   const std::set<Direction>& Directions() const { return directions_; }
   void SetDirections(std::set<Direction> value) { directions_ = std::move(value); }
-  // Shared, so a copy of the settings draws from the same stream.
-  RandomSource& Random() const { return *random_; }
+  // Shared, so a copy of the settings draws from the same stream. Made on first use, seeded from
+  // the process-wide stream.
+  RandomSource& Random() const {
+    if (!random_) random_ = std::make_shared<RandomSource>(engine::Random::Global().NextU64());
+    return *random_;
+  }
   void SetRandom(std::shared_ptr<RandomSource> value) { random_ = std::move(value); }
+  const engine::Random::ShuffleSource& ShuffleSource() const { return shuffleSource_; }
+  void SetShuffleSource(engine::Random::ShuffleSource value) { shuffleSource_ = std::move(value); }
 
  private:
   Level::LevelMode levelMode_ = Level::LevelMode::Classic;
@@ -56,8 +63,8 @@ class GenerateSettings {
   float rotateProbability_ = 0.7f;
   float rotateInPathProbability_ = 1.0f;
   std::set<Direction> directions_;
-  std::shared_ptr<RandomSource> random_ =
-      std::make_shared<RandomSource>(engine::Random::Global().NextU64());
+  mutable std::shared_ptr<RandomSource> random_;
+  engine::Random::ShuffleSource shuffleSource_;
 };
 
 }  // namespace tarvex::LevelGenerate

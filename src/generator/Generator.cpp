@@ -25,10 +25,12 @@ bool Contains(const std::vector<T>& items, const T& item) {
 }
 
 template <typename T>
-std::vector<T> ShuffledFirst(std::vector<T> items, int count) {
-  engine::Random::Shuffle(items);
-  items.resize(static_cast<std::size_t>(std::clamp(count, 0, static_cast<int>(items.size()))));
-  return items;
+void ShuffleWith(const engine::Random::ShuffleSource& source, std::vector<T>& items) {
+  if (source) {
+    engine::Random::Shuffle(items, source);
+  } else {
+    engine::Random::Shuffle(items);
+  }
 }
 
 template <typename T>
@@ -54,6 +56,18 @@ TileP MakeTile(TileDefs::Type type, std::vector<TileDefs::Path> paths) {
 }
 
 }  // namespace
+
+template <typename T>
+void Generator::Shuffle(std::vector<T>& items) const {
+  ShuffleWith(generateSettings_.ShuffleSource(), items);
+}
+
+template <typename T>
+std::vector<T> Generator::ShuffledFirst(std::vector<T> items, int count) const {
+  Shuffle(items);
+  items.resize(static_cast<std::size_t>(std::clamp(count, 0, static_cast<int>(items.size()))));
+  return items;
+}
 
 Generator::Generator(GenerateSettings& settings) {
   ClampSettings(settings);
@@ -111,7 +125,9 @@ bool Generator::Next(Vector2Int size, Vector2Int point, Direction direction, Vec
   return next.x >= 0 && next.x < size.x && next.y >= 0 && next.y < size.y;
 }
 
-Vector2Int Generator::ConvertToVector(int value, int sizeY) { return {value / sizeY, value % sizeY}; }
+Vector2Int Generator::ConvertToVector(int value, int sizeY) {
+  return {value / sizeY, value % sizeY};
+}
 
 int Generator::ConvertToInt(Vector2Int point, int sizeY) { return point.x * sizeY + point.y; }
 
@@ -135,10 +151,11 @@ std::vector<CellPos> Generator::ConvertToHintPath(const std::vector<Vector2Int>&
   return points;
 }
 
-std::vector<TileDefs::Path> Generator::GetRandomPaths(bool emptyPath) {
+std::vector<TileDefs::Path> Generator::GetRandomPaths(
+    bool emptyPath, const engine::Random::ShuffleSource& shuffle) {
   std::vector<TileDefs::Path> paths = {TileDefs::Path::Up, TileDefs::Path::Down,
                                        TileDefs::Path::Left, TileDefs::Path::Right};
-  engine::Random::Shuffle(paths);
+  ShuffleWith(shuffle, paths);
   paths.resize(emptyPath ? 0 : 2);
   std::sort(paths.begin(), paths.end());
   return paths;
@@ -177,7 +194,7 @@ void Generator::GeneratePath() {
     levelHintPath_.assign(1, current);
     while (static_cast<int>(levelHintPath_.size()) < target) {
       std::vector<Direction> shuffled = directions;
-      engine::Random::Shuffle(shuffled);
+      Shuffle(shuffled);
       bool extended = false;
       for (Direction direction : shuffled) {
         Vector2Int next;
@@ -211,17 +228,17 @@ void Generator::Fill() {
     if (!Contains(path, n)) offPath.push_back(n);
   }
   // Single precision, as the counts were tuned with it.
-  const int otherCount = static_cast<int>(std::floor(
-      (1.0f - settings.EmptyRate()) * static_cast<float>(levelSizeCount_) -
-      static_cast<float>(pathLength)));
+  const int otherCount = static_cast<int>(
+      std::floor((1.0f - settings.EmptyRate()) * static_cast<float>(levelSizeCount_) -
+                 static_cast<float>(pathLength)));
   const std::vector<int> others = ShuffledFirst(offPath, otherCount);
-  const int blankCount = static_cast<int>(std::ceil(
-      settings.NonePathRate() * static_cast<float>(others.size() + path.size())));
+  const int blankCount = static_cast<int>(
+      std::ceil(settings.NonePathRate() * static_cast<float>(others.size() + path.size())));
   const std::vector<int> blanks = ShuffledFirst(others, blankCount);
   std::vector<int> all = others;
   all.insert(all.end(), inner.begin(), inner.end());
-  const int fixCount = static_cast<int>(
-      std::ceil(settings.FixRate() * static_cast<float>(all.size() + 2) - 2.0f));
+  const int fixCount =
+      static_cast<int>(std::ceil(settings.FixRate() * static_cast<float>(all.size() + 2) - 2.0f));
   const std::vector<int> fixed = ShuffledFirst(all, fixCount);
   const std::vector<int> rotatable = GetRotateHashSet(inner, others, fixed, blanks);
 
@@ -233,7 +250,7 @@ void Generator::Fill() {
       tile = MakeTile(TileDefs::Type::Goal, {});
     } else if (Contains(all, n)) {
       tile = MakeTile(Contains(fixed, n) ? TileDefs::Type::Fixed : TileDefs::Type::Normal,
-                      GetRandomPaths(Contains(blanks, n)));
+                      GetRandomPaths(Contains(blanks, n), settings.ShuffleSource()));
       tile.hasStar = useStar_ && Contains(stars, n);
       tile.canRotate = useRotation_ && Contains(rotatable, n);
     } else {
@@ -289,7 +306,8 @@ void Generator::RandomRemove() {
       const bool besideChosen = chosen[i - 1] || chosen[i + 1];
       if (besideChosen == continuous) candidates.push_back(i);
     }
-    if (!candidates.empty()) chosen[candidates[random.Range(0, static_cast<int>(candidates.size()))]] = true;
+    if (!candidates.empty())
+      chosen[candidates[random.Range(0, static_cast<int>(candidates.size()))]] = true;
   }
   for (int i = 0; i < length; ++i) {
     if (chosen[i]) TileAt(levelHintPath_[i]) = MakeTile(TileDefs::Type::None, {});
@@ -338,12 +356,12 @@ bool Generator::TryToNext() {
   if (status_->nones.empty()) return false;
   std::vector<int> positions(status_->nones.size());
   for (std::size_t i = 0; i < positions.size(); ++i) positions[i] = static_cast<int>(i);
-  engine::Random::Shuffle(positions);
+  Shuffle(positions);
   for (int position : positions) {
     const int empty = status_->nones[position];
     std::vector<std::uint8_t> codes(LevelAnalytics::directionCodes.begin(),
                                     LevelAnalytics::directionCodes.end());
-    engine::Random::Shuffle(codes);
+    Shuffle(codes);
     for (std::uint8_t code : codes) {
       std::shared_ptr<LevelStatus> next;
       if (!LevelAnalytics::SearchNextStatus(status_, empty, position, code, next)) continue;

@@ -39,8 +39,10 @@ class Generator {
   static int ConvertToIndex(int index, Vector2Int size);
   static std::vector<TileP> ConvertToMaps(const std::vector<std::vector<TileP>>& levelMaps);
   static std::vector<CellPos> ConvertToHintPath(const std::vector<Vector2Int>& path, int rows);
-  // Two random sides, sorted by value, or none for a trackless tile.
-  static std::vector<TileDefs::Path> GetRandomPaths(bool emptyPath);
+  // Two random sides, sorted by value, or none for a trackless tile. An empty `shuffle` means
+  // the process-wide shuffle source.
+  static std::vector<TileDefs::Path> GetRandomPaths(
+      bool emptyPath, const engine::Random::ShuffleSource& shuffle = {});
   static std::vector<TileDefs::Path> GetPath(Direction directions);
   static int GetRotateCount(const std::vector<TileDefs::Path>& paths);
 
@@ -59,6 +61,10 @@ class Generator {
   bool TryToNext();
   void GetLevel(LevelData& level) const;
   TileP& TileAt(Vector2Int cell) { return levelMaps_[cell.x][cell.y]; }
+  template <typename T>
+  void Shuffle(std::vector<T>& items) const;
+  template <typename T>
+  std::vector<T> ShuffledFirst(std::vector<T> items, int count) const;
 
   GenerateSettings generateSettings_;
   std::vector<std::vector<TileP>> levelMaps_;

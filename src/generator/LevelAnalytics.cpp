@@ -54,7 +54,9 @@ bool LevelAnalytics::SearchNextRotateStatus(const std::shared_ptr<const LevelSta
   return true;
 }
 
-Vector2Int LevelAnalytics::ToVector2Int(int index, int size) { return {index % size, index / size}; }
+Vector2Int LevelAnalytics::ToVector2Int(int index, int size) {
+  return {index % size, index / size};
+}
 
 int LevelAnalytics::ToIndex(Vector2Int point, int size) { return point.y * size + point.x; }
 
@@ -64,8 +66,10 @@ Vector2Int LevelAnalytics::Rotate(Vector2Int point, int size, bool clockwise) {
 }
 
 Vector2Int LevelAnalytics::Flip(Vector2Int point, int size, int dimension) {
-  if (dimension == 0) point.x = size - 1 - point.x;
-  else point.y = size - 1 - point.y;
+  if (dimension == 0)
+    point.x = size - 1 - point.x;
+  else
+    point.y = size - 1 - point.y;
   return point;
 }
 

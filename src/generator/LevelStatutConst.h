@@ -1,6 +1,7 @@
 #pragma once
 // Byte values of the compact level state: cell bytes of empty and trackless cells, and the
-// direction codes. Opposite codes differ and share a bit (1/3, 4/12); perpendicular ones share none.
+// direction codes. Opposite codes differ and share a bit (1/3, 4/12); perpendicular ones share
+// none.
 #include <cstdint>
 
 namespace tarvex::LevelStatusAnalytics {

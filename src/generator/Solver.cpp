@@ -37,6 +37,11 @@ std::uint8_t ClockwiseMask(std::uint8_t mask) {
   return turned;
 }
 
+// The one side left in `rest`, or none when zero or several remain.
+constexpr int OnlySide(unsigned rest) {
+  return rest != 0 && (rest & (rest - 1)) == 0 ? std::countr_zero(rest) : kNoSide;
+}
+
 struct Kind {
   std::uint8_t mask = 0;
   bool star = false;
@@ -54,7 +59,9 @@ struct Field {
 
 // Move record of the search: two type bits, then the cells.
 enum : std::uint16_t { kSlide = 0x0000, kTurn = 0x1000, kBallStep = 0x2000, kTypeMask = 0x3000 };
-std::uint16_t SlideMove(int from, int to) { return static_cast<std::uint16_t>(kSlide | from << 6 | to); }
+std::uint16_t SlideMove(int from, int to) {
+  return static_cast<std::uint16_t>(kSlide | from << 6 | to);
+}
 std::uint16_t TurnMove(int cell) { return static_cast<std::uint16_t>(kTurn | cell); }
 
 // Everything about a level that never changes during the search.
@@ -64,13 +71,16 @@ struct Problem {
   int start = -1;
   int goal = -1;
   int startOut = kNoSide;
+  int goalOut = kNoSide;
   bool moving = false;
   bool starsMatter = false;
   int totalStars = 0;
   std::array<std::uint8_t, kMaxCells> staticInfo{};
   std::array<int, kMaxCells> slotOf{};  // field of a cell that can hold a movable tile, else -1
   std::vector<int> slots;               // cell of each field
-  std::vector<std::vector<int>> slotNeighbours;  // fields next to each field
+  std::array<std::array<int, 4>, kMaxCells> slotNeighbours{};  // fields next to each field
+  std::array<int, kMaxCells> slotNeighbourCount{};
+  bool anyTurnable = false;
   std::array<std::array<int, 4>, kMaxCells> neighbour{};  // by side; -1 off the board
   std::vector<Kind> kinds;                                // 0 is the empty cell
   std::vector<std::uint8_t> kindInfo;
@@ -79,7 +89,15 @@ struct Problem {
   std::uint64_t fieldMask = 1;
   std::vector<Field> fields;
   Field ballField;
+  // Per word of the key: a bit at the start of each tile field in it, and the first such field.
+  std::array<std::uint64_t, 8> fieldStarts{};
+  std::array<int, 8> firstField{};
   int words = 1;
+  std::vector<AMove> recordedMoves;  // the record's own solution, if it carries one
+  // Moving levels played in real time: at most this many moves before each ball step (0: any).
+  int moveLimit = 0;
+  Field counterField;
+  std::uint64_t counterMask = 0;
 
   int InternKind(Kind kind) {
     for (std::size_t k = 1; k < kinds.size(); ++k) {
@@ -90,18 +108,24 @@ struct Problem {
   }
 };
 
-std::uint8_t MaskOf(const TileP& tile) {
+std::uint8_t MaskOf(const TileP& tile, int cell) {
   std::uint8_t mask = 0;
   if (tile.paths) {
-    for (TileDefs::Path path : *tile.paths) mask |= static_cast<std::uint8_t>(1 << static_cast<int>(path));
+    for (TileDefs::Path path : *tile.paths) {
+      const int side = static_cast<int>(path);
+      if (side < 0 || side > 3) {
+        throw std::invalid_argument("cell " + std::to_string(cell) + " has an unknown side " +
+                                    std::to_string(side));
+      }
+      mask |= static_cast<std::uint8_t>(1 << side);
+    }
   }
   return mask;
 }
 
-Problem BuildProblem(const Level& level) {
+Problem BuildProblem(const Level& level, const SolveOptions& options) {
   if (level.size < 1 || level.size > 8) {
-    throw std::invalid_argument("board size " + std::to_string(level.size) +
-                                " is outside 1..8");
+    throw std::invalid_argument("board size " + std::to_string(level.size) + " is outside 1..8");
   }
   Problem p;
   p.size = level.size;
@@ -121,7 +145,12 @@ Problem BuildProblem(const Level& level) {
           {{0, 1}, {0, -1}, {-1, 0}, {1, 0}}};
       const int x = cell % p.size + offsets[side][0];
       const int y = cell / p.size + offsets[side][1];
-      p.neighbour[cell][side] = (x < 0 || y < 0 || x >= p.size || y >= p.size) ? -1 : y * p.size + x;
+      p.neighbour[cell][side] =
+          (x < 0 || y < 0 || x >= p.size || y >= p.size) ? -1 : y * p.size + x;
+    }
+    if (tile && (static_cast<int>(tile->type) < 0 || static_cast<int>(tile->type) > 4)) {
+      throw std::invalid_argument("cell " + std::to_string(cell) + " has an unknown type " +
+                                  std::to_string(static_cast<int>(tile->type)));
     }
     if (!tile || tile->type == TileDefs::Type::None) {
       p.slotOf[cell] = static_cast<int>(p.slots.size());
@@ -135,7 +164,7 @@ Problem BuildProblem(const Level& level) {
       ++starsPlaced;
       star = p.starsMatter;
     }
-    const std::uint8_t mask = MaskOf(*tile);
+    const std::uint8_t mask = MaskOf(*tile, cell);
     if (tile->type == TileDefs::Type::Normal) {
       const bool rotatable = tile->canRotate;
       int kind = p.InternKind({mask, star, rotatable, 0});
@@ -148,13 +177,16 @@ Problem BuildProblem(const Level& level) {
     if (tile->type == TileDefs::Type::Start) {
       ++starts;
       p.start = cell;
-      p.startOut = tile->paths && !tile->paths->empty() ? static_cast<int>((*tile->paths)[0])
-                                                        : kNoSide;
+      p.startOut =
+          tile->paths && !tile->paths->empty() ? static_cast<int>((*tile->paths)[0]) : kNoSide;
     } else if (tile->type == TileDefs::Type::Goal) {
       ++goals;
       p.goal = cell;
+      p.goalOut =
+          tile->paths && !tile->paths->empty() ? static_cast<int>((*tile->paths)[0]) : kNoSide;
     }
   }
+  if (level.moves) p.recordedMoves = *level.moves;
   if (starts != 1 || goals != 1) {
     throw std::invalid_argument("a level needs exactly one start and one goal tile (found " +
                                 std::to_string(starts) + " and " + std::to_string(goals) + ")");
@@ -171,10 +203,10 @@ Problem BuildProblem(const Level& level) {
     p.kinds[k].clockwise = static_cast<std::uint8_t>(p.InternKind(kind));
   }
   for (const Kind& kind : p.kinds) {
-    p.kindInfo.push_back(&kind == &p.kinds[0]
-                             ? 0
-                             : static_cast<std::uint8_t>(kPresent | kind.mask |
-                                                         (kind.star ? kStar : 0)));
+    p.anyTurnable |= kind.rotatable;
+    p.kindInfo.push_back(&kind == &p.kinds[0] ? 0
+                                              : static_cast<std::uint8_t>(kPresent | kind.mask |
+                                                                          (kind.star ? kStar : 0)));
   }
   p.bits = std::max(1, static_cast<int>(std::bit_width(p.kinds.size() - 1)));
   p.fieldMask = (std::uint64_t{1} << p.bits) - 1;
@@ -191,42 +223,144 @@ Problem BuildProblem(const Level& level) {
   };
   for (std::size_t f = 0; f < p.slots.size(); ++f) {
     p.fields.push_back(place(p.bits));
-    p.slotNeighbours.emplace_back();
+    const Field& field = p.fields.back();
+    if (field.word < 8) {
+      if (p.fieldStarts[field.word] == 0) p.firstField[field.word] = static_cast<int>(f);
+      p.fieldStarts[field.word] |= std::uint64_t{1} << field.shift;
+    }
     for (int n : p.neighbour[p.slots[f]]) {
-      if (n >= 0 && p.slotOf[n] >= 0) p.slotNeighbours[f].push_back(p.slotOf[n]);
+      if (n >= 0 && p.slotOf[n] >= 0) p.slotNeighbours[f][p.slotNeighbourCount[f]++] = p.slotOf[n];
     }
   }
   if (p.moving) p.ballField = place(9);  // 6 bits of cell, 3 of out side
+  p.moveLimit = p.moving ? std::max(0, options.maxMovesPerBallStep) : 0;
+  if (p.moveLimit > 0) {
+    const int width = static_cast<int>(std::bit_width(static_cast<unsigned>(p.moveLimit)));
+    p.counterField = place(width);
+    p.counterMask = (std::uint64_t{1} << width) - 1;
+  }
   p.words = word + 1;
   return p;
 }
 
-// The track walk of the board from the ball's tile: complete when it ends on the goal. `touched`
-// gets every cell the walk looked at, so a move elsewhere cannot change the answer.
-bool Walk(const Problem& p, const std::uint8_t* info, int ball, int out, std::uint64_t& touched,
-          int& collect) {
-  touched = std::uint64_t{1} << ball;
-  collect = 0;
-  int tile = ball;
+struct WalkResult {
+  bool complete = false;
+  int collect = 0;
+  std::uint64_t touched = 0;  // every cell the walk looked at: a move elsewhere changes nothing
+  int last = 0;               // the last tile the track reached
+  int lastOut = kNoSide;      // and the side it leaves that tile by
+};
+
+// The track walk of the board from the ball's tile: complete when it ends on the goal. `infoAt`
+// gives the info byte of a cell.
+template <typename InfoAt>
+WalkResult WalkWith(const Problem& p, const InfoAt& infoAt, int ball, int out) {
+  WalkResult walk;
+  walk.touched = std::uint64_t{1} << ball;
+  walk.last = ball;
+  walk.lastOut = out;
   for (int steps = 0; out != kNoSide; ++steps) {
-    const int next = p.neighbour[tile][out];
-    if (next < 0 || steps > p.cells) return false;
-    touched |= std::uint64_t{1} << next;
-    const std::uint8_t nextInfo = info[next];
+    const int next = p.neighbour[walk.last][out];
+    if (next < 0 || steps > p.cells) return walk;
+    walk.touched |= std::uint64_t{1} << next;
+    const std::uint8_t nextInfo = infoAt(next);
     const int entry = Opposite(out);
-    if (next == p.start || !(nextInfo & kPresent) || !(nextInfo & (1 << entry))) return false;
-    const unsigned rest = nextInfo & kSides & ~(1u << entry);
-    out = std::popcount(rest) == 1 ? std::countr_zero(rest) : kNoSide;
-    tile = next;
-    if (tile == ball) return false;
-    if (nextInfo & kStar) ++collect;
+    if (next == p.start || !(nextInfo & kPresent) || !(nextInfo & (1 << entry))) return walk;
+    if (next == ball) return walk;
+    out = OnlySide(nextInfo & kSides & ~(1u << entry));
+    walk.last = next;
+    walk.lastOut = out;
+    if (nextInfo & kStar) ++walk.collect;
   }
-  return tile == p.goal;
+  walk.complete = walk.last == p.goal;
+  return walk;
 }
 
-bool IsGoal(const Problem& p, const std::uint8_t* info, int ball, int out, std::uint64_t& touched) {
-  int collect = 0;
-  return Walk(p, info, ball, out, touched, collect) && collect == p.totalStars;
+WalkResult Walk(const Problem& p, const std::uint8_t* info, int ball, int out) {
+  return WalkWith(
+      p, [info](int cell) { return info[cell]; }, ball, out);
+}
+
+bool IsGoal(const Problem& p, const WalkResult& walk) {
+  return walk.complete && walk.collect == p.totalStars;
+}
+
+bool IsGoal(const Problem& p, const std::uint8_t* info, int ball, int out) {
+  return IsGoal(p, Walk(p, info, ball, out));
+}
+
+// How far the track is from finished, for the search that runs when the exact one ran out of
+// budget: the distance from where the track stops to the cell in front of the goal, plus the
+// stars still missing. Not a bound; it only steers.
+int Distance(const Problem& p, const WalkResult& walk) {
+  const int missing = p.totalStars - walk.collect;
+  if (walk.complete) return 2 * missing;
+  int from = walk.lastOut == kNoSide ? -1 : p.neighbour[walk.last][walk.lastOut];
+  int penalty = 1;
+  if (from < 0) {
+    from = walk.last;
+    penalty = 3;
+  }
+  const int entry = p.goalOut == kNoSide ? -1 : p.neighbour[p.goal][p.goalOut];
+  const int target = entry < 0 ? p.goal : entry;
+  return std::abs(from % p.size - target % p.size) + std::abs(from / p.size - target / p.size) +
+         penalty + 2 * missing;
+}
+
+// Plays a recorded solution by the same rules; true when every move is allowed and the last
+// one finishes the track.
+bool ReplaySolves(const Problem& p, const std::vector<AMove>& moves) {
+  if (moves.empty()) return false;
+  std::array<std::uint8_t, kMaxCells> info = p.staticInfo;
+  std::array<int, kMaxCells> kind{};
+  for (std::size_t f = 0; f < p.slots.size(); ++f) {
+    kind[p.slots[f]] = p.initialKinds[f];
+    info[p.slots[f]] = p.kindInfo[p.initialKinds[f]];
+  }
+  int ball = p.start;
+  int out = p.startOut;
+  auto cellOf = [&](const CellPos& pos) {
+    const int x = static_cast<int>(pos.x);
+    const int y = static_cast<int>(pos.y);
+    if (pos.x != x || pos.y != y || x < 0 || y < 0 || x >= p.size || y >= p.size) return -1;
+    return y * p.size + x;
+  };
+  int sinceStep = 0;
+  for (const AMove& move : moves) {
+    if (!move.moveBall && p.moveLimit > 0 && ++sinceStep > p.moveLimit) return false;
+    if (move.moveBall) {
+      sinceStep = 0;
+      if (!p.moving || out == kNoSide) return false;
+      const int n = p.neighbour[ball][out];
+      const int entry = Opposite(out);
+      if (n < 0 || n == p.start || !(info[n] & kPresent) || !(info[n] & (1 << entry))) {
+        return false;
+      }
+      const unsigned rest = info[n] & kSides & ~(1u << entry);
+      out = OnlySide(rest);
+      ball = n;
+      info[n] &= static_cast<std::uint8_t>(~kStar);  // the ball takes the star
+      continue;
+    }
+    const int from = cellOf(move.fromPosition);
+    const int to = cellOf(move.toPosition);
+    if (from < 0 || to < 0 || p.slotOf[from] < 0 || kind[from] == 0) return false;
+    if (from == to) {
+      const Kind& k = p.kinds[kind[from]];
+      if (!k.rotatable) return false;
+      kind[from] = k.clockwise;
+      info[from] = p.kindInfo[k.clockwise];
+      if (ball == from && out != kNoSide) out = ClockwiseSide(out);
+    } else {
+      const bool adjacent = std::find(p.neighbour[from].begin(), p.neighbour[from].end(), to) !=
+                            p.neighbour[from].end();
+      if (!adjacent || p.slotOf[to] < 0 || kind[to] != 0) return false;
+      std::swap(kind[from], kind[to]);
+      std::swap(info[from], info[to]);
+      if (ball == from) ball = to;
+    }
+  }
+  return !moves.back().moveBall && IsGoal(p, info.data(), ball, out);
 }
 
 template <int W>
@@ -258,58 +392,51 @@ class Search {
   Search(const Problem& p, const SolveOptions& options) : p_(p), options_(options) {}
 
   SolveResult Run() {
-    const auto began = Clock::now();
+    began_ = Clock::now();
     SolveResult result;
-    Key<W> root;
     for (std::size_t f = 0; f < p_.fields.size(); ++f) {
-      root.Set(p_.fields[f], p_.fieldMask, static_cast<std::uint64_t>(p_.initialKinds[f]));
+      root_.Set(p_.fields[f], p_.fieldMask, static_cast<std::uint64_t>(p_.initialKinds[f]));
     }
-    if (p_.moving) root.Set(p_.ballField, 0x1FF, BallValue(p_.start, p_.startOut));
+    if (p_.moving) root_.Set(p_.ballField, 0x1FF, BallValue(p_.start, p_.startOut));
     std::array<std::uint8_t, kMaxCells> info;
     int ball = 0, out = 0;
-    Decode(root, info.data(), ball, out);
-    std::uint64_t touched = 0;
-    const bool solvedAlready = IsGoal(p_, info.data(), ball, out, touched);
-    bool found = solvedAlready;
-    bool budgetEnded = false;
-    Insert(root, root.Hash(), {0, kNoMove, 0});
-    std::vector<Item> current{{root, 0}};
-    std::vector<Item> next;
-    for (std::uint16_t layer = 0; !found && !budgetEnded && !current.empty(); ++layer) {
-      for (std::size_t i = 0; i < current.size(); ++i) {
-        const Item item = current[i];
-        if (nodes_[item.index].cost != layer) continue;
-        if ((++result.states & 1023) == 0 &&
-            std::chrono::duration<double>(Clock::now() - began).count() > options_.maxSeconds) {
-          budgetEnded = true;
-          break;
-        }
-        if (Expand(item, layer, current, next)) {
-          found = true;
-          break;
-        }
-        if (nodes_.size() >= options_.maxStates) {
-          budgetEnded = true;
-          break;
-        }
-      }
-      current.swap(next);
-      next.clear();
-    }
-    if (found) {
-      result.solvable = true;
-      result.optimal = true;
-      if (!solvedAlready) result.solution = Solution();
-      for (const AMove& move : result.solution) result.moves += move.moveBall ? 0 : 1;
+    Decode(root_, info.data(), ball, out);
+    if (IsGoal(p_, info.data(), ball, out)) {
+      result.solvable = result.optimal = true;
     } else {
-      result.optimal = !budgetEnded;  // the whole reachable space was seen
+      // The exact search gets most of the budget; what is left goes to a guided search that
+      // finds some solution where the shortest one is out of reach.
+      const bool guided = options_.guidedFallback;
+      const std::size_t kept = guided ? options_.maxStates / 4 : 0;
+      const bool found =
+          Exact(result, options_.maxStates - kept, options_.maxSeconds * (guided ? 0.75 : 1.0));
+      if (found) {
+        result.solvable = result.optimal = true;
+        result.solution = Solution();
+      } else if (budgetEnded_) {
+        std::vector<AMove> best;
+        if (guided && Guided(result, kept, options_.maxSeconds)) best = Solution();
+        // A guided search that saw every state without a finish has proven there is none.
+        result.optimal = guided && best.empty() && !budgetEnded_;
+        if (ReplaySolves(p_, p_.recordedMoves) &&
+            (best.empty() || MoveCount(p_.recordedMoves) < MoveCount(best))) {
+          best = p_.recordedMoves;
+        }
+        result.solvable = !best.empty();
+        result.solution = std::move(best);
+      } else {
+        result.optimal = true;  // the whole reachable space was seen
+      }
     }
-    result.seconds = std::chrono::duration<double>(Clock::now() - began).count();
+    result.moves = MoveCount(result.solution);
+    result.seconds = Elapsed();
     return result;
   }
 
  private:
   static constexpr std::uint16_t kNoMove = 0xFFFF;
+  static constexpr int kMaxChildren = 4 * kMaxCells + kMaxCells + 1;
+  static constexpr std::size_t kGuideWeight = 10;
 
   struct Node {
     std::uint32_t parent;
@@ -335,6 +462,100 @@ class Search {
     return static_cast<std::uint64_t>(cell | out << 6);
   }
 
+  static int MoveCount(const std::vector<AMove>& moves) {
+    return static_cast<int>(std::count_if(moves.begin(), moves.end(),
+                                          [](const AMove& move) { return !move.moveBall; }));
+  }
+
+  double Elapsed() const { return std::chrono::duration<double>(Clock::now() - began_).count(); }
+
+  // Counts one expansion; false once the time is up (the clock is read now and then).
+  bool Tick(SolveResult& result, double seconds) {
+    if ((++result.states & 1023) == 0 && Elapsed() > seconds) budgetEnded_ = true;
+    return !budgetEnded_;
+  }
+
+  void Reset() {
+    nodes_.clear();
+    table_.clear();
+    pendingCount_ = 0;
+    budgetEnded_ = false;
+    Insert(root_, root_.Hash(), {0, kNoMove, 0});
+  }
+
+  // Breadth-first by move count, ball steps free: the first finished track is a shortest one.
+  bool Exact(SolveResult& result, std::size_t maxStates, double seconds) {
+    Reset();
+    std::vector<Item> current{{root_, 0}};
+    std::vector<Item> next;
+    for (std::uint16_t layer = 0; !current.empty(); ++layer) {
+      std::size_t i = 0;
+      for (;;) {
+        for (; i < current.size(); ++i) {
+          const Item item = current[i];
+          if (nodes_[item.index].cost != layer) continue;
+          if (!Tick(result, seconds)) return false;
+          if (Expand(item, layer, current, next)) return true;
+          if (nodes_.size() >= maxStates) {
+            budgetEnded_ = true;
+            return false;
+          }
+        }
+        // The last batch may add free ball steps to this very layer.
+        InsertPending(layer, current, next);
+        if (i == current.size()) break;
+      }
+      current.swap(next);
+      next.clear();
+    }
+    return false;
+  }
+
+  // Best-first on moves made plus the track's distance from finished, weighted so that progress
+  // of the track counts far more than short solutions.
+  bool Guided(SolveResult& result, std::size_t maxStates, double seconds) {
+    Reset();
+    std::vector<std::vector<Item>> buckets(1, {Item{root_, 0}});
+    std::size_t lowest = 0;
+    std::array<std::uint8_t, kMaxCells> info;
+    while (lowest < buckets.size()) {
+      if (buckets[lowest].empty()) {
+        ++lowest;
+        continue;
+      }
+      const Item item = buckets[lowest].back();
+      buckets[lowest].pop_back();
+      if (!Tick(result, seconds)) return false;
+      std::uint16_t goalMove = kNoMove;
+      Child* children = children_[0].data();
+      const int count = MakeChildren(item.key, nodes_[item.index].move, children, goalMove);
+      if (count < 0) return Finish(item.index, goalMove);
+      const std::uint16_t cost = nodes_[item.index].cost;
+      for (int i = 0; i < count; ++i) {
+        const Child& child = children[i];
+        const auto childCost = static_cast<std::uint16_t>(cost + (child.free ? 0 : 1));
+        const std::uint32_t index =
+            Insert(child.key, child.key.Hash(), {item.index, child.move, childCost});
+        if (!fresh_) {
+          if (nodes_[index].cost <= childCost) continue;
+          nodes_[index] = {item.index, child.move, childCost};
+        }
+        int ball = 0, out = 0;
+        Decode(child.key, info.data(), ball, out);
+        const std::size_t f =
+            childCost + kGuideWeight * Distance(p_, Walk(p_, info.data(), ball, out));
+        if (f >= buckets.size()) buckets.resize(f + 1);
+        buckets[f].push_back({child.key, index});
+        lowest = std::min(lowest, f);
+      }
+      if (nodes_.size() >= maxStates) {
+        budgetEnded_ = true;
+        return false;
+      }
+    }
+    return false;
+  }
+
   void Decode(const Key<W>& key, std::uint8_t* info, int& ball, int& out) const {
     std::copy(p_.staticInfo.begin(), p_.staticInfo.begin() + p_.cells, info);
     for (std::size_t f = 0; f < p_.fields.size(); ++f) {
@@ -350,72 +571,95 @@ class Search {
     }
   }
 
-  // Returns true when a move from `item` completes the level; the solution is then kept.
-  bool Expand(const Item& item, std::uint16_t layer, std::vector<Item>& current,
-              std::vector<Item>& next) {
-    const Key<W>& key = item.key;
-    std::array<std::uint8_t, kMaxCells> info;
+  std::uint8_t InfoAt(const Key<W>& key, int cell) const {
+    const int field = p_.slotOf[cell];
+    return field < 0 ? p_.staticInfo[cell] : p_.kindInfo[key.Get(p_.fields[field], p_.fieldMask)];
+  }
+
+  WalkResult WalkKey(const Key<W>& key, int ball, int out) const {
+    return WalkWith(
+        p_, [&](int cell) { return InfoAt(key, cell); }, ball, out);
+  }
+
+  void BallOf(const Key<W>& key, int& ball, int& out) const {
+    if (p_.moving) {
+      const auto value = static_cast<int>(key.Get(p_.ballField, 0x1FF));
+      ball = value & 63;
+      out = value >> 6;
+    } else {
+      ball = p_.start;
+      out = p_.startOut;
+    }
+  }
+
+  // Every state one slide, turn or ball step away, into `children`; -1 when a slide or turn
+  // finishes the level, with that move in `goalMove`. Cells are read straight from the key.
+  int MakeChildren(const Key<W>& key, std::uint16_t lastMove, Child* children,
+                   std::uint16_t& goalMove) const {
     int ball = 0, out = 0;
-    Decode(key, info.data(), ball, out);
-    std::uint64_t touched = 0;
-    const bool parentGoal = IsGoal(p_, info.data(), ball, out, touched);
-    std::uint64_t scratch = 0;
+    BallOf(key, ball, out);
+    const WalkResult walk = WalkKey(key, ball, out);
+    const bool parentGoal = IsGoal(p_, walk);
     // Sliding the last tile straight back only returns to the parent.
-    const std::uint16_t lastMove = nodes_[item.index].move;
     const std::uint16_t undo = (lastMove & kTypeMask) == kSlide && lastMove != kNoMove
                                    ? SlideMove(lastMove & 63, (lastMove >> 6) & 63)
                                    : kNoMove;
     int count = 0;
+    const std::uint64_t moved = p_.moveLimit > 0 ? key.Get(p_.counterField, p_.counterMask) : 0;
+    const bool mayMove = p_.moveLimit == 0 || moved < static_cast<std::uint64_t>(p_.moveLimit);
 
-    for (std::size_t f = 0; f < p_.fields.size(); ++f) {
-      const int e = p_.slots[f];
-      if (info[e] & kPresent) continue;
-      for (int nf : p_.slotNeighbours[f]) {
-        const int n = p_.slots[nf];
-        if (!(info[n] & kPresent)) continue;
-        const std::uint16_t move = SlideMove(n, e);
-        if (move == undo) continue;
-        const Field from = p_.fields[nf];
-        const std::uint64_t kind = key.Get(from, p_.fieldMask);
-        Child& child = children_[count++];
-        child.key = key;
-        child.key.w[from.word] ^= kind << from.shift;
-        child.key.w[p_.fields[f].word] ^= kind << p_.fields[f].shift;
-        child.move = move;
-        child.free = false;
-        if (p_.moving && ball == n) child.key.Set(p_.ballField, 0x1FF, BallValue(e, out));
-        bool goal = parentGoal;
-        if (touched & ((std::uint64_t{1} << e) | (std::uint64_t{1} << n))) {
-          info[e] = info[n];
-          info[n] = 0;
-          goal = IsGoal(p_, info.data(), ball == n ? e : ball, out, scratch);
-          info[n] = info[e];
-          info[e] = 0;
+    for (int word = 0; mayMove && word < W && word < 8; ++word) {
+      const std::uint64_t starts = p_.fieldStarts[word];
+      if (starts == 0) continue;
+      // A bit at the start of every field of this word that holds a tile.
+      std::uint64_t occupied = 0;
+      for (int bit = 0; bit < p_.bits; ++bit) occupied |= (key.w[word] >> bit) & starts;
+      for (std::uint64_t empty = starts & ~occupied; empty != 0; empty &= empty - 1) {
+        const int f = p_.firstField[word] + std::countr_zero(empty) / p_.bits;
+        const int e = p_.slots[f];
+        for (int j = 0; j < p_.slotNeighbourCount[f]; ++j) {
+          const int nf = p_.slotNeighbours[f][j];
+          const Field from = p_.fields[nf];
+          const std::uint64_t kind = key.Get(from, p_.fieldMask);
+          if (kind == 0) continue;
+          const int n = p_.slots[nf];
+          const std::uint16_t move = SlideMove(n, e);
+          if (move == undo) continue;
+          Child& child = children[count++];
+          child.key = key;
+          child.key.w[from.word] ^= kind << from.shift;
+          child.key.w[p_.fields[f].word] ^= kind << p_.fields[f].shift;
+          child.move = move;
+          child.free = false;
+          if (p_.moving && ball == n) child.key.Set(p_.ballField, 0x1FF, BallValue(e, out));
+          if (p_.moveLimit > 0) child.key.Set(p_.counterField, p_.counterMask, moved + 1);
+          const bool touched = walk.touched & ((std::uint64_t{1} << e) | (std::uint64_t{1} << n));
+          if (touched ? IsGoal(p_, WalkKey(child.key, ball == n ? e : ball, out)) : parentGoal) {
+            goalMove = move;
+            return -1;
+          }
         }
-        if (goal) return Finish(item.index, move);
       }
     }
 
-    for (std::size_t f = 0; f < p_.fields.size(); ++f) {
+    for (std::size_t f = 0; mayMove && p_.anyTurnable && f < p_.fields.size(); ++f) {
       const int c = p_.slots[f];
       const std::uint64_t kind = key.Get(p_.fields[f], p_.fieldMask);
       const std::uint64_t turned = p_.kinds[kind].clockwise;
       if (kind == 0 || !p_.kinds[kind].rotatable || turned == kind) continue;
-      Child& child = children_[count++];
+      Child& child = children[count++];
       child.key = key;
       child.key.Set(p_.fields[f], p_.fieldMask, turned);
       child.move = TurnMove(c);
       child.free = false;
       const int childOut = ball == c && out != kNoSide ? ClockwiseSide(out) : out;
       if (p_.moving && ball == c) child.key.Set(p_.ballField, 0x1FF, BallValue(c, childOut));
-      bool goal = parentGoal;
-      if (touched & (std::uint64_t{1} << c)) {
-        const std::uint8_t before = info[c];
-        info[c] = p_.kindInfo[turned];
-        goal = IsGoal(p_, info.data(), ball, childOut, scratch);
-        info[c] = before;
+      if (p_.moveLimit > 0) child.key.Set(p_.counterField, p_.counterMask, moved + 1);
+      const bool touched = walk.touched & (std::uint64_t{1} << c);
+      if (touched ? IsGoal(p_, WalkKey(child.key, ball, childOut)) : parentGoal) {
+        goalMove = child.move;
+        return -1;
       }
-      if (goal) return Finish(item.index, child.move);
     }
 
     if (p_.moving && out != kNoSide) {
@@ -423,39 +667,60 @@ class Search {
       // side, and in star levels never over a star it would take away from the finished track.
       const int n = p_.neighbour[ball][out];
       const int entry = Opposite(out);
-      if (n >= 0 && n != p_.start && (info[n] & kPresent) && (info[n] & (1 << entry))) {
-        const unsigned rest = info[n] & kSides & ~(1u << entry);
-        const int nextOut = std::popcount(rest) == 1 ? std::countr_zero(rest) : kNoSide;
+      const std::uint8_t next = n >= 0 ? InfoAt(key, n) : 0;
+      if (n >= 0 && n != p_.start && (next & kPresent) && (next & (1 << entry))) {
+        const int nextOut = OnlySide(next & kSides & ~(1u << entry));
         const bool dies = nextOut == kNoSide && n != p_.goal;
-        const bool takesStar = p_.starsMatter && (info[n] & kStar);
+        const bool takesStar = p_.starsMatter && (next & kStar);
         if (!dies && !takesStar) {
-          Child& child = children_[count++];
+          Child& child = children[count++];
           child.key = key;
           child.key.Set(p_.ballField, 0x1FF, BallValue(n, nextOut));
+          if (p_.moveLimit > 0) child.key.Set(p_.counterField, p_.counterMask, 0);
           child.move = kBallStep;
           child.free = true;
         }
       }
     }
+    return count;
+  }
 
-    // Hash every child and fetch its table slot ahead, so the lookups' cache misses overlap.
+  // Returns true when a move from `item` completes the level; the solution is then kept.
+  bool Expand(const Item& item, std::uint16_t layer, std::vector<Item>& current,
+              std::vector<Item>& next) {
+    auto& batch = children_[batch_];
+    std::uint16_t goalMove = kNoMove;
+    const int count = MakeChildren(item.key, nodes_[item.index].move, batch.data(), goalMove);
+    if (count < 0) return Finish(item.index, goalMove);
+    // The children's table slots are fetched now and looked up only after the next expansion,
+    // so the cache misses of both overlap with useful work.
+    if ((nodes_.size() + 2 * kMaxChildren) * 10 > table_.size() * 7) Grow();
     const std::size_t mask = table_.size() - 1;
     for (int i = 0; i < count; ++i) {
-      children_[i].hash = children_[i].key.Hash();
-      __builtin_prefetch(&table_[children_[i].hash & mask]);
+      batch[i].hash = batch[i].key.Hash();
+      __builtin_prefetch(&table_[batch[i].hash & mask]);
     }
-    for (int i = 0; i < count; ++i) {
-      const Child& child = children_[i];
+    InsertPending(layer, current, next);
+    batch_ ^= 1;
+    pendingCount_ = count;
+    pendingParent_ = item.index;
+    return false;
+  }
+
+  void InsertPending(std::uint16_t layer, std::vector<Item>& current, std::vector<Item>& next) {
+    const auto& batch = children_[batch_ ^ 1];
+    for (int i = 0; i < pendingCount_; ++i) {
+      const Child& child = batch[i];
       const std::uint16_t cost = child.free ? layer : static_cast<std::uint16_t>(layer + 1);
-      const std::uint32_t index = Insert(child.key, child.hash, {item.index, child.move, cost});
-      if (index == nodes_.size() - 1 && fresh_) {
+      const std::uint32_t index = Insert(child.key, child.hash, {pendingParent_, child.move, cost});
+      if (fresh_) {
         (child.free ? current : next).push_back({child.key, index});
       } else if (child.free && nodes_[index].cost > layer) {
-        nodes_[index] = {item.index, child.move, layer};
+        nodes_[index] = {pendingParent_, child.move, layer};
         current.push_back({child.key, index});
       }
     }
-    return false;
+    pendingCount_ = 0;
   }
 
   bool Finish(std::uint32_t parent, std::uint16_t move) {
@@ -517,11 +782,17 @@ class Search {
 
   const Problem& p_;
   const SolveOptions& options_;
+  Clock::time_point began_;
+  Key<W> root_;
   std::vector<Node> nodes_;
   std::vector<Slot> table_;
-  // Enough for every slide, turn and ball step of a 64-cell board.
-  std::array<Child, 4 * kMaxCells + kMaxCells + 1> children_;
+  // Two batches of children: one being made, one waiting for its lookups.
+  std::array<std::array<Child, kMaxChildren>, 2> children_;
+  int batch_ = 0;
+  int pendingCount_ = 0;
+  std::uint32_t pendingParent_ = 0;
   bool fresh_ = false;
+  bool budgetEnded_ = false;
   std::uint32_t finalParent_ = 0;
   std::uint16_t finalMove_ = 0;
 };
@@ -534,17 +805,26 @@ SolveResult RunSearch(const Problem& p, const SolveOptions& options) {
 }  // namespace
 
 SolveResult Solver::Solve(const Level& level, const SolveOptions& options) {
-  const Problem p = BuildProblem(level);
+  const Problem p = BuildProblem(level, options);
   switch (p.words) {
-    case 1: return RunSearch<1>(p, options);
-    case 2: return RunSearch<2>(p, options);
-    case 3: return RunSearch<3>(p, options);
-    case 4: return RunSearch<4>(p, options);
-    case 5: return RunSearch<5>(p, options);
-    case 6: return RunSearch<6>(p, options);
-    case 7: return RunSearch<7>(p, options);
-    case 8: return RunSearch<8>(p, options);
-    default: throw std::invalid_argument("too many distinct tiles to search this board");
+    case 1:
+      return RunSearch<1>(p, options);
+    case 2:
+      return RunSearch<2>(p, options);
+    case 3:
+      return RunSearch<3>(p, options);
+    case 4:
+      return RunSearch<4>(p, options);
+    case 5:
+      return RunSearch<5>(p, options);
+    case 6:
+      return RunSearch<6>(p, options);
+    case 7:
+      return RunSearch<7>(p, options);
+    case 8:
+      return RunSearch<8>(p, options);
+    default:
+      throw std::invalid_argument("too many distinct tiles to search this board");
   }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Shortest solutions of a level by the board's own rules: slides and clockwise turns cost one
-// move each, ball steps (moving levels) cost nothing. Breadth-first over packed board keys.
+// move each, ball steps (moving levels) cost nothing. Breadth-first over packed board keys; when
+// that runs out of budget, a guided best-first search (and the record's own `moves`, if they
+// solve it) give the best solution known, without the proof.
 #include <cstddef>
 #include <vector>
 
@@ -11,8 +13,14 @@ namespace tarvex::LevelGenerate {
 
 struct SolveOptions {
   double maxSeconds = 10.0;
-  // Stored states; each costs roughly 30 to 90 bytes depending on the board.
+  // Stored states; each costs roughly 40 to 100 bytes depending on the board.
   std::size_t maxStates = 5'000'000;
+  // Keep a quarter of both budgets for a guided search that finds some (unproven) solution when
+  // the exact one runs out.
+  bool guidedFallback = true;
+  // Moving levels: at most this many slides and turns before each ball step and after the last
+  // one, so the solution can be played while the ball rolls (0: no limit, as in guided play).
+  int maxMovesPerBallStep = 0;
 };
 
 struct SolveResult {

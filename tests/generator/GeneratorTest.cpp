@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 
 #include "core/level/DataSerialize.h"
 #include "engine/base/Random.h"
+#include "generator/DirectionVector.h"
 #include "generator/LevelOracle.h"
 #include "generator/Solver.h"
 
@@ -18,18 +20,22 @@ using Type = TileDefs::Type;
 const std::set<Direction> kAllDirections = {Direction::Left, Direction::Right, Direction::Up,
                                             Direction::Down};
 
-// Every draw seeded: the numeric stream by the settings, the shuffles by the injected source.
+// Every draw seeded: the numeric stream and the shuffles each from a source of their own.
 class GeneratorTest : public ::testing::Test {
  protected:
   void TearDown() override { engine::Random::ResetForTest(); }
+
+  static void Seed(GenerateSettings& settings, std::uint64_t seed) {
+    settings.SetRandom(std::make_shared<engine::Random::Generator>(seed));
+    auto shuffle = std::make_shared<engine::Random::Generator>(seed ^ 0x5DEECE66Dull);
+    settings.SetShuffleSource([shuffle] { return shuffle->NextU64(); });
+  }
 
   static LevelData Make(std::uint64_t seed, const std::function<void(GenerateSettings&)>& adjust) {
     GenerateSettings settings;
     settings.SetDirections(kAllDirections);
     adjust(settings);
-    settings.SetRandom(std::make_shared<engine::Random::Generator>(seed));
-    auto shuffle = std::make_shared<engine::Random::Generator>(seed ^ 0x5DEECE66Dull);
-    engine::Random::SetShuffleSource([shuffle] { return shuffle->NextU64(); });
+    Seed(settings, seed);
     return Generator(settings).Generate();
   }
 
@@ -49,6 +55,35 @@ class GeneratorTest : public ::testing::Test {
     return (*level.maps)[p.Index(level.size)];
   }
 };
+
+TEST(GeneratorCoordinatesTest, DirectionsAndCellNumbers) {
+  EXPECT_EQ(DirectionVector::GetVector(Direction::Up), (Vector2Int{-1, 0}));
+  EXPECT_EQ(DirectionVector::GetVector(Direction::Right), (Vector2Int{0, 1}));
+  EXPECT_EQ(DirectionVector::GetVector(Direction::Left | Direction::Down), (Vector2Int{1, -1}));
+  EXPECT_EQ(DirectionVector::GetVector(Direction::None), (Vector2Int{0, 0}));
+  EXPECT_EQ(DirectionVector::GetDirection({1, -1}), Direction::Down | Direction::Left);
+  EXPECT_EQ(DirectionVector::GetDirection({0, 0}), Direction::None);
+  EXPECT_EQ(Generator::GetPath(Direction::Right | Direction::Up),
+            (std::vector<TileDefs::Path>{TileDefs::Path::Up, TileDefs::Path::Right}));
+
+  // Row 0 is the top of the board; maps entry 0 is the bottom-left cell.
+  const Vector2Int size{4, 4};
+  EXPECT_EQ(Generator::ConvertToIndex(0, size), 12);
+  EXPECT_EQ(Generator::ConvertToIndex(15, size), 3);
+  EXPECT_EQ(Generator::ConvertToIndex(6, size), 10);
+  EXPECT_EQ(Generator::ConvertToVector(10, 4), (Vector2Int{2, 2}));
+  EXPECT_EQ(Generator::ConvertToInt({2, 2}, 4), 10);
+  EXPECT_EQ(Generator::ConvertToHintPath({{0, 0}, {3, 1}}, 4),
+            (std::vector<CellPos>{CellPos(0, 3), CellPos(1, 0)}));
+  Vector2Int next;
+  EXPECT_FALSE(Generator::Next(size, {0, 2}, Direction::Up, next));
+  EXPECT_TRUE(Generator::Next(size, {0, 2}, Direction::Down, next));
+  EXPECT_EQ(next, (Vector2Int{1, 2}));
+
+  EXPECT_EQ(Generator::GetRotateCount({}), 0);
+  EXPECT_EQ(Generator::GetRotateCount({TileDefs::Path::Left, TileDefs::Path::Right}), 1);
+  EXPECT_EQ(Generator::GetRotateCount({TileDefs::Path::Up, TileDefs::Path::Left}), 3);
+}
 
 TEST_F(GeneratorTest, SettingsOutsideTheClampsComeBackClamped) {
   struct Case {
@@ -290,6 +325,37 @@ TEST_F(GeneratorTest, TheSameSeedGivesTheSameLevel) {
   const std::string first = DataSerialize::Serialize(Make(42, settings));
   EXPECT_EQ(DataSerialize::Serialize(Make(42, settings)), first);
   EXPECT_NE(DataSerialize::Serialize(Make(43, settings)), first);
+
+  // The process-wide shuffle source, when seeded, repeats just the same.
+  auto global = [&] {
+    GenerateSettings s;
+    s.SetDirections(kAllDirections);
+    settings(s);
+    s.SetRandom(std::make_shared<engine::Random::Generator>(42));
+    auto words = std::make_shared<engine::Random::Generator>(42 ^ 0x5DEECE66Dull);
+    engine::Random::SetShuffleSource([words] { return words->NextU64(); });
+    return DataSerialize::Serialize(Generator(s).Generate());
+  };
+  EXPECT_EQ(global(), first);
+}
+
+TEST_F(GeneratorTest, GeneratorsOnSeveralThreadsRepeatTheSequentialOutput) {
+  auto settings = [](GenerateSettings& s) {
+    s.SetLevelMode(Mode::Daily);
+    s.SetSize({5, 5});
+    s.SetMoveCount(100);
+  };
+  std::vector<std::string> sequential, parallel(8);
+  for (std::uint64_t seed = 0; seed < 8; ++seed) {
+    sequential.push_back(DataSerialize::Serialize(Make(seed, settings)));
+  }
+  std::vector<std::thread> workers;
+  for (std::uint64_t seed = 0; seed < 8; ++seed) {
+    workers.emplace_back(
+        [&, seed] { parallel[seed] = DataSerialize::Serialize(Make(seed, settings)); });
+  }
+  for (auto& worker : workers) worker.join();
+  EXPECT_EQ(parallel, sequential);
 }
 
 TEST_F(GeneratorTest, ScrambledLevelsSolveWithinTheirTarget) {

@@ -79,8 +79,10 @@ class LevelOracle {
     std::vector<Path> rest;
     bool matching = false;
     for (Path p : sides) {
-      if (p == back) matching = true;
-      else if (std::find(rest.begin(), rest.end(), p) == rest.end()) rest.push_back(p);
+      if (p == back)
+        matching = true;
+      else if (std::find(rest.begin(), rest.end(), p) == rest.end())
+        rest.push_back(p);
     }
     next = *n;
     nextOut = rest.size() == 1 ? std::optional<Path>(rest[0]) : std::nullopt;
@@ -170,8 +172,10 @@ class LevelOracle {
         auto [it, fresh] = cost.try_emplace(t.Key(), nc);
         if (!fresh && it->second <= nc) continue;
         it->second = nc;
-        if (step) queue.push_front({t, nc});
-        else queue.push_back({t, nc});
+        if (step)
+          queue.push_front({t, nc});
+        else
+          queue.push_back({t, nc});
         if (cost.size() > maxStates) {
           searched = false;
           return std::nullopt;
@@ -238,17 +242,38 @@ inline Level MakeLevel(const std::vector<std::string>& rows,
       t.hasStar = kind == '*';
       std::vector<Path> sides;
       switch (track) {
-        case '^': sides = {Path::Up}; break;
-        case 'v': sides = {Path::Down}; break;
-        case '<': sides = {Path::Left}; break;
-        case '>': sides = {Path::Right}; break;
-        case '-': sides = {Path::Left, Path::Right}; break;
-        case '|': sides = {Path::Up, Path::Down}; break;
-        case '1': sides = {Path::Up, Path::Right}; break;
-        case '2': sides = {Path::Down, Path::Right}; break;
-        case '3': sides = {Path::Down, Path::Left}; break;
-        case '4': sides = {Path::Up, Path::Left}; break;
-        default: break;
+        case '^':
+          sides = {Path::Up};
+          break;
+        case 'v':
+          sides = {Path::Down};
+          break;
+        case '<':
+          sides = {Path::Left};
+          break;
+        case '>':
+          sides = {Path::Right};
+          break;
+        case '-':
+          sides = {Path::Left, Path::Right};
+          break;
+        case '|':
+          sides = {Path::Up, Path::Down};
+          break;
+        case '1':
+          sides = {Path::Up, Path::Right};
+          break;
+        case '2':
+          sides = {Path::Down, Path::Right};
+          break;
+        case '3':
+          sides = {Path::Down, Path::Left};
+          break;
+        case '4':
+          sides = {Path::Up, Path::Left};
+          break;
+        default:
+          break;
       }
       t.paths = sides;
       maps[y * level.size + x] = t;

@@ -67,8 +67,8 @@ TEST(LevelStatusTest, BuildsFromARecordInMapsOrder) {
   EXPECT_EQ(s->goal, 8);
   EXPECT_EQ(s->ballPath, LevelStatutConst::right);
   EXPECT_EQ(s->nones, (std::vector<std::uint8_t>{5, 7}));
-  EXPECT_EQ(s->normals, (std::vector<bool>{true, true, false, true, false, false, false, false,
-                                           false}));
+  EXPECT_EQ(s->normals,
+            (std::vector<bool>{true, true, false, true, false, false, false, false, false}));
   ASSERT_TRUE(s->stars);
   EXPECT_TRUE((*s->stars)[0]);
   EXPECT_FALSE(s->rotates);

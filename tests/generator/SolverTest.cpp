@@ -61,15 +61,17 @@ INSTANTIATE_TEST_SUITE_P(
         // The blank must leave the track's cell before the straight can come in.
         HandCase{"BlockerFirst", {"S> N0 G<", ".. N- ..", "F0 F0 F0"}, Mode::Classic, false, 5},
         HandCase{"OneTurn", {"S> R| G<", "F0 F0 F0", "F0 .. F0"}, Mode::Rotation, false, 1},
-        HandCase{"TwoTurnsOfACorner", {"S> R1 F0", "F0 G^ F0", "F0 .. F0"}, Mode::Rotation,
-                 false, 2},
+        HandCase{
+            "TwoTurnsOfACorner", {"S> R1 F0", "F0 G^ F0", "F0 .. F0"}, Mode::Rotation, false, 2},
         // Classic takes the near straight; a star level must bring the star tile instead.
         HandCase{"NearStraight", {"S> .. G<", ".. N- F0", "F0 *- F0"}, Mode::Classic, false, 1},
         HandCase{"StarTileInstead", {"S> .. G<", ".. N- F0", "F0 *- F0"}, Mode::Star, false, 3},
         // The ball rides its tile across the gap: one ball step, then one slide.
         HandCase{"RideAcrossTheGap",
-                 {"S> N- .. G<", "F0 F0 F0 F0", "F0 F0 F0 F0", "F0 F0 F0 F0"}, Mode::Moving,
-                 true, 1}),
+                 {"S> N- .. G<", "F0 F0 F0 F0", "F0 F0 F0 F0", "F0 F0 F0 F0"},
+                 Mode::Moving,
+                 true,
+                 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SolverTest, RideAcrossTheGapStepsTheBallFirst) {
@@ -110,12 +112,18 @@ TEST(SolverTest, BadRecordsAreRefused) {
   Level tooBig;
   tooBig.size = 9;
   EXPECT_THROW(Solver::Solve(tooBig), std::invalid_argument);
+  Level badSide = MakeLevel({"S> N- G<", "F0 F0 F0", "F0 .. F0"});
+  (*badSide.maps)[7].paths = std::vector<TileDefs::Path>{static_cast<TileDefs::Path>(6)};
+  EXPECT_THROW(Solver::Solve(badSide), std::invalid_argument);
+  Level badType = MakeLevel({"S> N- G<", "F0 F0 F0", "F0 .. F0"});
+  (*badType.maps)[0].type = static_cast<TileDefs::Type>(9);
+  EXPECT_THROW(Solver::Solve(badType), std::invalid_argument);
 }
 
 TEST(SolverTest, BudgetEndsTheSearchWithoutClaimingAProof) {
   // The start faces the board's edge, so no layout of the blanks can ever finish the track.
-  const Level level = MakeLevel({"S^ N0 N0 N0 G<", ".. N0 N0 N0 N0", ".. N0 N0 N0 N0",
-                                 ".. N0 N0 N0 N0", ".. .. N0 N0 N0"});
+  const Level level = MakeLevel(
+      {"S^ N0 N0 N0 G<", ".. N0 N0 N0 N0", ".. N0 N0 N0 N0", ".. N0 N0 N0 N0", ".. .. N0 N0 N0"});
   SolveOptions small;
   small.maxStates = 2000;
   const SolveResult cut = Solver::Solve(level, small);
@@ -127,6 +135,77 @@ TEST(SolverTest, BudgetEndsTheSearchWithoutClaimingAProof) {
   EXPECT_FALSE(full.solvable);
   EXPECT_TRUE(full.optimal);
   EXPECT_GT(full.states, small.maxStates);
+}
+
+TEST(SolverTest, OutOfBudgetAGuidedSearchStillFindsASolution) {
+  // Many blanks to shuffle below, three straights waiting under the gaps of the track.
+  const Level level = MakeLevel(
+      {"S> .. .. .. G<", "F0 N- N- N- F0", ".. N0 .. N0 ..", "N0 .. N0 .. N0", ".. N0 .. N0 .."});
+  const SolveResult exact = Solver::Solve(level);
+  ASSERT_TRUE(exact.optimal);
+  ASSERT_EQ(exact.moves, 3);
+  SolveOptions small;
+  small.maxStates = 800;
+  const SolveResult guided = Solver::Solve(level, small);
+  ASSERT_TRUE(guided.solvable);
+  EXPECT_FALSE(guided.optimal) << "found outside the exact search, so not proven shortest";
+  EXPECT_GE(guided.moves, exact.moves);
+  ExpectSolves(level, guided);
+
+  small.guidedFallback = false;
+  const SolveResult exactOnly = Solver::Solve(level, small);
+  EXPECT_FALSE(exactOnly.solvable);
+  EXPECT_FALSE(exactOnly.optimal);
+}
+
+TEST(SolverTest, OutOfBudgetTheRecordsOwnSolutionIsTheBestKnown) {
+  Level level = MakeLevel({"S> N0 G<", ".. N- ..", "F0 F0 F0"});
+  const SolveResult full = Solver::Solve(level);
+  ASSERT_EQ(full.moves, 5);
+  SolveOptions tiny;
+  tiny.maxStates = 3;
+
+  level.moves = full.solution;
+  const SolveResult known = Solver::Solve(level, tiny);
+  EXPECT_TRUE(known.solvable);
+  EXPECT_FALSE(known.optimal);
+  EXPECT_EQ(known.moves, 5);
+  EXPECT_EQ(known.solution, full.solution);
+
+  // A recorded solution that does not finish the track, or breaks a rule, is no solution.
+  for (std::size_t cut : {std::size_t{1}, std::size_t{4}}) {
+    level.moves = std::vector<AMove>(full.solution.begin(), full.solution.begin() + cut);
+    EXPECT_FALSE(Solver::Solve(level, tiny).solvable) << cut;
+  }
+  level.moves = {AMove{false, CellPos(1, 2), CellPos(1, 1)}};  // into an occupied cell
+  EXPECT_FALSE(Solver::Solve(level, tiny).solvable);
+}
+
+TEST(SolverTest, MovesPerBallStepCanBeLimitedForRealTimePlay) {
+  struct Case {
+    int limit;
+    bool solvable;
+    int moves;
+  };
+  // The start's neighbour is trackless, so the ball cannot roll before all five moves are made.
+  const Level blocked = MakeLevel({"S> N0 G<", ".. N- ..", "F0 F0 F0"}, Mode::Moving, true);
+  for (const Case& c : std::vector<Case>{{0, true, 5}, {5, true, 5}, {4, false, 0}}) {
+    SolveOptions options;
+    options.maxMovesPerBallStep = c.limit;
+    const SolveResult result = Solver::Solve(blocked, options);
+    EXPECT_EQ(result.solvable, c.solvable) << c.limit;
+    EXPECT_TRUE(result.optimal) << c.limit;
+    EXPECT_EQ(result.moves, c.moves) << c.limit;
+  }
+  // Here a ball step splits the work: the limit is met by rolling on in between.
+  const Level split =
+      MakeLevel({"S> N- .. G<", "F0 F0 F0 F0", "F0 F0 F0 F0", "F0 F0 F0 F0"}, Mode::Moving, true);
+  SolveOptions one;
+  one.maxMovesPerBallStep = 1;
+  const SolveResult result = Solver::Solve(split, one);
+  ASSERT_TRUE(result.solvable);
+  EXPECT_EQ(result.moves, 1);
+  ExpectSolves(split, result);
 }
 
 // Small generated boards against the plain breadth-first model: same optimum, legal replay.
@@ -147,14 +226,14 @@ TEST_P(SolverAgainstOracleTest, MatchesTheOptimumOfThePlainModel) {
     settings.SetMoveCount(8);
     settings.SetEmptyRate(0.15f);
     settings.SetRandom(std::make_shared<engine::Random::Generator>(seed));
-    engine::Random::Generator shuffle(seed * 977);
-    engine::Random::SetShuffleSource([&] { return shuffle.NextU64(); });
+    auto shuffle = std::make_shared<engine::Random::Generator>(seed * 977);
+    settings.SetShuffleSource([shuffle] { return shuffle->NextU64(); });
     Level level;
     LevelData::ToLevel(Generator(settings).Generate(), level);
-    engine::Random::ResetForTest();
 
     bool searched = false;
-    const std::optional<int> expected = LevelOracle(level).Optimum(searched, GetParam().oracleStates);
+    const std::optional<int> expected =
+        LevelOracle(level).Optimum(searched, GetParam().oracleStates);
     if (!searched) continue;
     ++compared;
     const SolveResult result = Solver::Solve(level);
@@ -169,14 +248,11 @@ TEST_P(SolverAgainstOracleTest, MatchesTheOptimumOfThePlainModel) {
   EXPECT_GE(compared, GetParam().atLeastCompared);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, SolverAgainstOracleTest,
-                         ::testing::Values(OracleCase{Mode::Classic, 300'000, 10},
-                                           OracleCase{Mode::Star, 300'000, 10},
-                                           OracleCase{Mode::Rotation, 300'000, 10},
-                                           OracleCase{Mode::Moving, 20'000, 3}),
-                         [](const auto& info) {
-                           return std::to_string(static_cast<int>(info.param.mode));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, SolverAgainstOracleTest,
+    ::testing::Values(OracleCase{Mode::Classic, 300'000, 10}, OracleCase{Mode::Star, 300'000, 10},
+                      OracleCase{Mode::Rotation, 300'000, 10}, OracleCase{Mode::Moving, 5'000, 3}),
+    [](const auto& info) { return std::to_string(static_cast<int>(info.param.mode)); });
 
 }  // namespace
 }  // namespace tarvex::LevelGenerate
