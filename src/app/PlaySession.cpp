@@ -15,6 +15,8 @@
 #include "engine/runtime/App.h"
 #include "engine/sdl/CreateBackend.h"
 #include "engine/sdl/SdlAudio.h"
+#include "persistence/ConfigController.h"
+#include "screens/GameMaster.h"
 
 namespace tarvex::app {
 
@@ -55,8 +57,15 @@ int RunPlay(const PlayOptions& options, const std::filesystem::path& executable)
   std::error_code ec;
   auto exe = std::filesystem::read_symlink(executable, ec);
   if (ec) exe = executable;
-  if (!engine::Resources::Init(options.content, exe)) {
+  if (!engine::Resources::Init(options.content, exe, TARVEX_CONTENT_DIR)) {
     std::cerr << "tarvex play: no content folder found; pass --content DIR\n";
+    return 2;
+  }
+  // Stored values are encrypted with the salts of the shipped settings; without them nothing could
+  // be saved, so a wrong folder is refused here rather than failing mid-run.
+  if (!engine::Resources::Exists(ConfigController::kSettingsResource)) {
+    std::cerr << "tarvex play: " << engine::Resources::ContentRoot().string() << " has no "
+              << ConfigController::kSettingsResource << "; pass --content DIR\n";
     return 2;
   }
   if (!options.headless && !HasDisplay()) {
@@ -95,6 +104,9 @@ int RunPlay(const PlayOptions& options, const std::filesystem::path& executable)
   {
     engine::App app(backend.get());
     RegisterScenes(app.Scenes());
+    // The start-up object: rule classes, music and sound, the invocation queue's frame hook and
+    // its pause and quit broadcast.
+    GameMaster::Ensure();
     app.Scenes().LoadScene(0);
     auto started = std::chrono::steady_clock::now();
     if (options.seconds) {
@@ -105,7 +117,8 @@ int RunPlay(const PlayOptions& options, const std::filesystem::path& executable)
       app.Run();
     }
     if (!options.headless) {
-      double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+      double wall =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
       engine::Log::Info("played {} frames in {:.2f} s ({:.1f} frames per second)", app.FrameCount(),
                         wall, wall > 0 ? app.FrameCount() / wall : 0.0);
     }

@@ -37,7 +37,7 @@ int RunDump(const PrefsArgs& args, bool hasDataDir, bool hasContent) {
   if (hasContent) content = args.content;
   std::error_code ec;
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!engine::Resources::Init(content, exe)) {
+  if (!engine::Resources::Init(content, exe, TARVEX_CONTENT_DIR)) {
     std::cerr << "tarvex prefs dump: no content folder found; pass --content DIR\n";
     return 2;
   }

@@ -2,12 +2,18 @@
 
 #include "engine/runtime/SceneManager.h"
 #include "screens/LoadingController.h"
+#include "screens/ScreenFader.h"
 
 namespace tarvex::app {
 
 void RegisterScenes(engine::SceneManager& scenes) {
   scenes.Register(
-      0, [](engine::Node& root) { root.Create<LoadingController>(); }, "Loading");
+      0,
+      [](engine::Node& root) {
+        root.Create<LoadingController>();
+        root.Create<ScreenFader>();
+      },
+      "Loading");
 }
 
 }  // namespace tarvex::app

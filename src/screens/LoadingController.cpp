@@ -4,28 +4,59 @@
 
 #include <fmt/format.h>
 
+#include "engine/base/Log.h"
 #include "engine/runtime/App.h"
 #include "engine/runtime/NodeTweens.h"
 #include "engine/runtime/Timer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "persistence/Config.h"
+#include "rules/ContrastStrategy.h"
+#include "screens/CUtils.h"
 
 namespace tarvex {
 namespace {
+using Corvane::Strategy::ContrastStrategy;
+
 constexpr engine::Color kCream{255, 243, 214, 255};
 constexpr float kBallRest = -300;  // the ball's floor, below the page centre
 constexpr float kBounceHeight = 160;
+constexpr float kIndicatorStart = -1100;  // below the bottom edge of the page
+
+struct State {
+  LoadingController::TableLoader loader;
+};
+State& S() {
+  static State s;
+  return s;
+}
+
+void LoadTable(std::function<void()> onReady) {
+  ContrastStrategy::StarLevel::LoadLevelMap(
+      [onReady = std::move(onReady)](std::optional<std::string> text) mutable {
+        if (!text) {
+          engine::Log::Error("The level map table is missing; the loading screen will wait");
+          return;
+        }
+        Config::LoadLevelMapTable(std::move(*text), std::move(onReady));
+      });
+}
 }  // namespace
 
-LoadingController::LoadingController() : Node("Loading") {}
+LoadingController::LoadingController() : BaseController("Loading", kSceneName, Music::Type::None) {}
 
 std::string LoadingController::ProgressText(float progress) {
   return fmt::format("{}%", static_cast<int>(std::floor(progress)));
 }
 
+void LoadingController::SetTableLoader(TableLoader loader) { S().loader = std::move(loader); }
+
+void LoadingController::ResetForTest() { S() = {}; }
+
 void LoadingController::OnCreate() {
-  engine::Vec2 canvas = engine::App::Instance() ? engine::App::Instance()->CanvasSize()
-                                                : engine::Vec2{1080, 1920};
+  BaseController::OnCreate();
+  engine::Vec2 canvas =
+      engine::App::Instance() ? engine::App::Instance()->CanvasSize() : engine::Vec2{1080, 1920};
   SetSize(canvas);
   SetPivot({0, 0});
 
@@ -45,13 +76,17 @@ void LoadingController::OnCreate() {
   title->SetSize({1000, 170});
   title->SetLocalPosition({0, 520});
 
-  auto* subtitle = page_->Create<engine::Text>("Subtitle", "Slide the tiles. Join the track.");
+  // The tagline makes way for the loading indicator.
+  groupTitle_ = page_->Create<engine::Node>("GroupTitle");
+  groupTitle_->SetSize({1000, 70});
+  groupTitle_->SetLocalPosition({0, 410});
+  auto* subtitle =
+      groupTitle_->Create<engine::Text>("Subtitle", "Slide the tiles. Join the track.");
   engine::TextStyle subStyle;
   subStyle.size = 48;
   subtitle->SetStyle(subStyle);
   subtitle->SetColor({255, 243, 214, 190});
   subtitle->SetSize({1000, 70});
-  subtitle->SetLocalPosition({0, 410});
 
   auto* logo = page_->Create<engine::Image>("Logo", "Art/Loading/logo.svg");
   logo->SetSize({800, 450});
@@ -61,10 +96,12 @@ void LoadingController::OnCreate() {
   shadow_ = page_->Create<engine::Image>("Shadow", "Art/Loading/shadow.svg");
   shadow_->SetSize({130, 32});
   shadow_->SetLocalPosition({0, kBallRest - 58});
+  shadow_->SetAlpha(0);
 
+  // The indicator waits below the page until the work starts.
   ball_ = page_->Create<engine::Image>("ElasticBall", "Art/Ball/ball_0.svg");
   ball_->SetSize({120, 120});
-  ball_->SetLocalPosition({0, kBallRest});
+  ball_->SetLocalPosition({0, kIndicatorStart});
 
   progressText_ = page_->Create<engine::Text>("progressText", ProgressText(0));
   engine::TextStyle progressStyle;
@@ -77,11 +114,53 @@ void LoadingController::OnCreate() {
 }
 
 void LoadingController::OnStart() {
-  StartBounce();
-  engine::DOValue(
-      *this, [this] { return progress_; }, [this](float v) { SetProgress(v); }, 100.0f, 2.0f)
-      ->SetEase(engine::Ease::InOutSine)
-      .SetDelay(0.5f);
+  BaseController::OnStart();
+  // Wide screens get a larger page; narrow ones keep the design size.
+  float factor = Size().x / kDesignWidth;
+  if (factor > 1) page_->SetLocalScale(factor);
+  // The first-loading-page analytics event is sent from here once analytics exist.
+  engine::Timer::Schedule(this, kLoadDelay, [this] { Load(); });
+}
+
+void LoadingController::Load() {
+  auto flag = isConfigLoaded_;
+  TableLoader loader = S().loader ? S().loader : TableLoader(LoadTable);
+  loader([flag] { flag->store(true); });
+
+  if (engine::App* app = engine::App::Instance()) {
+    homeLoad_ = app->Scenes().LoadSceneAsync(ContrastStrategy::UI::GetSceneIndex(1));
+    if (homeLoad_) homeLoad_->setAllowSceneActivation(false);
+  }
+
+  SetProgress(0);
+  engine::DOFade(*groupTitle_, 0.0f, kTitleFade)->SetEase(engine::Ease::InOutSine);
+
+  engine::DOFade(*shadow_, 1.0f, kRise);
+  engine::DOLocalMoveY(*ball_, kBallRest, kRise)->SetEase(engine::Ease::OutQuad).OnComplete([this] {
+    StartBounce();
+    engine::DOValue(
+        *this, [this] { return progress_; }, [this](float v) { SetProgress(v); }, 100.0f,
+        kProgressSeconds)
+        ->SetEase(engine::Ease::InOutSine)
+        .OnComplete([this] { engine::Timer::Schedule(this, kPause, [this] { waiting_ = true; }); });
+  });
+}
+
+void LoadingController::OnUpdate(float) {
+  if (!waiting_ || done_ || !isConfigLoaded_->load()) return;
+  done_ = true;
+  GoHome();
+}
+
+void LoadingController::GoHome() {
+  if (!homeLoad_) {
+    engine::Log::Error(
+        "The home screen (scene {}) is not in this build; staying on the loading "
+        "screen",
+        ContrastStrategy::UI::GetSceneIndex(1));
+    return;
+  }
+  CUtils::LoadSceneAsync(homeLoad_, true);
 }
 
 void LoadingController::SetProgress(float progress) {

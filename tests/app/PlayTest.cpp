@@ -39,8 +39,9 @@ TEST(LoadingScene, ShowsTitleAndCountsProgressToOneHundred) {
   ASSERT_NE(progress, nullptr);
   EXPECT_EQ(progress->String(), "0%");
 
-  // Half a second of waiting, then two seconds of in-out sine: halfway is 50%.
-  t.StepSeconds(1.5f);
+  // Half a second of waiting, the ball's quarter-second rise, then two seconds of in-out sine:
+  // halfway is 50%.
+  t.StepSeconds(1.75f);
   EXPECT_EQ(progress->String(), "50%");
   t.StepSeconds(1.1f);
   EXPECT_EQ(progress->String(), "100%");

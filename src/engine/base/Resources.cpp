@@ -35,16 +35,21 @@ bool Resources::Init(const std::optional<std::filesystem::path>& overrideRoot,
     SetContentRoot(*overrideRoot);
     return true;
   }
+  // A folder only counts as the game's content when it carries the settings file, so an
+  // unrelated folder named "content" beside the executable is never taken for it.
+  auto isContent = [&ec](const std::filesystem::path& candidate) {
+    return std::filesystem::is_regular_file(candidate / "Config" / "settings.json", ec);
+  };
   auto dir = std::filesystem::absolute(executable, ec).parent_path();
   for (int up = 0; up <= 2 && !dir.empty(); ++up) {
-    if (std::filesystem::is_directory(dir / "content", ec)) {
+    if (isContent(dir / "content")) {
       SetContentRoot(dir / "content");
       return true;
     }
     if (dir == dir.parent_path()) break;
     dir = dir.parent_path();
   }
-  if (!buildContentDir.empty() && std::filesystem::is_directory(buildContentDir, ec)) {
+  if (!buildContentDir.empty() && isContent(buildContentDir)) {
     SetContentRoot(buildContentDir);
     return true;
   }

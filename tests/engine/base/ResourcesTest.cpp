@@ -19,6 +19,7 @@ class ResourcesTest : public ::testing::Test {
     Log::SetQuiet(true);
     root_ = dir_.Path() / "content";
     ASSERT_TRUE(Files::WriteText(root_ / "Levels" / "Star" / "1.json", "{\"id\":1}"));
+    ASSERT_TRUE(Files::WriteText(root_ / "Config" / "settings.json", "{}"));
     ASSERT_TRUE(Files::WriteText(dir_.Path() / "secret.txt", "outside"));
     Resources::SetContentRoot(root_);
   }
@@ -78,8 +79,12 @@ TEST_F(ResourcesTest, InitFindsContentNearTheExecutable) {
   ASSERT_TRUE(Resources::Init(std::nullopt, exeTwoUp));
   EXPECT_EQ(Resources::ContentRoot(), dir_.Path() / "content");
 
+  // A "content" folder without the game's settings (a build folder, say) is passed over.
   const auto beside = dir_.Path() / "dist";
   std::filesystem::create_directories(beside / "content");
+  ASSERT_TRUE(Resources::Init(std::nullopt, beside / "tarvex"));
+  EXPECT_EQ(Resources::ContentRoot(), dir_.Path() / "content");
+  ASSERT_TRUE(Files::WriteText(beside / "content" / "Config" / "settings.json", "{}"));
   ASSERT_TRUE(Resources::Init(std::nullopt, beside / "tarvex"));
   EXPECT_EQ(Resources::ContentRoot(), beside / "content");
 

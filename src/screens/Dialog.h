@@ -1,0 +1,101 @@
+#pragma once
+// The base of every pop-up: a dimmed backdrop and a rounded panel with a title. A dialog is
+// created from its template, shown once and destroyed when its close finishes. While it is open
+// the game board (if any) is paused under its own request id.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/base/Event.h"
+#include "engine/runtime/Node.h"
+#include "engine/runtime/TriggerState.h"
+#include "screens/DialogType.h"
+
+namespace tarvex::engine {
+class Button;
+class Image;
+class Text;
+}  // namespace tarvex::engine
+
+namespace tarvex {
+
+class Dialog : public engine::Node {
+ public:
+  static constexpr int pauseId = 1;
+  static constexpr float kAnimationLength = 0.25f;
+
+  explicit Dialog(std::string name = "Dialog");
+  ~Dialog() override;
+
+  // Notifications carrying the dialog; the controller listens to the close.
+  engine::Event<Dialog*> onDialogOpened;
+  engine::Event<Dialog*> onDialogClosed;
+  engine::Event<> onDialogOpenCompleted;
+  engine::Event<> onDialogCloseCompleted;
+
+  DialogType dialogType() const { return dialogType_; }
+  void setDialogType(DialogType type) { dialogType_ = type; }
+  bool enableAd() const { return enableAd_; }
+  void setEnableAd(bool enable) { enableAd_ = enable; }
+  bool enableEscape() const { return enableEscape_; }
+  void setEnableEscape(bool enable) { enableEscape_ = enable; }
+  bool useScreenFader() const { return useScreenFader_; }
+  void setUseScreenFader(bool use) { useScreenFader_ = use; }
+  // The close waits this long for the hide animation; 0 closes without one.
+  float hidingAnimation() const { return hidingAnimation_; }
+  void setHidingAnimation(float length) { hidingAnimation_ = length; }
+
+  virtual void Show();
+  virtual void OnEscape() { Close(); }
+  virtual void Close();
+  // Deactivates without closing (a dialog stacked under another).
+  void Hide();
+  bool IsIdle() const { return anim_->IsIdle(); }
+  bool IsShowing() const { return isShowing_; }
+  // Between Close and the end of the hide animation.
+  bool IsClosing() const { return closing_; }
+  engine::TriggerState& Animator() { return *anim_; }
+
+  virtual void OnDialogOpenCompleted();
+  virtual void OnDialogCloseCompleted();
+
+  void SetTitle(const std::string& text);
+  engine::Text* Title() const { return title_; }
+  engine::Image* Panel() const { return panel_; }
+
+  // Every interstitial request of an opening dialog goes here; none until the ad service is in.
+  using AdRequestHook = std::function<void(DialogType)>;
+  static void SetAdRequestHook(AdRequestHook hook);
+  static void ResetForTest();
+
+  void OnCreate() override;
+  void OnStart() override;
+  void OnUpdate(float dt) override;
+
+ protected:
+  // A labelled button on the panel's lower band, `x` from the panel's centre.
+  engine::Button* AddButton(const std::string& name, const std::string& label,
+                            const std::string& picture, float x);
+  // The body text under the title.
+  engine::Text* AddMessage();
+
+ private:
+  void FinishClose();
+  void PauseBoard() const;
+
+  std::unique_ptr<engine::TriggerState> anim_;
+  engine::Image* panel_ = nullptr;
+  engine::Text* title_ = nullptr;
+  DialogType dialogType_ = DialogType::Ok;
+  bool enableAd_ = true;
+  bool enableEscape_ = true;
+  bool useScreenFader_ = false;
+  bool isShowing_ = false;
+  bool closing_ = false;
+  float hidingAnimation_ = kAnimationLength;
+  engine::Subscription clipEnd_;
+  engine::Subscription openCompleted_;
+  engine::Subscription closeCompleted_;
+};
+
+}  // namespace tarvex

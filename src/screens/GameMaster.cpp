@@ -1,0 +1,100 @@
+#include "screens/GameMaster.h"
+
+#include <locale>
+
+#include "engine/base/DateTime.h"
+#include "engine/runtime/App.h"
+#include "persistence/CPlayerPrefs.h"
+#include "persistence/Config.h"
+#include "rules/ContrastStrategy.h"
+#include "rules/TimeStrategy.h"
+#include "screens/Music.h"
+#include "screens/Sound.h"
+#include "services/device/PlatformUtility.h"
+#include "services/lifecycle/InvokeController.h"
+
+namespace tarvex {
+namespace {
+struct State {
+  GameMaster* instance = nullptr;
+  int startUps = 0;
+};
+State& S() {
+  static State s;
+  return s;
+}
+}  // namespace
+
+GameMaster::GameMaster() : engine::Node("GameMaster") {}
+
+GameMaster::~GameMaster() {
+  if (S().instance == this) S().instance = nullptr;
+}
+
+GameMaster* GameMaster::instance() { return S().instance; }
+
+GameMaster* GameMaster::Ensure() {
+  if (S().instance) return S().instance;
+  engine::App* app = engine::App::Instance();
+  if (!app) return nullptr;
+  app->PersistentRoot().Create<GameMaster>();
+  return S().instance;
+}
+
+int GameMaster::StartUpCount() { return S().startUps; }
+
+void GameMaster::ResetForTest() { S() = {}; }
+
+void GameMaster::OnCreate() {
+  if (S().instance && S().instance != this) {
+    duplicate_ = true;
+    Destroy();
+    return;
+  }
+  S().instance = this;
+  Init();
+  DontDestroyOnLoad();
+}
+
+void GameMaster::Init() {
+  // Number and date texts never follow the player's locale.
+  std::locale::global(std::locale::classic());
+  // The frame rate (60) and single touch are the engine's own rules; nothing to switch here.
+  CPlayerPrefs::useRijndael(true);
+  Create<Music>();
+  Create<Sound>();
+
+  if (engine::App* app = engine::App::Instance()) {
+    frameHook_ = app->AddFrameHook([] { InvokeController::Instance().Update(); });
+    pause_ = app->onPause.Subscribe([](bool paused) {
+      if (paused) InvokeController::Instance().OnPause();
+    });
+    quit_ = app->onQuit.Subscribe([] { InvokeController::Instance().OnQuit(); });
+  }
+}
+
+void GameMaster::OnStart() {
+  if (!duplicate_) LateInit();
+}
+
+void GameMaster::LateInit() {
+  using Corvane::Strategy::ContrastStrategy;
+  using Corvane::Strategy::TimeStrategy;
+  ++S().startUps;
+  const engine::DateTime now = engine::DateTime::Now();
+  Config::Init();
+  // The analytics service and the localization tables start here once they exist.
+  ContrastStrategy::Initialize(PlatformUtility::SystemLanguage());
+  // The other rule classes initialise here, after the variant rules they read.
+  TimeStrategy::Initialize(now);
+  TimeStrategy::UpdateTime(now);
+}
+
+void GameMaster::OnDestroy() {
+  frameHook_.Reset();
+  pause_.Reset();
+  quit_.Reset();
+  if (S().instance == this) S().instance = nullptr;
+}
+
+}  // namespace tarvex
