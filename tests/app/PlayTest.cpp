@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #include "app/PlaySession.h"
 #include "engine/sdl/HeadlessBackend.h"
 #include "engine/ui/Text.h"
@@ -97,7 +99,7 @@ TEST(PlayCommand, WindowSizeParsing) {
 }
 
 TEST(PlayCommand, HeadlessRunWritesAScreenshot) {
-  auto dir = std::filesystem::temp_directory_path() / "tarvex-play-test";
+  auto dir = std::filesystem::temp_directory_path() / ("tarvex-play-test-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   auto png = dir / "s.png";
