@@ -1,6 +1,7 @@
 #include "app/Scenes.h"
 
 #include "engine/runtime/SceneManager.h"
+#include "scene/FlowScenes.h"
 #include "screens/LoadingController.h"
 #include "screens/ScreenFader.h"
 
@@ -14,6 +15,7 @@ void RegisterScenes(engine::SceneManager& scenes) {
         root.Create<ScreenFader>();
       },
       "Loading");
+  RegisterFlowScenes(scenes);
 }
 
 }  // namespace tarvex::app

@@ -1,0 +1,34 @@
+#include "dialogs/QuitGameDialog.h"
+
+#include "engine/runtime/App.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "scene/header/Localize.h"
+#include "screens/Sound.h"
+
+namespace tarvex {
+
+QuitGameDialog::QuitGameDialog() : Dialog("QuitGameDialog") {}
+
+void QuitGameDialog::OnCreate() {
+  Dialog::OnCreate();
+  AddMessage()->SetString(Localize("Do you want to quit the game?"));
+  auto* no = AddButton("ButtonNo", Localize("NO"), "Art/Dialogs/button_green.svg", -200);
+  auto* yes = AddButton("ButtonYes", Localize("QUIT"), "Art/Dialogs/button_red.svg", 200);
+  clicks_.push_back(no->onClick.Subscribe([this] {
+    Sound::PlayDefaultButton();
+    Close();
+  }));
+  clicks_.push_back(yes->onClick.Subscribe([this] { Quit(); }));
+}
+
+void QuitGameDialog::OnStart() {
+  Dialog::OnStart();
+  SetTitle(Localize("QUIT"));
+}
+
+void QuitGameDialog::Quit() {
+  if (engine::App* app = engine::App::Instance()) app->Quit();
+}
+
+}  // namespace tarvex

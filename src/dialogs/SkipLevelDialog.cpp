@@ -1,0 +1,47 @@
+#include "dialogs/SkipLevelDialog.h"
+
+#include <fmt/format.h>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "persistence/ConfigController.h"
+#include "rules/CurrencyController.h"
+#include "scene/MainController.h"
+#include "scene/header/Localize.h"
+#include "screens/Sound.h"
+#include "screens/Toast.h"
+
+namespace tarvex {
+
+SkipLevelDialog::SkipLevelDialog() : Dialog("SkipLevelDialog") {}
+
+void SkipLevelDialog::OnCreate() {
+  Dialog::OnCreate();
+  message_ = AddMessage();
+  auto* no = AddButton("ButtonNo", Localize("NO"), "Art/Dialogs/button_red.svg", -200);
+  auto* yes = AddButton("ButtonYes", Localize("SKIP"), "Art/Dialogs/button_green.svg", 200);
+  clicks_.push_back(no->onClick.Subscribe([this] {
+    Sound::PlayDefaultButton();
+    Close();
+  }));
+  clicks_.push_back(yes->onClick.Subscribe([this] { OnYes(); }));
+}
+
+void SkipLevelDialog::OnStart() {
+  Dialog::OnStart();
+  SetTitle(Localize("SKIP LEVEL"));
+  std::string format = Localize("Skip this level for {0} gems?");
+  message_->SetString(fmt::format(fmt::runtime(format), ConfigController::Config().skipLevelCost));
+}
+
+void SkipLevelDialog::OnYes() {
+  Sound::PlayDefaultButton();
+  if (!CurrencyController::DebitBalance(ConfigController::Config().skipLevelCost)) {
+    Toast::ShowMessage(Localize("You don't have enough gems"), kToastSeconds);
+    return;
+  }
+  if (MainController::instance) MainController::instance->CompleteBySkip();
+  Close();
+}
+
+}  // namespace tarvex

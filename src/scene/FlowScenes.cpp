@@ -1,0 +1,75 @@
+#include "scene/FlowScenes.h"
+
+#include <functional>
+#include <memory>
+
+#include "core/InputController.h"
+#include "dialogs/FailedDialog.h"
+#include "dialogs/PauseDialog.h"
+#include "dialogs/QuitGameDialog.h"
+#include "dialogs/RateDialog.h"
+#include "dialogs/SkipLevelDialog.h"
+#include "dialogs/WinDialog.h"
+#include "engine/runtime/SceneManager.h"
+#include "scene/MainController.h"
+#include "screens/DialogChecker.h"
+#include "screens/DialogController.h"
+#include "screens/HomeController.h"
+#include "screens/ScreenFader.h"
+#include "screens/SelectLevelControler.h"
+#include "screens/Toast.h"
+#include "screens/WorldController.h"
+
+namespace tarvex {
+namespace {
+
+template <typename T>
+DialogController::Template Make() {
+  return [] { return std::make_unique<T>(); };
+}
+
+// What every one of these screens carries above its own content: the key gate, the dialogs, the
+// notice banner and the fade, in that draw order.
+DialogController& AddSceneFrame(engine::Node& root) {
+  root.Create<InputController>();
+  auto* dialogs = root.Create<DialogController>();
+  dialogs->SetContrastBaseDialog(DialogType::QuitGame, Make<QuitGameDialog>());
+  root.Create<Toast>();
+  root.Create<ScreenFader>();
+  return *dialogs;
+}
+
+void BuildGame(engine::Node& root) {
+  root.Create<MainController>();
+  DialogController& dialogs = AddSceneFrame(root);
+  dialogs.SetContrastBaseDialog(DialogType::Win, Make<WinDialog>());
+  dialogs.SetContrastBaseDialog(DialogType::Failed, Make<FailedDialog>());
+  dialogs.SetContrastBaseDialog(DialogType::SkipLevel, Make<SkipLevelDialog>());
+  dialogs.SetContrastBaseDialog(DialogType::Pause, Make<PauseDialog>());
+  dialogs.SetContrastBaseDialog(DialogType::RateGame, Make<RateDialog>());
+  root.Create<DialogChecker>();
+}
+
+template <typename Controller>
+void BuildScreen(engine::Node& root) {
+  root.Create<Controller>();
+  AddSceneFrame(root);
+}
+
+// The old-look build indices 1 to 5 share the new look's screens.
+void RegisterBoth(engine::SceneManager& scenes, int logical, const char* name,
+                  const std::function<void(engine::Node&)>& build) {
+  scenes.Register(logical, build, name);
+  scenes.Register(logical + 5, build, name);
+}
+
+}  // namespace
+
+void RegisterFlowScenes(engine::SceneManager& scenes) {
+  RegisterBoth(scenes, 1, HomeController::kSceneName, BuildScreen<HomeController>);
+  RegisterBoth(scenes, 2, WorldController::kSceneName, BuildScreen<WorldController>);
+  RegisterBoth(scenes, 3, SelectLevelControler::kSceneName, BuildScreen<SelectLevelControler>);
+  RegisterBoth(scenes, 4, MainController::kSceneName, BuildGame);
+}
+
+}  // namespace tarvex

@@ -1,0 +1,33 @@
+#pragma once
+// The look shared by the home, world and level screens: one palette and one way to make a text.
+#include <string>
+
+#include "engine/base/Math.h"
+#include "engine/runtime/Node.h"
+#include "engine/ui/Text.h"
+
+namespace tarvex {
+
+class FlowStyle {
+ public:
+  static constexpr engine::Color kCream{255, 243, 214, 255};
+  static constexpr engine::Color kBrown{48, 19, 2, 255};  // text on the warm buttons
+  static constexpr engine::Color kShadow{20, 30, 48, 255};
+  static constexpr const char* kBackground = "Art/Loading/background.svg";
+
+  static engine::Text* AddText(engine::Node& parent, const std::string& name,
+                               const std::string& text, float size, engine::Color color,
+                               engine::Vec2 box, bool bold = true) {
+    auto* t = parent.Create<engine::Text>(name, text);
+    engine::TextStyle style;
+    style.size = size;
+    style.bold = bold;
+    t->SetStyle(style);
+    t->SetColor(color);
+    t->SetSize(box);
+    t->SetBestFit(true, size / 2, size);
+    return t;
+  }
+};
+
+}  // namespace tarvex

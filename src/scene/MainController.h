@@ -1,0 +1,85 @@
+#pragma once
+// The game screen: picks the level from the player's position, hands it to the board and turns
+// the board's outcomes into progress and the dialogs that end a level.
+#include <memory>
+#include <vector>
+
+#include "core/IBoardListener.h"
+#include "core/level/Level.h"
+#include "engine/base/Event.h"
+#include "engine/base/Math.h"
+#include "screens/BaseController.h"
+
+namespace tarvex::engine {
+class Image;
+class ParticleEmitter;
+}  // namespace tarvex::engine
+
+namespace tarvex {
+
+class Board;
+
+class MainController : public BaseController, public IBoardListener {
+ public:
+  static constexpr const char* kSceneName = "Game";
+  static constexpr float kDialogDelay = 0.5f;
+  static constexpr float kBackgroundFade = 0.25f;
+  static constexpr int challengeFailedPauseId = -10;
+  static constexpr float kBoardWidth = 1000;
+
+  static MainController* instance;
+  // The level is won or lost; nothing more should be paid for in it.
+  static bool IsStop();
+
+  MainController();
+  ~MainController() override;
+
+  // IBoardListener
+  void OnComplete() override;
+  void OnBallToGoal() override;
+  void OnFailed() override;
+  void OnBallDestroy() override;
+  void ResetComplete() override;
+  bool IsLevelComplete() const override { return isComplete_; }
+
+  // The skip control: a level already passed is passed again for free.
+  void SkipLevel();
+  // Finishes the level as won without a play (the skip control, a paid skip).
+  void CompleteBySkip();
+  void ShowBackground(bool show);
+  engine::Vec2 GetHintButtonPosition() const;
+  engine::Node* GetRubyRegion() const;
+
+  int OldStarCount() const { return oldStarCount_; }
+  bool isComplete() const { return isComplete_; }
+  bool isFailed() const { return isFailed_; }
+  Board* board() const { return board_; }
+  engine::Node* game() const { return game_; }
+  engine::ParticleEmitter* confetti() const { return confetti_; }
+
+  void OnCreate() override;
+  void OnStart() override;
+  void OnUpdate(float dt) override;
+  void OnDestroy() override;
+
+ private:
+  // Whether the current level is the one the player has to pass next in its world.
+  bool AtFrontier() const;
+  std::shared_ptr<Level> ChooseLevel();
+  void DisableGameInput();
+  void CompleteWorldLevel(Level::LevelMode mode);
+  void LevelPassedHandler(Level::LevelMode mode, int world, int level, int levelScore);
+  void ShowDialogLater(int type);
+  void PlayConfetti();
+
+  Board* board_ = nullptr;
+  engine::Node* game_ = nullptr;
+  engine::Image* groupBackground_ = nullptr;
+  engine::ParticleEmitter* confetti_ = nullptr;
+  int oldStarCount_ = 0;
+  bool isComplete_ = false;
+  bool isFailed_ = false;
+  std::vector<engine::Subscription> controls_;
+};
+
+}  // namespace tarvex

@@ -1,0 +1,80 @@
+#include "screens/SelectLevelControler.h"
+
+#include <algorithm>
+
+#include "core/InputController.h"
+#include "engine/runtime/App.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollView.h"
+#include "persistence/Config.h"
+#include "persistence/Prefs.h"
+#include "scene/FlowStyle.h"
+#include "scene/header/Localize.h"
+#include "screens/CUtils.h"
+#include "screens/LevelItem.h"
+#include "screens/Sound.h"
+#include "screens/WorldController.h"
+
+namespace tarvex {
+namespace {
+constexpr int kWorldScene = 2;
+constexpr float kTopBar = 260;
+}  // namespace
+
+SelectLevelControler::SelectLevelControler()
+    : BaseController("SelectLevelControler", kSceneName, Music::Type::None) {}
+
+void SelectLevelControler::OnCreate() {
+  BaseController::OnCreate();
+  SetPivot({0, 0});
+  SetStretch();
+  engine::Vec2 canvas =
+      engine::App::Instance() ? engine::App::Instance()->CanvasSize() : engine::Vec2{1080, 1920};
+  Create<engine::Image>("Background", FlowStyle::kBackground)->SetStretch();
+
+  auto* banner = Create<engine::Image>("TitleBanner", "Art/Screens/title_banner.svg");
+  banner->SetSize({900, 150});
+  banner->SetLocalPosition({canvas.x / 2, canvas.y - kTopBar / 2});
+  FlowStyle::AddText(*banner, "Title",
+                     Localize(Config::GetWorldName(Prefs::GetCurrentMode(), Prefs::currentWorld())),
+                     80, FlowStyle::kBrown, {620, 110});
+  auto* back = Create<engine::Button>("ButtonBack", "Art/Screens/button_menu.svg");
+  back->SetSize({120, 120});
+  back->SetLocalPosition({90, canvas.y - kTopBar / 2});
+  back_ = back->onClick.Subscribe([] {
+    Sound::PlayDefaultButton();
+    CUtils::LoadScene(kWorldScene, true);
+  });
+
+  scrollRect_ = Create<engine::ScrollView>("scrollRect");
+  scrollRect_->SetPivot({0, 0});
+  scrollRect_->SetSize({canvas.x, canvas.y - kTopBar - 40});
+  scrollRect_->SetLocalPosition({0, 40});
+  scrollRect_->SetHorizontal(false);
+  engine::Node* content = scrollRect_->Content();
+  int count = Config::GetLevelCount();
+  int rows = (count + kColumns - 1) / kColumns;
+  content->SetSize({canvas.x, std::max(scrollRect_->Size().y, rows * kPitch + 40)});
+  float left = canvas.x / 2 - (kColumns - 1) * kPitch / 2;
+  for (int i = 0; i < count; ++i) {
+    auto* item = content->Create<LevelItem>();
+    int row = i / kColumns, column = i % kColumns;
+    item->SetLocalPosition({left + static_cast<float>(column) * kPitch,
+                            -(static_cast<float>(row) + 0.5f) * kPitch - 20});
+    items_.push_back(item);
+  }
+}
+
+void SelectLevelControler::OnUpdate(float) {
+  if (!scrolled_) {
+    scrolled_ = true;
+    int rows = (static_cast<int>(items_.size()) + kColumns - 1) / kColumns;
+    int target = std::clamp(Prefs::unlockedLevel(), 0, static_cast<int>(items_.size()) - 1);
+    WorldController::ScrollTo(*scrollRect_, target / kColumns, rows, kPitch);
+  }
+  InputController* input = InputController::Instance();
+  if (input && input->GetKeyDown(InputController::BackKey)) CUtils::LoadScene(kWorldScene, true);
+}
+
+}  // namespace tarvex
