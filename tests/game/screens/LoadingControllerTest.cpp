@@ -87,7 +87,17 @@ TEST_F(Loading, LateTableHoldsTheScreenAtOneHundredUntilItArrives) {
 }
 
 TEST_F(Loading, HomeScreenMissingFromTheBuildLeavesTheLoadingScreenUp) {
-  StartLoading(false);
+  LoadingController::SetTableLoader([](std::function<void()> onReady) { onReady(); });
+  Start(-1, {.registerScenes = false});
+  // A build with the loading scene alone.
+  App().Scenes().Register(
+      0,
+      [](engine::Node& root) {
+        root.Create<LoadingController>();
+        root.Create<ScreenFader>();
+      },
+      "Loading");
+  App().Scenes().LoadScene(0);
   app->StepSeconds(6);
   EXPECT_EQ(Active(), 0);
   EXPECT_EQ(ProgressText(), "100%");
