@@ -1,5 +1,7 @@
 #include "scene/header/ChallengeGameHeader.h"
 
+#include "scene/header/GemCounter.h"
+
 #include <fmt/args.h>
 #include <fmt/format.h>
 
@@ -58,6 +60,8 @@ ChallengeGameHeader::ChallengeGameHeader() : engine::Node("ChallengeGameHeader")
   rubyRegion_->SetLocalPosition({430, -85});
   rubyImage_ =
       rubyRegion_->Create<BoardPicture>("RubyImage", "Art/Header/ruby.svg", engine::Vec2{60, 60});
+  rubyImage_->SetLocalPosition({-40, 0});
+  rubyRegion_->Create<GemCounter>(engine::Vec2{80, 56}, 34)->SetLocalPosition({35, 0});
 
   textScore_->SetText(score_.ToString());
   textLevel_->SetText(fmt::format("{0}", currentLevel_ + 1));

@@ -1,5 +1,7 @@
 #include "scene/header/GameHeader.h"
 
+#include "scene/header/GemCounter.h"
+
 #include <fmt/args.h>
 #include <fmt/format.h>
 
@@ -43,6 +45,7 @@ GameHeader::GameHeader() : engine::Node("GameHeader") {
   rubyImage_ =
       rubyRegion_->Create<BoardPicture>("RubyImage", "Art/Header/ruby.svg", engine::Vec2{60, 60});
   rubyImage_->SetLocalPosition({-85, 0});
+  rubyRegion_->Create<GemCounter>(engine::Vec2{150, 60}, 40)->SetLocalPosition({30, 0});
 
   counters_ = Create<engine::Node>("Counters");
   counters_->SetSize(kPanelSize);
