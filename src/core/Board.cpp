@@ -9,16 +9,21 @@
 #include "core/BoardButton.h"
 #include "core/BoardPicture.h"
 #include "core/GuideMove.h"
+#include "core/TileHint.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/runtime/App.h"
 #include "engine/runtime/Audio.h"
 #include "engine/runtime/NodeTweens.h"
 #include "engine/runtime/Sequence.h"
 #include "engine/runtime/Timer.h"
+#include "engine/ui/Text.h"
 #include "persistence/Config.h"
+#include "persistence/DataManager.h"
 #include "persistence/Prefs.h"
 #include "rules/ChallengeStrategy.h"
 #include "rules/ContrastStrategy.h"
+#include "rules/CurrencyController.h"
 #include "scene/header/ChallengeGameHeader.h"
 #include "scene/header/DailyGameHeader.h"
 #include "scene/header/GameHeader.h"
@@ -62,17 +67,21 @@ Board::Board(float width) : engine::Node("Board"), width_(width) {
   instance = this;
   SetPivot({0, 0});
   SetSize({width, width});
+  hintBackgroundLayer_ = Create<engine::Node>("HintBackgrounds");
   tileLayer_ = Create<engine::Node>("Tiles");
+  hintLayer_ = Create<engine::Node>("Hints");
   starLayer_ = Create<engine::Node>("Stars");
   ballLayer_ = Create<engine::Node>("Balls");
   timerLayer_ = Create<engine::Node>("Countdown");
   guideLayer_ = Create<engine::Node>("Guide");
-  for (engine::Node* layer : {tileLayer_, starLayer_, ballLayer_, timerLayer_, guideLayer_}) {
+  for (engine::Node* layer : {hintBackgroundLayer_, tileLayer_, hintLayer_, starLayer_, ballLayer_,
+                              timerLayer_, guideLayer_}) {
     layer->SetPivot({0, 0});
     layer->SetSize({width, width});
   }
   CreateHeader();
   CreateButtons();
+  if (Corvane::Strategy::ContrastStrategy::Props::IsUseGuideHint()) hintTimer_.Start();
 }
 
 Board::~Board() {
@@ -157,10 +166,16 @@ void Board::CreateButtons() {
   buttonSubscriptions_.push_back(redoButton_->onClick.Subscribe([this] { RedoMove(); }));
   buttonSubscriptions_.push_back(acceButton_->onPress.Subscribe([this] { AcceMove(); }));
   buttonSubscriptions_.push_back(acceButton_->onRelease.Subscribe([this] { StopAcceMove(); }));
+  buttonSubscriptions_.push_back(hintButton_->onClick.Subscribe([this] { OnClickHint(); }));
+  buttonSubscriptions_.push_back(
+      guideHintButton_->onClick.Subscribe([this] { OnClickGuideHint(); }));
+  CreateHintButtonLabels();
   LayoutButtons();
 }
 
 void Board::LayoutButtons() {
+  // A control caught mid-jiggle would otherwise settle back on its old place.
+  if (jiggle_) jiggle_->Kill();
   std::vector<engine::Node*> shown;
   for (std::size_t i = 0; i < buttons_->ChildCount(); ++i) {
     if (buttons_->Child(i)->ActiveSelf()) shown.push_back(buttons_->Child(i));
@@ -241,16 +256,18 @@ void Board::StartScene() {
   }
   LayoutButtons();
   UpdateUndoRedoButton();
+  UpdateHintButtonText();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Loading
 
-void Board::LoadLevel(const Level& level, bool /*hideHint*/) {
+void Board::LoadLevel(const Level& level, bool hideHint) {
   level_ = level;
   if (!level_.hintPath) level_.hintPath.emplace();
   levelStatus_ = LevelStatus::Playing;
   size_ = level_.size;
+  DestroyHints();
 
   const std::vector<TileP> none;
   const std::vector<TileP>& maps = level_.maps ? *level_.maps : none;
@@ -273,8 +290,15 @@ void Board::LoadLevel(const Level& level, bool /*hideHint*/) {
     }
   }
 
+  PrepareHints();
   guideMoves_.clear();
   if (level_.moves) guideMoves_.assign(level_.moves->begin(), level_.moves->end());
+  if (hideHint) {
+    HideAllHint();
+  } else if (hintShowing_) {
+    // The fresh outlines take over from the ones thrown away.
+    ShowHint();
+  }
 
   CreateBall();
   if (InChallenge()) SetupChallengeLevel();
@@ -317,8 +341,10 @@ void Board::CreateTile(const TileP& p, CellPos position) {
     currentOutPath_ = sides.empty() ? std::nullopt : std::optional<Path>(sides.front());
   }
   if (p.hasStar) {
+    // A star sits on the track in the middle of its tile, small enough to leave the track readable.
+    constexpr float kStarSize = Tile::imageSize * 0.46f;
     auto* star = starLayer_->Create<BoardPicture>("Star", "Art/Stars/star.svg",
-                                                  Vec2{Tile::imageSize, Tile::imageSize});
+                                                  Vec2{kStarSize, kStarSize});
     tile->LinkStar(star);
     // The tile parents the star to its picture; the star layer draws it above every tile.
     star->SetParent(starLayer_, true);
@@ -436,6 +462,7 @@ void Board::ChangeTilePosition(Tile& tile, std::optional<CellPos> newPosition) {
   if (it != tiles_.end() && it->second == &tile) tiles_.erase(it);
   tile.SetPosition(*newPosition);
   tiles_[*newPosition] = &tile;
+  if (hintShowing_) CheckHintPathVaild();
 }
 
 bool Board::MatchNextTile(Tile* tile, std::optional<Path> outPath, Tile*& nextTile,
@@ -524,6 +551,7 @@ void Board::OnMoveTileComplete(Tile& tile, std::optional<CellPos> newPosition) {
     // A ball already crossing a tile keeps that crossing and its completion step.
     MoveBallAcross();
     if (listener_) listener_->OnComplete();
+    HideAllHint();
   } else if (levelStatus_ == LevelStatus::Playing && IsGuideMove()) {
     UpdateGuideHand();
     if (CheckGuideMoveBall()) {
@@ -736,6 +764,250 @@ void Board::HideGuideHand() {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Hints
+
+namespace {
+
+using Item = CurrencyController::Item;
+using Contrast = Corvane::Strategy::ContrastStrategy;
+
+constexpr float kHintFadeTime = 0.25f;
+constexpr float kJiggleShare = 0.1f;
+constexpr float kJiggleOutTime = 0.05f;
+constexpr float kJiggleAcrossTime = 0.1f;
+constexpr float kHintLabelHeight = 44;
+
+Item ItemOf(Board::HintType type) {
+  return type == Board::HintType::Path ? Item::Hint : Item::GuideHint;
+}
+
+}  // namespace
+
+Board::HintType Board::LevelHintType() const {
+  return level_.mode != Level::LevelMode::Daily && level_.moveBall ? HintType::Guide
+                                                                   : HintType::Path;
+}
+
+TileHint* Board::GetTileHint(CellPos position) const {
+  for (TileHint* hint : tileHints_) {
+    if (hint->position() == position) return hint;
+  }
+  return nullptr;
+}
+
+void Board::PrepareHints() {
+  const std::vector<CellPos>& h = *level_.hintPath;
+  std::size_t n = h.size();
+  // The start and goal cells get no outline, so a track needs an inner cell to show anything.
+  if (n < 3 || LevelHintType() != HintType::Path) return;
+  float tileWidth = width_ / static_cast<float>(size_);
+  TileHint* previous = nullptr;
+  for (std::size_t i = 1; i + 1 < n; ++i) {
+    auto* hint = hintLayer_->Create<TileHint>(h[i], tileWidth);
+    hint->SetPaths({h[i - 1] - h[i], h[i + 1] - h[i]});
+    hint->UpdateUI();
+    hint->ChangeBackgroundParent(hintBackgroundLayer_);
+    if (i == 1) hint->SetFadeIn(true);
+    if (i == n - 2 && i != 1) hint->SetFadeOut(true);
+    if (previous) previous->SetNextTileHint(hint);
+    previous = hint;
+    tileHints_.push_back(hint);
+  }
+}
+
+void Board::DestroyHints() {
+  for (TileHint* hint : tileHints_) hint->Destroy();
+  tileHints_.clear();
+  isHintPrewarm_ = false;
+}
+
+void Board::ShowHint() {
+  hintShowing_ = true;
+  for (TileHint* hint : tileHints_) hint->Show();
+  if (tileHints_.empty()) return;
+  float t = engine::Random::Value() * TileHint::animDuration +
+            TileHint::animDuration * static_cast<float>(tileHints_.size());
+  tileHints_.front()->PlayAnimLoop(t);
+  if (!isHintPrewarm_) {
+    isHintPrewarm_ = true;
+    TileHint::PrewarmHint(tileHints_, t);
+  }
+}
+
+void Board::HideHint() {
+  for (TileHint* hint : tileHints_) hint->Hide();
+  hintShowing_ = false;
+}
+
+void Board::HideAllHint() {
+  if (hintShowing_) HideHint();
+  if (guideHintShowing_) HideGuideHint();
+}
+
+void Board::CheckHintPathVaild() {
+  for (TileHint* hint : tileHints_) {
+    Tile* tile = GetTile(hint->position());
+    hint->CheckPath(tile ? std::optional<std::vector<Path>>(tile->Paths()) : std::nullopt);
+  }
+}
+
+void Board::ShowGuideHint() {
+  guideHintShowing_ = true;
+  if (InChallenge()) setChallengeScore(challengeScoreTemp_);
+  Level level = level_;
+  ResetLevel(level, false);
+  guideLayer_->SetActive(true);
+  guideLayer_->SetAlpha(0);
+  engine::DOFade(*guideLayer_, 1, kHintFadeTime)->SetEase(engine::Ease::InOutSine);
+  // The hand overlay replaces itself at every step; the first one is made here.
+  if (!GuideMove::Instance()) guideLayer_->Create<GuideMove>(false);
+  SetGuideHintShowing(true);
+  if (StartTimer* timer = startTimer()) timer->StopAndComplete();
+}
+
+void Board::HideGuideHint() {
+  guideHintShowing_ = false;
+  if (Ball* b = ball()) {
+    b->SetAccelerateType(Ball::AccelerateType::Normal);
+    BallResume(kBoardPauseId);
+  }
+  HideGuideHand();
+  UpdateGameButtons();
+}
+
+void Board::UseHint() {
+  HideAllHint();
+  usedHint_ = true;
+  ShowHint();
+}
+
+void Board::UseGuideHint() {
+  HideAllHint();
+  usedGuideHint_ = true;
+  ShowGuideHint();
+}
+
+bool Board::PayForHint(HintType type) {
+  Item item = ItemOf(type);
+  if (CurrencyController::UseItem(item)) {
+    UpdateHintButtonText();
+    return true;
+  }
+  if (CurrencyController::DebitBalance(CurrencyController::ItemPrice(item))) return true;
+  if (onOpenShop.Count() == 0) engine::Log::Warning("Board: not enough gems for a hint");
+  onOpenShop.Invoke();
+  return false;
+}
+
+void Board::OnClickHint() {
+  if (isGuiding_ || levelStatus_ != LevelStatus::Playing) return;
+  engine::Audio::Instance().PlaySound("Button", 1.0f);
+  if (Contrast::Props::IsShowHintGuide() && !DataManager::LoadShowHintGuide() &&
+      onShowItemGuide.Count() > 0) {
+    DataManager::SaveShowHintGuide();
+    onShowItemGuide.Invoke(HintType::Path);
+    return;
+  }
+  if (hintShowing_) {
+    HideHint();
+    return;
+  }
+  if (!usedHint_) {
+    if (!PayForHint(HintType::Path)) return;
+    DataManager::SaveTotalHintUseCount(DataManager::LoadTotalHintUseCount() + 1);
+  }
+  UseHint();
+}
+
+void Board::OnClickGuideHint() {
+  if (isGuiding_ || levelStatus_ != LevelStatus::Playing) return;
+  engine::Audio::Instance().PlaySound("Button", 1.0f);
+  if (Contrast::Props::IsShowHintGuide() && !DataManager::LoadShowGuideHintGuide() &&
+      onShowItemGuide.Count() > 0) {
+    DataManager::SaveShowGuideHintGuide();
+    onShowItemGuide.Invoke(HintType::Guide);
+    return;
+  }
+  if (guideHintShowing_) {
+    HideGuideHint();
+    return;
+  }
+  if (!usedGuideHint_ && !PayForHint(HintType::Guide)) return;
+  UseGuideHint();
+}
+
+void Board::CreateHintButtonLabels() {
+  for (BoardButton* button : {hintButton_, guideHintButton_}) {
+    auto* label = button->Create<engine::Text>("Count");
+    label->SetPivot({0.5f, 0.5f});
+    label->SetSize({kControlEdge, kHintLabelHeight});
+    label->SetLocalPosition({0, -kControlEdge / 2 - kHintLabelHeight / 2});
+    label->SetFontSize(36);
+    label->SetAlignment(engine::HAlign::Center, engine::VAlign::Middle);
+    label->SetColor(engine::Color::White());
+    auto* gem = button->Create<BoardPicture>("Gem", "Art/Header/ruby.svg",
+                                             Vec2{kHintLabelHeight, kHintLabelHeight});
+    gem->SetLocalPosition(
+        {-kControlEdge / 2 + kHintLabelHeight / 2, -kControlEdge / 2 - kHintLabelHeight / 2});
+  }
+  UpdateHintButtonText();
+}
+
+void Board::UpdateHintButtonText() {
+  for (HintType type : {HintType::Path, HintType::Guide}) {
+    BoardButton* button = type == HintType::Path ? hintButton_ : guideHintButton_;
+    auto* label = dynamic_cast<engine::Text*>(button->Find("Count"));
+    engine::Node* gem = button->Find("Gem");
+    if (!label || !gem) continue;
+    CurrencyController::ItemLabel shown = CurrencyController::GetItemLabel(ItemOf(type));
+    label->SetString(shown.free ? Localize("Free") : "\u00d7" + std::to_string(shown.number));
+    gem->SetActive(shown.gemIcon);
+  }
+}
+
+void Board::OnUpdate(float /*dt*/) {
+  if (!hintTimer_.IsRunning()) return;
+  if (usedHint_ || usedGuideHint_) {
+    hintTimer_.Stop();
+    return;
+  }
+  if (hintTimer_.Elapsed() <= kHintReminderDelay) return;
+  hintTimer_.Stop();
+  auto loop = engine::Sequence::Create();
+  loop->AppendCallback([this] { ItemButtonJiggle(); }).AppendInterval(kJiggleInterval);
+  loop->SetLoops(-1);
+  loop->SetLink(this);
+  jiggleLoop_ = loop;
+}
+
+void Board::ItemButtonJiggle() {
+  bool pathTurn = jigglePathTurn_;
+  jigglePathTurn_ = !jigglePathTurn_;
+  auto usable = [](BoardButton* b) { return b->ActiveInHierarchy() && b->Interactable(); };
+  if (pathTurn || usedGuideHint_) {
+    if (!usedHint_ && usable(hintButton_)) JiggleButton(*hintButton_);
+  } else if (!usedGuideHint_ && usable(guideHintButton_)) {
+    JiggleButton(*guideHintButton_);
+  }
+}
+
+void Board::JiggleButton(BoardButton& button) {
+  // The control draws its own picture, so the whole control shakes about its place in the row.
+  float x = button.LocalPosition().x;
+  float shift = button.Size().x * button.LocalScale().x * kJiggleShare;
+  auto ease = [](engine::TweenPtr t) {
+    t->SetEase(engine::Ease::InOutSine);
+    return t;
+  };
+  auto seq = engine::Sequence::Create();
+  seq->Append(ease(engine::DOLocalMoveX(button, x - shift, kJiggleOutTime)))
+      .Append(ease(engine::DOLocalMoveX(button, x + shift, kJiggleAcrossTime)))
+      .Append(ease(engine::DOLocalMoveX(button, x, kJiggleOutTime)));
+  seq->SetLink(&button);
+  jiggle_ = seq;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Counters, stars and score
 
 void Board::setCurrentMove(int value) {
@@ -903,6 +1175,9 @@ bool Board::IsAllChallengeLevelPassed() const {
 void Board::NextChallengeLevel() {
   if (IsAllChallengeLevelPassed()) return;
   ++challengeLevelIndex_;
+  // Each level of the chain has its own hints to buy.
+  usedHint_ = false;
+  usedGuideHint_ = false;
   LoadNextLevel(challengeLevelList_[static_cast<std::size_t>(challengeLevelIndex_)]);
 }
 

@@ -18,7 +18,10 @@
 #include "core/level/CellPos.h"
 #include "core/level/Level.h"
 #include "engine/base/Decimal.h"
+#include "engine/base/Event.h"
+#include "engine/runtime/CorvaneTimer.h"
 #include "engine/runtime/Node.h"
+#include "engine/runtime/Tween.h"
 
 namespace tarvex {
 
@@ -26,6 +29,7 @@ class Ball;
 class BoardButton;
 class ChallengeGameHeader;
 class StartTimer;
+class TileHint;
 
 class Board : public engine::Node, public BoardDefs, public Tile::Owner {
  public:
@@ -37,6 +41,11 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   static constexpr int kCountdownSeconds = 5;
 
   static Board* instance;
+
+  enum class HintType { Path = 0, Guide = 1 };
+  // Seconds of play before the hint controls start to jiggle, and the pause between jiggles.
+  static constexpr float kHintReminderDelay = 30;
+  static constexpr float kJiggleInterval = 10;
 
   // `width` is the board's edge in its own units; the header is chosen by the player's current
   // mode, as stored in the progress records.
@@ -86,6 +95,37 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   bool IsGuideMove() const { return isGuiding_ || guideHintShowing_; }
   // The guide hint drives the level while it shows.
   void SetGuideHintShowing(bool showing);
+
+  // ---- hints ----
+  HintType LevelHintType() const;
+  void OnClickHint();
+  void OnClickGuideHint();
+  void ShowHint();
+  void HideHint();
+  void ShowGuideHint();
+  void HideGuideHint();
+  void HideAllHint();
+  // Show a hint without paying for it.
+  void UseHint();
+  void UseGuideHint();
+  void CheckHintPathVaild();
+  void UpdateHintButtonText();
+  void ItemButtonJiggle();
+  bool hintShowing() const { return hintShowing_; }
+  bool usedHint() const { return usedHint_; }
+  bool usedGuideHint() const { return usedGuideHint_; }
+  bool isHintPrewarm() const { return isHintPrewarm_; }
+  // Outlines in track order.
+  const std::vector<TileHint*>& tileHints() const { return tileHints_; }
+  TileHint* GetTileHint(CellPos position) const;
+  // Whether the reminder is still waiting for its first jiggle.
+  bool HintTimerRunning() const { return hintTimer_.IsRunning(); }
+  bool JiggleLoopRunning() const { return jiggleLoop_ && jiggleLoop_->IsActive(); }
+  // The first press of a hint control asks for its explanation; the listener shows it and
+  // presses the control again when it closes. Nobody listening skips the explanation.
+  engine::Event<HintType> onShowItemGuide;
+  // A hint was wanted but the gem balance is short.
+  engine::Event<> onOpenShop;
 
   // ---- stars and score ----
   int CalculateStarCount(int collect) const;
@@ -161,12 +201,15 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   BoardButton* guideHintButton() const { return guideHintButton_; }
   engine::Node* Buttons() const { return buttons_; }
 
-  // Layers in draw order: tiles, stars, ball, countdown, guide hand.
+  // Layers in draw order: hint glow, tiles, hint outlines, stars, ball, countdown, guide hand.
   engine::Node* TileLayer() const { return tileLayer_; }
   engine::Node* StarLayer() const { return starLayer_; }
   engine::Node* BallLayer() const { return ballLayer_; }
   engine::Node* GuideLayer() const { return guideLayer_; }
+  engine::Node* HintLayer() const { return hintLayer_; }
+  engine::Node* HintBackgroundLayer() const { return hintBackgroundLayer_; }
 
+  void OnUpdate(float dt) override;
   void OnDestroy() override;
 
  private:
@@ -191,6 +234,12 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   void UpdateGuideHand();
   void HideGuideHand();
   int StoredNumStar() const;
+  void PrepareHints();
+  void DestroyHints();
+  void CreateHintButtonLabels();
+  // False when the hint was not paid for (the shop was asked for instead).
+  bool PayForHint(HintType type);
+  void JiggleButton(BoardButton& button);
 
   float width_;
   int size_ = 4;
@@ -228,12 +277,24 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   float challengeTimeTemp_ = 0;
   float challengeTotalTime_ = 0;
 
+  std::vector<TileHint*> tileHints_;
+  bool hintShowing_ = false;
+  bool usedHint_ = false;
+  bool usedGuideHint_ = false;
+  bool isHintPrewarm_ = false;
+  Corvane::Timer hintTimer_{false};
+  engine::TweenPtr jiggleLoop_;
+  engine::TweenPtr jiggle_;
+  bool jigglePathTurn_ = true;
+
   IBoardListener* listener_ = nullptr;
   std::vector<engine::Subscription> tileSubscriptions_;
   std::vector<engine::Subscription> buttonSubscriptions_;
   engine::Subscription timeUp_;
 
+  engine::Node* hintBackgroundLayer_ = nullptr;
   engine::Node* tileLayer_ = nullptr;
+  engine::Node* hintLayer_ = nullptr;
   engine::Node* starLayer_ = nullptr;
   engine::Node* ballLayer_ = nullptr;
   engine::Node* timerLayer_ = nullptr;
