@@ -7,7 +7,6 @@
 #include "core/Ball.h"
 #include "core/BallProvider.h"
 #include "core/BoardButton.h"
-#include "core/BoardPicture.h"
 #include "core/GuideMove.h"
 #include "core/TileHint.h"
 #include "engine/base/Log.h"
@@ -17,6 +16,7 @@
 #include "engine/runtime/NodeTweens.h"
 #include "engine/runtime/Sequence.h"
 #include "engine/runtime/Timer.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "persistence/Config.h"
 #include "persistence/DataManager.h"
@@ -225,7 +225,7 @@ void Board::UpdateGameButtons() {
 
 void Board::SetUndoInteractable(bool interactable) {
   undoButton_->SetInteractable(interactable);
-  undoButton_->SetSprite(interactable ? "Art/Buttons/undo.svg" : "Art/Buttons/undo_disabled.svg");
+  undoButton_->SetPicture(interactable ? "Art/Buttons/undo.svg" : "Art/Buttons/undo_disabled.svg");
 }
 
 void Board::StartScene() {
@@ -343,8 +343,9 @@ void Board::CreateTile(const TileP& p, CellPos position) {
   if (p.hasStar) {
     // A star sits on the track in the middle of its tile, small enough to leave the track readable.
     constexpr float kStarSize = Tile::imageSize * 0.46f;
-    auto* star = starLayer_->Create<BoardPicture>("Star", "Art/Stars/star.svg",
-                                                  Vec2{kStarSize, kStarSize});
+    auto* star = starLayer_->Create<engine::Image>("Star", "Art/Stars/star.svg");
+    star->SetSize({kStarSize, kStarSize});
+    star->SetRaycastTarget(false);
     tile->LinkStar(star);
     // The tile parents the star to its picture; the star layer draws it above every tile.
     star->SetParent(starLayer_, true);
@@ -945,8 +946,9 @@ void Board::CreateHintButtonLabels() {
     label->SetFontSize(36);
     label->SetAlignment(engine::HAlign::Center, engine::VAlign::Middle);
     label->SetColor(engine::Color::White());
-    auto* gem = button->Create<BoardPicture>("Gem", "Art/Header/ruby.svg",
-                                             Vec2{kHintLabelHeight, kHintLabelHeight});
+    auto* gem = button->Create<engine::Image>("Gem", "Art/Header/ruby.svg");
+    gem->SetSize({kHintLabelHeight, kHintLabelHeight});
+    gem->SetRaycastTarget(false);
     gem->SetLocalPosition(
         {-kControlEdge / 2 + kHintLabelHeight / 2, -kControlEdge / 2 - kHintLabelHeight / 2});
   }
@@ -1074,7 +1076,10 @@ void Board::ShowHeaderStar(int slot, bool animate) {
   engine::Node& frame = *slots[static_cast<std::size_t>(slot)];
   engine::Node* star = SlotStar(frame);
   if (!star) {
-    star = frame.Create<BoardPicture>("Star", "Art/Stars/star.svg", frame.Size());
+    auto* picture = frame.Create<engine::Image>("Star", "Art/Stars/star.svg");
+    picture->SetSize(frame.Size());
+    picture->SetRaycastTarget(false);
+    star = picture;
   }
   star->SetActive(true);
   if (animate) {

@@ -11,8 +11,8 @@ constexpr float kPressedScale = 0.95f;
 }  // namespace
 
 BoardButton::BoardButton(std::string name, std::string sprite, float edge)
-    : BoardPicture(std::move(name), std::move(sprite), {edge, edge}) {
-  SetRaycastTarget(true);
+    : engine::Image(std::move(name), std::move(sprite)) {
+  SetSize({edge, edge});
 }
 
 void BoardButton::Click() {
@@ -21,7 +21,7 @@ void BoardButton::Click() {
 
 void BoardButton::Draw(engine::Graphics& g, const engine::Affine& world, float alpha) {
   float shown = InteractableInHierarchy() ? alpha : alpha * kDisabledAlpha;
-  BoardPicture::Draw(
+  engine::Image::Draw(
       g,
       world * engine::Affine::Scale({held_ ? kPressedScale : 1.0f, held_ ? kPressedScale : 1.0f}),
       shown);

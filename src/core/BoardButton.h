@@ -3,12 +3,12 @@
 // needs press and release, which fire onPress and onRelease.
 #include <string>
 
-#include "core/BoardPicture.h"
 #include "engine/base/Event.h"
+#include "engine/ui/Image.h"
 
 namespace tarvex {
 
-class BoardButton : public BoardPicture {
+class BoardButton : public engine::Image {
  public:
   BoardButton(std::string name, std::string sprite, float edge);
 

@@ -21,9 +21,12 @@ constexpr float kPressScale = 0.8f;
 GuideMove::GuideMove(bool isGuide) : engine::Node("GuideMove"), isGuide_(isGuide) {
   Current() = this;
   SetPivot({0, 0});
-  dotLineBox_ =
-      Create<BoardPicture>("DotLineBox", "Art/Guide/dot_line_box.svg", engine::Vec2{100, 100});
-  guideHand_ = Create<BoardPicture>("GuideHand", "Art/Guide/hand.svg", engine::Vec2{120, 120});
+  dotLineBox_ = Create<engine::Image>("DotLineBox", "Art/Guide/dot_line_box.svg");
+  dotLineBox_->SetSize({100, 100});
+  dotLineBox_->SetRaycastTarget(false);
+  guideHand_ = Create<engine::Image>("GuideHand", "Art/Guide/hand.svg");
+  guideHand_->SetSize({120, 120});
+  guideHand_->SetRaycastTarget(false);
   SetAlpha(0);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The hand overlay of guided play: it points from the tile of the next solution move to where
 // that tile must go (or presses on it for a turn), inside a target frame.
-#include "core/BoardPicture.h"
 #include "engine/runtime/Node.h"
 #include "engine/runtime/Tween.h"
+#include "engine/ui/Image.h"
 
 namespace tarvex {
 
@@ -42,8 +42,8 @@ class GuideMove : public engine::Node {
   bool isGuide_;
   bool enable_ = true;
   bool handPlaced_ = false;
-  BoardPicture* guideHand_ = nullptr;
-  BoardPicture* dotLineBox_ = nullptr;
+  engine::Image* guideHand_ = nullptr;
+  engine::Image* dotLineBox_ = nullptr;
   engine::TweenPtr fade_;
   engine::TweenPtr handMove_;
 };

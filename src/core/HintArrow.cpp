@@ -2,14 +2,16 @@
 
 #include <utility>
 
-#include "core/BoardPicture.h"
 #include "engine/runtime/NodeTweens.h"
 #include "engine/runtime/Sequence.h"
+#include "engine/ui/Image.h"
 
 namespace tarvex {
 
 HintArrow::HintArrow() : engine::Node("HintArrow") {
-  Create<BoardPicture>("Chevron", "Art/Hints/arrow.svg", engine::Vec2{kEdge, kEdge});
+  auto* chevron = Create<engine::Image>("Chevron", "Art/Hints/arrow.svg");
+  chevron->SetSize({kEdge, kEdge});
+  chevron->SetRaycastTarget(false);
 }
 
 void HintArrow::Init() {

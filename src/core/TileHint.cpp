@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/BoardPicture.h"
 #include "core/HintArrow.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/NodeTweens.h"
@@ -59,11 +58,15 @@ TileHint::TileHint(CellPos position, float width)
   SetPivot({0.5f, 0.5f});
   SetSize({kTemplateWidth, kTemplateWidth});
   SetLocalPosition({(position.x + 0.5f) * width, (position.y + 0.5f) * width});
-  auto* background = Create<BoardPicture>("Background", "", Size());
+  auto* background = Create<engine::Image>("Background");
+  background->SetSize(Size());
+  background->SetRaycastTarget(false);
   background->SetPivot({0.5f, 0.5f});
   background->SetAlpha(0);
-  background_ = engine::NodeRef<BoardPicture>(background);
-  outline_ = Create<BoardPicture>("Outline", "", Size());
+  background_ = engine::NodeRef<engine::Image>(background);
+  outline_ = Create<engine::Image>("Outline");
+  outline_->SetSize(Size());
+  outline_->SetRaycastTarget(false);
   outline_->SetPivot({0.5f, 0.5f});
   auto* mask = Create<engine::Mask>("ArrowMask");
   mask->SetPivot({0.5f, 0.5f});
@@ -73,7 +76,7 @@ TileHint::TileHint(CellPos position, float width)
   SetAlpha(0);
 }
 
-BoardPicture* TileHint::background() const { return background_.Get(); }
+engine::Image* TileHint::background() const { return background_.Get(); }
 
 void TileHint::SetPaths(const std::vector<CellPos>& directions) {
   paths_ = directions;
@@ -89,10 +92,10 @@ void TileHint::UpdateUI() {
   for (const HintShape& shape : kHintShapes) {
     if (!SameSet(shape.directions, paths_)) continue;
     outlineSprite_ = shape.outline;
-    outline_->SetSprite(shape.outline);
+    outline_->SetPicture(shape.outline);
     outline_->SetLocalRotation(shape.rotation);
-    if (BoardPicture* bg = background()) {
-      bg->SetSprite(shape.background);
+    if (engine::Image* bg = background()) {
+      bg->SetPicture(shape.background);
       bg->SetLocalRotation(shape.rotation);
     }
     break;
@@ -104,7 +107,7 @@ void TileHint::UpdateUI() {
 }
 
 void TileHint::ChangeBackgroundParent(engine::Node* layer) {
-  if (BoardPicture* bg = background(); bg && layer) bg->SetParent(layer, true);
+  if (engine::Image* bg = background(); bg && layer) bg->SetParent(layer, true);
 }
 
 void TileHint::Show() {
@@ -117,7 +120,7 @@ void TileHint::Show() {
   outline_->SetAlpha(1);
   groupFade_ = engine::DOFade(*this, 1, kFadeTime);
   groupFade_->SetEase(engine::Ease::InOutSine);
-  if (BoardPicture* bg = background()) {
+  if (engine::Image* bg = background()) {
     backgroundFade_ = engine::DOFade(*bg, 1, kFadeTime);
     backgroundFade_->SetEase(engine::Ease::InOutSine);
   }
@@ -131,7 +134,7 @@ void TileHint::Hide() {
   groupFade_->OnComplete([self] {
     if (TileHint* hint = self.Get()) hint->SetActive(false);
   });
-  if (BoardPicture* bg = background()) backgroundFade_ = engine::DOFade(*bg, 0, kFadeTime);
+  if (engine::Image* bg = background()) backgroundFade_ = engine::DOFade(*bg, 0, kFadeTime);
 }
 
 void TileHint::CheckPath(const std::optional<std::vector<Path>>& sides) {
@@ -147,7 +150,7 @@ void TileHint::CheckPath(const std::optional<std::vector<Path>>& sides) {
   }
   if (isShowBackground_) {
     isShowBackground_ = false;
-    if (BoardPicture* bg = background()) {
+    if (engine::Image* bg = background()) {
       if (backgroundFade_) backgroundFade_->Kill();
       backgroundFade_ = engine::DOFade(*bg, 0, kFadeTime);
     }
@@ -225,7 +228,7 @@ std::size_t TileHint::MovingArrowCount() const {
 }
 
 void TileHint::OnDestroy() {
-  if (BoardPicture* bg = background()) bg->Destroy();
+  if (engine::Image* bg = background()) bg->Destroy();
 }
 
 }  // namespace tarvex

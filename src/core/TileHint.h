@@ -13,10 +13,10 @@
 #include "engine/base/Math.h"
 #include "engine/runtime/Node.h"
 #include "engine/runtime/Tween.h"
+#include "engine/ui/Image.h"
 
 namespace tarvex {
 
-class BoardPicture;
 class HintArrow;
 
 class TileHint : public engine::Node {
@@ -71,8 +71,8 @@ class TileHint : public engine::Node {
   bool HasShape() const { return !outlineSprite_.empty(); }
   // The opacity the outline is at, or heading for, by the last match check.
   float OutlineAlpha() const;
-  BoardPicture* outline() const { return outline_; }
-  BoardPicture* background() const;
+  engine::Image* outline() const { return outline_; }
+  engine::Image* background() const;
   const std::vector<HintArrow*>& arrows() const { return arrows_; }
   std::size_t IdleArrowCount() const { return idle_.size(); }
   // Arrows crossing this cell now.
@@ -102,8 +102,8 @@ class TileHint : public engine::Node {
   float loopTime_ = 0;
 
   std::string outlineSprite_;
-  BoardPicture* outline_ = nullptr;
-  engine::NodeRef<BoardPicture> background_;
+  engine::Image* outline_ = nullptr;
+  engine::NodeRef<engine::Image> background_;
   engine::Node* mask_ = nullptr;
   std::vector<HintArrow*> arrows_;
   std::deque<HintArrow*> idle_;

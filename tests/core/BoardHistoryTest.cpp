@@ -101,11 +101,11 @@ TEST_F(BoardHistory, UndoIsOfferedOnlyWithAMoveToTakeBack) {
   EXPECT_FALSE(board->undoButton()->Interactable());
   ASSERT_TRUE(SlideTile(0, 3, 1, 0));
   EXPECT_TRUE(board->undoButton()->Interactable());
-  EXPECT_EQ(board->undoButton()->Sprite(), "Art/Buttons/undo.svg");
+  EXPECT_EQ(board->undoButton()->Picture(), "Art/Buttons/undo.svg");
   board->UndoMove();
   Settle();
   EXPECT_FALSE(board->undoButton()->Interactable());
-  EXPECT_EQ(board->undoButton()->Sprite(), "Art/Buttons/undo_disabled.svg");
+  EXPECT_EQ(board->undoButton()->Picture(), "Art/Buttons/undo_disabled.svg");
 }
 
 TEST_F(BoardHistory, TheControlRowPerKindOfLevel) {

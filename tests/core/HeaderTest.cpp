@@ -54,7 +54,7 @@ TEST_F(Headers, WorldHeaderTextsAndTheirDashes) {
   struct Case {
     const char* name;
     void (GameHeader::*set)(int);
-    HeaderText* (GameHeader::*text)() const;
+    engine::Text* (GameHeader::*text)() const;
     int value;
     const char* shown;
   };
@@ -69,10 +69,10 @@ TEST_F(Headers, WorldHeaderTextsAndTheirDashes) {
   };
   for (const Case& c : cases) {
     (header->*c.set)(c.value);
-    EXPECT_EQ(((header->*c.text)())->Text(), c.shown) << c.name;
+    EXPECT_EQ(((header->*c.text)())->String(), c.shown) << c.name;
   }
   header->SetWorldName("Meadow");
-  EXPECT_EQ(header->textWorld()->Text(), "Meadow");
+  EXPECT_EQ(header->textWorld()->String(), "Meadow");
   EXPECT_EQ(header->WorldName(), "Meadow");
   EXPECT_EQ(header->StarTransforms().size(), 3u);
   EXPECT_NE(header->RubyImage(), nullptr);
@@ -82,23 +82,23 @@ TEST_F(Headers, TheDailyChallengeNeverShowsABest) {
   Prefs::setCurrentMode("Daily");
   auto* header = Make<GameHeader>();
   header->SetBestMove(7);
-  EXPECT_EQ(header->textBest()->Text(), "-");
+  EXPECT_EQ(header->textBest()->String(), "-");
   EXPECT_EQ(header->BestMove(), 7);
 }
 
 TEST_F(Headers, MovesLeftGrowsShowsTheNewTextAndShrinks) {
   auto* header = Make<GameHeader>();
   header->SetRemainMove(5);
-  HeaderText* text = header->textRemain();
-  EXPECT_NE(text->Text(), "5") << "the text changes at the top of the grow";
+  engine::Text* text = header->textRemain();
+  EXPECT_NE(text->String(), "5") << "the text changes at the top of the grow";
   app.RunFor(0.1f);
   EXPECT_NEAR(text->LocalScale().x, 1.2f, 0.03f);
-  EXPECT_EQ(text->Text(), "5");
+  EXPECT_EQ(text->String(), "5");
   app.RunFor(0.2f);
   EXPECT_FLOAT_EQ(text->LocalScale().x, 1.0f);
   header->SetRemainMove(-1);
   app.RunFor(0.3f);
-  EXPECT_EQ(text->Text(), "-");
+  EXPECT_EQ(text->String(), "-");
 }
 
 TEST_F(Headers, CounterPanelsSwitch) {
@@ -108,14 +108,14 @@ TEST_F(Headers, CounterPanelsSwitch) {
     EXPECT_EQ(header->moveContent1()->ActiveSelf(), index == 0);
     EXPECT_EQ(header->moveContent2()->ActiveSelf(), index == 1);
   }
-  EXPECT_EQ(header->imagePointBack()->Sprite(), "Art/Header/panel_remain.svg");
+  EXPECT_EQ(header->imagePointBack()->Picture(), "Art/Header/panel_remain.svg");
 }
 
 TEST_F(Headers, CountersOfAPanelTakeTheSizeOfTheirLabels) {
   auto* header = Make<GameHeader>();
-  auto* label = static_cast<HeaderText*>(header->Find("Counters/MoveContent1/LabelTarget"));
+  auto* label = static_cast<engine::Text*>(header->Find("Counters/MoveContent1/LabelTarget"));
   ASSERT_NE(label, nullptr);
-  label->Style().size = 28;
+  label->SetFontSize(28);
   app.Step(app.kFrameTime);
   EXPECT_FLOAT_EQ(header->textTarget()->Style().size, 28);
   EXPECT_FLOAT_EQ(header->textTarget()->LocalPosition().y, -20 + 5);
@@ -130,15 +130,15 @@ TEST_F(Headers, DailyColoursFollowTheLimit) {
   EXPECT_FALSE(header->starContent2()->ActiveSelf());
   header->SetTargetMove(10);
   header->SetGoal(10);
-  EXPECT_EQ(header->textGoal()->Text(), "10");
+  EXPECT_EQ(header->textGoal()->String(), "10");
 
   for (int move = 1; move <= 10; ++move) header->SetCurrentMove(move);
   app.RunFor(0.3f);
-  EXPECT_EQ(header->textMove()->GetColor(), DailyGameHeader::moveColors[0]);
+  EXPECT_EQ(header->textMove()->TextColor(), DailyGameHeader::moveColors[0]);
   header->SetCurrentMove(11);
   app.RunFor(0.3f);
-  EXPECT_EQ(header->textMove()->GetColor(), DailyGameHeader::moveColors[1]);
-  EXPECT_EQ(header->textMove()->Text(), "11");
+  EXPECT_EQ(header->textMove()->TextColor(), DailyGameHeader::moveColors[1]);
+  EXPECT_EQ(header->textMove()->String(), "11");
 
   struct Case {
     int remain;
@@ -151,8 +151,8 @@ TEST_F(Headers, DailyColoursFollowTheLimit) {
   for (const Case& c : cases) {
     header->SetRemainMove(c.remain);
     app.RunFor(0.3f);
-    EXPECT_EQ(header->textRemain()->GetColor(), c.color) << c.remain;
-    EXPECT_EQ(header->textRemain()->Text(), std::to_string(c.remain));
+    EXPECT_EQ(header->textRemain()->TextColor(), c.color) << c.remain;
+    EXPECT_EQ(header->textRemain()->String(), std::to_string(c.remain));
   }
 }
 
@@ -166,7 +166,7 @@ TEST_F(Headers, ChallengeScoreRoundsToOnePlaceTiesToEven) {
   const Case cases[] = {{"12.25", "12.2"}, {"12.35", "12.4"}, {"0.05", "0.0"}, {"7.96", "8.0"}};
   for (const Case& c : cases) {
     header->SetScore(*engine::Decimal::Parse(c.score));
-    EXPECT_EQ(header->textScore()->Text(), c.shown) << c.score;
+    EXPECT_EQ(header->textScore()->String(), c.shown) << c.score;
     EXPECT_EQ(header->GetScore().ToString(), c.shown);
   }
 }
@@ -175,11 +175,11 @@ TEST_F(Headers, ChallengeLevelTextAndStoredCounters) {
   auto* header = Make<ChallengeGameHeader>();
   header->SetCurrentLevel(2);
   app.RunFor(0.3f);
-  EXPECT_EQ(header->textLevel()->Text(), "Level 3");
+  EXPECT_EQ(header->textLevel()->String(), "Level 3");
   header->setLocalizationLevel(false);
   header->SetCurrentLevel(9);
   app.RunFor(0.3f);
-  EXPECT_EQ(header->textLevel()->Text(), "10");
+  EXPECT_EQ(header->textLevel()->String(), "10");
   header->SetRemainMove(4);
   header->SetBestMove(3);
   EXPECT_EQ(header->RemainMove(), 4);
@@ -188,7 +188,7 @@ TEST_F(Headers, ChallengeLevelTextAndStoredCounters) {
 
   ChallengeGameHeader::SetBestScoreSource([] { return *engine::Decimal::Parse("31.5"); });
   header->UpdateBestScore();
-  EXPECT_EQ(header->textBest()->Text(), "31.5");
+  EXPECT_EQ(header->textBest()->String(), "31.5");
   ChallengeGameHeader::SetBestScoreSource({});
 }
 
@@ -277,10 +277,10 @@ TEST_F(Countdown, ShowsFiveToZeroAndEndsAfterFiveSeconds) {
   std::vector<float> endedAt;
   timer->Init(5, StartTile(Tile::Path::Up), [&] { endedAt.push_back(app.Time()); });
   float start = app.Time();
-  std::vector<std::string> shown = {timer->imageNumber()->Sprite()};
+  std::vector<std::string> shown = {timer->imageNumber()->Picture()};
   for (int i = 0; i < 5; ++i) {
     app.RunFor(1.0f);
-    shown.push_back(timer->imageNumber()->Sprite());
+    shown.push_back(timer->imageNumber()->Picture());
   }
   EXPECT_EQ(shown,
             (std::vector<std::string>{"Art/Countdown/digit_5.svg", "Art/Countdown/digit_4.svg",
@@ -353,12 +353,12 @@ TEST_F(Countdown, ZeroSecondsStillTakesOneSecond) {
   auto* timer = Make<StartTimer>();
   int ended = 0;
   timer->Init(0, StartTile(Tile::Path::Up), [&] { ++ended; });
-  EXPECT_EQ(timer->imageNumber()->Sprite(), "Art/Countdown/digit_0.svg");
+  EXPECT_EQ(timer->imageNumber()->Picture(), "Art/Countdown/digit_0.svg");
   app.RunFor(0.9f);
   EXPECT_EQ(ended, 0);
   app.RunFor(0.2f);
   EXPECT_EQ(ended, 1);
-  EXPECT_EQ(timer->imageNumber()->Sprite(), "Art/Countdown/digit_0.svg");
+  EXPECT_EQ(timer->imageNumber()->Picture(), "Art/Countdown/digit_0.svg");
 }
 
 TEST_F(Countdown, DestroyingTheCountdownStopsIt) {

@@ -13,6 +13,7 @@
 namespace tarvex {
 
 namespace {
+constexpr engine::Color kTitle{255, 255, 255, 255};
 constexpr engine::Color kLabel{240, 207, 143, 255};
 constexpr float kGrow = 1.2f;
 constexpr float kGrowTime = 0.1f;
@@ -29,47 +30,52 @@ void ChallengeGameHeader::SetBestScoreSource(std::function<engine::Decimal()> so
 
 ChallengeGameHeader::ChallengeGameHeader() : engine::Node("ChallengeGameHeader") {
   SetSize(GameHeader::headerSize);
-  Create<BoardPicture>("Back", "Art/Header/header_back.svg", GameHeader::headerSize);
-  textWorld_ = Create<HeaderText>("TextWorld", engine::Vec2{600, 70}, 54, true);
+  auto* back = Create<engine::Image>("Back", "Art/Header/header_back.svg");
+  back->SetSize(GameHeader::headerSize);
+  back->SetRaycastTarget(false);
+  textWorld_ = GameHeader::AddText(*this, "TextWorld", {600, 70}, 54, true, kTitle);
   textWorld_->SetLocalPosition({-210, 105});
-  textWorld_->Style().hAlign = engine::HAlign::Left;
-  textLevel_ = Create<HeaderText>("TextLevel", engine::Vec2{600, 56}, 42, false, kLabel);
+  textWorld_->SetAlignment(engine::HAlign::Left, engine::VAlign::Middle);
+  textLevel_ = GameHeader::AddText(*this, "TextLevel", {600, 56}, 42, false, kLabel);
   textLevel_->SetLocalPosition({-210, 48});
-  textLevel_->Style().hAlign = engine::HAlign::Left;
+  textLevel_->SetAlignment(engine::HAlign::Left, engine::VAlign::Middle);
 
-  auto* scorePanel =
-      Create<BoardPicture>("ScorePanel", "Art/Header/panel_score.svg", engine::Vec2{420, 120});
+  auto* scorePanel = Create<engine::Image>("ScorePanel", "Art/Header/panel_score.svg");
+  scorePanel->SetSize({420, 120});
+  scorePanel->SetRaycastTarget(false);
   scorePanel->SetLocalPosition({300, 75});
-  auto* scoreLabel =
-      scorePanel->Create<HeaderText>("LabelScore", engine::Vec2{190, 40}, 30, false, kLabel);
+  engine::Text* scoreLabel =
+      GameHeader::AddText(*scorePanel, "LabelScore", {190, 40}, 30, false, kLabel);
   scoreLabel->SetLocalPosition({-100, 25});
-  scoreLabel->SetText(Localize("Score"));
-  textScore_ = scorePanel->Create<HeaderText>("TextScore", engine::Vec2{190, 56}, 44, true);
+  scoreLabel->SetString(Localize("Score"));
+  textScore_ = GameHeader::AddText(*scorePanel, "TextScore", {190, 56}, 44, true, kTitle);
   textScore_->SetLocalPosition({-100, -20});
-  auto* bestLabel =
-      scorePanel->Create<HeaderText>("LabelBest", engine::Vec2{190, 40}, 30, false, kLabel);
+  engine::Text* bestLabel =
+      GameHeader::AddText(*scorePanel, "LabelBest", {190, 40}, 30, false, kLabel);
   bestLabel->SetLocalPosition({100, 25});
-  bestLabel->SetText(Localize("Best"));
-  textBest_ = scorePanel->Create<HeaderText>("TextBest", engine::Vec2{190, 56}, 44, true);
+  bestLabel->SetString(Localize("Best"));
+  textBest_ = GameHeader::AddText(*scorePanel, "TextBest", {190, 56}, 44, true, kTitle);
   textBest_->SetLocalPosition({100, -20});
 
   timeProgressBar_ = Create<Corvane::UI::TimeProgressBar>(engine::Vec2{820, 44});
   timeProgressBar_->SetLocalPosition({-75, -85});
-  rubyRegion_ =
-      Create<BoardPicture>("RubyRegion", "Art/Header/gem_region.svg", engine::Vec2{150, 84});
+  rubyRegion_ = Create<engine::Image>("RubyRegion", "Art/Header/gem_region.svg");
+  rubyRegion_->SetSize({150, 84});
+  rubyRegion_->SetRaycastTarget(false);
   rubyRegion_->SetLocalPosition({430, -85});
-  rubyImage_ =
-      rubyRegion_->Create<BoardPicture>("RubyImage", "Art/Header/ruby.svg", engine::Vec2{60, 60});
+  rubyImage_ = rubyRegion_->Create<engine::Image>("RubyImage", "Art/Header/ruby.svg");
+  rubyImage_->SetSize({60, 60});
+  rubyImage_->SetRaycastTarget(false);
   rubyImage_->SetLocalPosition({-40, 0});
   rubyRegion_->Create<GemCounter>(engine::Vec2{80, 56}, 34)->SetLocalPosition({35, 0});
 
-  textScore_->SetText(score_.ToString());
-  textLevel_->SetText(fmt::format("{0}", currentLevel_ + 1));
+  textScore_->SetString(score_.ToString());
+  textLevel_->SetString(fmt::format("{0}", currentLevel_ + 1));
 }
 
 void ChallengeGameHeader::SetWorldName(const std::string& value) {
   worldName_ = value;
-  textWorld_->SetText(value);
+  textWorld_->SetString(value);
 }
 
 void ChallengeGameHeader::SetCurrentLevel(int value) {
@@ -87,11 +93,11 @@ void ChallengeGameHeader::SetCurrentLevel(int value) {
   grow->SetEase(engine::Ease::InOutSine);
   engine::TweenPtr shrink = engine::DOScale(*textLevel_, 1.0f, kGrowTime);
   shrink->SetEase(engine::Ease::InOutSine);
-  engine::NodeRef<HeaderText> target(textLevel_);
+  engine::NodeRef<engine::Text> target(textLevel_);
   auto sequence = engine::Sequence::Create();
   sequence->Append(grow)
       .AppendCallback([target, text] {
-        if (target) target->SetText(text);
+        if (target) target->SetString(text);
       })
       .Append(shrink);
   sequence->SetLink(this);
@@ -115,12 +121,12 @@ void ChallengeGameHeader::Init(float time) {
 
 void ChallengeGameHeader::SetScore(engine::Decimal score) {
   score_ = engine::Decimal::Round(score, 1);
-  textScore_->SetText(score_.ToString());
+  textScore_->SetString(score_.ToString());
 }
 
 void ChallengeGameHeader::UpdateBestScore() {
   engine::Decimal best = BestScoreSource() ? BestScoreSource()() : engine::Decimal();
-  textBest_->SetText(best.ToString());
+  textBest_->SetString(best.ToString());
 }
 
 void ChallengeGameHeader::Resume() {

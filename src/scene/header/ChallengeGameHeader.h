@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "core/BoardPicture.h"
 #include "core/IGameHeader.h"
 #include "engine/base/Decimal.h"
 #include "engine/base/Event.h"
 #include "engine/runtime/Node.h"
 #include "engine/runtime/Tween.h"
-#include "scene/header/HeaderText.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "scene/header/TimeProgressBar.h"
 
 namespace tarvex {
@@ -57,10 +57,10 @@ class ChallengeGameHeader : public engine::Node, public IGameHeader {
   bool localizationLevel() const { return localizationLevel_; }
   void setLocalizationLevel(bool localized) { localizationLevel_ = localized; }
   bool isStop() const { return isStop_; }
-  HeaderText* textWorld() const { return textWorld_; }
-  HeaderText* textLevel() const { return textLevel_; }
-  HeaderText* textScore() const { return textScore_; }
-  HeaderText* textBest() const { return textBest_; }
+  engine::Text* textWorld() const { return textWorld_; }
+  engine::Text* textLevel() const { return textLevel_; }
+  engine::Text* textScore() const { return textScore_; }
+  engine::Text* textBest() const { return textBest_; }
   Corvane::UI::TimeProgressBar* timeProgressBar() const { return timeProgressBar_; }
 
  private:
@@ -77,13 +77,13 @@ class ChallengeGameHeader : public engine::Node, public IGameHeader {
   bool isStop_ = false;
   bool localizationLevel_ = true;
 
-  HeaderText* textWorld_ = nullptr;
-  HeaderText* textLevel_ = nullptr;
-  HeaderText* textScore_ = nullptr;
-  HeaderText* textBest_ = nullptr;
+  engine::Text* textWorld_ = nullptr;
+  engine::Text* textLevel_ = nullptr;
+  engine::Text* textScore_ = nullptr;
+  engine::Text* textBest_ = nullptr;
   Corvane::UI::TimeProgressBar* timeProgressBar_ = nullptr;
-  BoardPicture* rubyRegion_ = nullptr;
-  BoardPicture* rubyImage_ = nullptr;
+  engine::Image* rubyRegion_ = nullptr;
+  engine::Image* rubyImage_ = nullptr;
   engine::Subscription timeUp_;
   engine::TweenPtr levelAnimation_;
 };

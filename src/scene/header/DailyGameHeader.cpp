@@ -15,15 +15,17 @@ DailyGameHeader::DailyGameHeader() {
   starContent2_ = Create<engine::Node>("StarContent2");
   starContent2_->SetActive(false);
   // The goal panel sits between the title and the star slots.
-  dailyChallengeStarBack_ = Create<BoardPicture>(
-      "DailyChallengeStarBack", "Art/Header/gem_region.svg", engine::Vec2{200, 84});
+  auto* goalBack = Create<engine::Image>("DailyChallengeStarBack", "Art/Header/gem_region.svg");
+  goalBack->SetSize({200, 84});
+  goalBack->SetRaycastTarget(false);
+  dailyChallengeStarBack_ = goalBack;
   dailyChallengeStarBack_->SetLocalPosition({120, 80});
-  auto* goalLabel = dailyChallengeStarBack_->Create<HeaderText>(
-      "LabelGoal", engine::Vec2{150, 40}, 30, false, engine::Color{240, 207, 143, 255});
+  engine::Text* goalLabel = AddText(*dailyChallengeStarBack_, "LabelGoal", {150, 40}, 30, false,
+                                    engine::Color{240, 207, 143, 255});
   goalLabel->SetLocalPosition({-38, 0});
-  goalLabel->SetText(Localize("Goal"));
-  textGoal_ =
-      dailyChallengeStarBack_->Create<HeaderText>("TextGoal", engine::Vec2{100, 50}, 40, true);
+  goalLabel->SetString(Localize("Goal"));
+  textGoal_ = AddText(*dailyChallengeStarBack_, "TextGoal", {100, 50}, 40, true,
+                      engine::Color::White());
   textGoal_->SetLocalPosition({55, 0});
   dailyChallengeStarBack_->SetActive(false);
 }
@@ -37,17 +39,17 @@ void DailyGameHeader::Init(Corvane::Strategy::ContrastStrategy::DailyChallengeTy
 
 void DailyGameHeader::SetGoal(int targetMove) {
   dailyChallengeStarBack_->SetActive(true);
-  textGoal_->SetText(fmt::format("{0}", targetMove));
+  textGoal_->SetString(fmt::format("{0}", targetMove));
 }
 
 void DailyGameHeader::SetCurrentMove(int value) {
   currentMove_ = value;
-  textMove()->SetText(Number(value));
+  textMove()->SetString(Number(value));
   engine::Color to = targetMove_ < currentMove_ ? moveColors[1] : moveColors[0];
   if (colorAnimation_) colorAnimation_->Kill();
-  engine::NodeRef<HeaderText> text(textMove());
+  engine::NodeRef<engine::Text> text(textMove());
   colorAnimation_ = engine::DOColor(
-      *textMove(), [text] { return text ? text->GetColor() : engine::Color::White(); },
+      *textMove(), [text] { return text ? text->TextColor() : engine::Color::White(); },
       [text](engine::Color c) {
         if (text) text->SetColor(c);
       },

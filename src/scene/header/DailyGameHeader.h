@@ -28,7 +28,7 @@ class DailyGameHeader : public GameHeader {
   engine::Node* starContent1() const { return starContent1_; }
   engine::Node* starContent2() const { return starContent2_; }
   engine::Node* dailyChallengeStarBack() const { return dailyChallengeStarBack_; }
-  HeaderText* textGoal() const { return textGoal_; }
+  engine::Text* textGoal() const { return textGoal_; }
 
  protected:
   void UpdateRemainMoveText(const std::string& text) override;
@@ -37,7 +37,7 @@ class DailyGameHeader : public GameHeader {
   engine::Node* starContent1_ = nullptr;
   engine::Node* starContent2_ = nullptr;
   engine::Node* dailyChallengeStarBack_ = nullptr;
-  HeaderText* textGoal_ = nullptr;
+  engine::Text* textGoal_ = nullptr;
   engine::TweenPtr colorAnimation_;
 };
 

@@ -25,25 +25,31 @@ constexpr float kGrowTime = 0.1f;
 
 GameHeader::GameHeader() : engine::Node("GameHeader") {
   SetSize(headerSize);
-  Create<BoardPicture>("Back", "Art/Header/header_back.svg", headerSize);
+  auto* back = Create<engine::Image>("Back", "Art/Header/header_back.svg");
+  back->SetSize(headerSize);
+  back->SetRaycastTarget(false);
 
-  textWorld_ = Create<HeaderText>("TextWorld", engine::Vec2{600, 70}, 54, true, kTitle);
+  textWorld_ = AddText(*this, "TextWorld", {600, 70}, 54, true, kTitle);
   textWorld_->SetLocalPosition({-210, 95});
-  textWorld_->Style().hAlign = engine::HAlign::Left;
-  textLevel_ = Create<HeaderText>("TextLevel", engine::Vec2{600, 56}, 42, false, kLabel);
+  textWorld_->SetAlignment(engine::HAlign::Left, engine::VAlign::Middle);
+  textLevel_ = AddText(*this, "TextLevel", {600, 56}, 42, false, kLabel);
   textLevel_->SetLocalPosition({-210, 35});
-  textLevel_->Style().hAlign = engine::HAlign::Left;
+  textLevel_->SetAlignment(engine::HAlign::Left, engine::VAlign::Middle);
 
   for (int i = 0; i < 3; ++i) {
-    starTransforms_[i] = Create<BoardPicture>(fmt::format("Star{}", i), "Art/Stars/star_slot.svg",
-                                              engine::Vec2{72, 72});
+    starTransforms_[i] =
+        Create<engine::Image>(fmt::format("Star{}", i), "Art/Stars/star_slot.svg");
+    starTransforms_[i]->SetSize({72, 72});
+    starTransforms_[i]->SetRaycastTarget(false);
     starTransforms_[i]->SetLocalPosition({300.0f + 84.0f * i, 80});
   }
-  rubyRegion_ =
-      Create<BoardPicture>("RubyRegion", "Art/Header/gem_region.svg", engine::Vec2{260, 84});
+  rubyRegion_ = Create<engine::Image>("RubyRegion", "Art/Header/gem_region.svg");
+  rubyRegion_->SetSize({260, 84});
+  rubyRegion_->SetRaycastTarget(false);
   rubyRegion_->SetLocalPosition({390, kPanelY});
-  rubyImage_ =
-      rubyRegion_->Create<BoardPicture>("RubyImage", "Art/Header/ruby.svg", engine::Vec2{60, 60});
+  rubyImage_ = rubyRegion_->Create<engine::Image>("RubyImage", "Art/Header/ruby.svg");
+  rubyImage_->SetSize({60, 60});
+  rubyImage_->SetRaycastTarget(false);
   rubyImage_->SetLocalPosition({-85, 0});
   rubyRegion_->Create<GemCounter>(engine::Vec2{150, 60}, 40)->SetLocalPosition({30, 0});
 
@@ -51,19 +57,21 @@ GameHeader::GameHeader() : engine::Node("GameHeader") {
   counters_->SetSize(kPanelSize);
   counters_->SetLocalPosition({-150, kPanelY});
   spriteContents_ = {"Art/Header/panel_moves.svg", "Art/Header/panel_remain.svg"};
-  imagePointBack_ = counters_->Create<BoardPicture>("PointBack", spriteContents_[0], kPanelSize);
+  imagePointBack_ = counters_->Create<engine::Image>("PointBack", spriteContents_[0]);
+  imagePointBack_->SetSize(kPanelSize);
+  imagePointBack_->SetRaycastTarget(false);
 
   // The moves count is shared by both panels; each panel places it.
   labelMove_ = AddLabel(counters_, "LabelMove", "Moves", {-240, 28});
   textMove_ = AddNumber(counters_, "TextMove", {-240, -20});
 
   moveContent1_ = counters_->Create<engine::Node>("MoveContent1");
-  HeaderText* labelTarget = AddLabel(moveContent1_, "LabelTarget", "Target", {0, 28});
+  engine::Text* labelTarget = AddLabel(moveContent1_, "LabelTarget", "Target", {0, 28});
   textTarget_ = AddNumber(moveContent1_, "TextTarget", {0, -20});
-  HeaderText* labelBest = AddLabel(moveContent1_, "LabelBest", "Best", {240, 28});
+  engine::Text* labelBest = AddLabel(moveContent1_, "LabelBest", "Best", {240, 28});
   textBest_ = AddNumber(moveContent1_, "TextBest", {240, -20});
-  counters_->Create<PointBack>(std::array<HeaderText*, 3>{labelMove_, labelTarget, labelBest},
-                               std::array<HeaderText*, 3>{textMove_, textTarget_, textBest_});
+  counters_->Create<PointBack>(std::array<engine::Text*, 3>{labelMove_, labelTarget, labelBest},
+                               std::array<engine::Text*, 3>{textMove_, textTarget_, textBest_});
 
   moveContent2_ = counters_->Create<engine::Node>("MoveContent2");
   AddLabel(moveContent2_, "LabelRemain", "Moves left", {180, 28});
@@ -74,19 +82,31 @@ GameHeader::GameHeader() : engine::Node("GameHeader") {
   SetCurrentMove(0);
   SetTargetMove(0);
   SetBestMove(-1);
-  textRemain_->SetText(NumberOrDash(remainMove_, -1));
+  textRemain_->SetString(NumberOrDash(remainMove_, -1));
 }
 
-HeaderText* GameHeader::AddLabel(engine::Node* parent, const char* name, const std::string& english,
-                                 engine::Vec2 at) {
-  auto* label = parent->Create<HeaderText>(name, engine::Vec2{230, 44}, 34, false, kLabel);
+engine::Text* GameHeader::AddText(engine::Node& parent, const std::string& name, engine::Vec2 box,
+                                  float fontSize, bool bold, engine::Color color) {
+  auto* text = parent.Create<engine::Text>(name);
+  text->SetSize(box);
+  engine::TextStyle style;
+  style.size = fontSize;
+  style.bold = bold;
+  text->SetStyle(style);
+  text->SetColor(color);
+  return text;
+}
+
+engine::Text* GameHeader::AddLabel(engine::Node* parent, const char* name,
+                                   const std::string& english, engine::Vec2 at) {
+  engine::Text* label = AddText(*parent, name, {230, 44}, 34, false, kLabel);
   label->SetLocalPosition(at);
-  label->SetText(Localize(english));
+  label->SetString(Localize(english));
   return label;
 }
 
-HeaderText* GameHeader::AddNumber(engine::Node* parent, const char* name, engine::Vec2 at) {
-  auto* number = parent->Create<HeaderText>(name, engine::Vec2{230, 56}, 34, true, kTitle);
+engine::Text* GameHeader::AddNumber(engine::Node* parent, const char* name, engine::Vec2 at) {
+  engine::Text* number = AddText(*parent, name, {230, 56}, 34, true, kTitle);
   number->SetLocalPosition(at);
   return number;
 }
@@ -99,30 +119,30 @@ std::string GameHeader::NumberOrDash(int value, int none) {
 
 void GameHeader::SetWorldName(const std::string& value) {
   worldName_ = value;
-  textWorld_->SetText(value);
+  textWorld_->SetString(value);
 }
 
 void GameHeader::SetCurrentLevel(int value) {
   currentLevel_ = value;
   fmt::dynamic_format_arg_store<fmt::format_context> args;
   args.push_back(Number(value + 1));
-  textLevel_->SetText(fmt::vformat(Localize("Level {0}"), args));
+  textLevel_->SetString(fmt::vformat(Localize("Level {0}"), args));
 }
 
 void GameHeader::SetCurrentMove(int value) {
   currentMove_ = value;
-  textMove_->SetText(Number(value));
+  textMove_->SetString(Number(value));
 }
 
 void GameHeader::SetTargetMove(int value) {
   targetMove_ = value;
-  textTarget_->SetText(NumberOrDash(value, 0));
+  textTarget_->SetString(NumberOrDash(value, 0));
 }
 
 void GameHeader::SetBestMove(int value) {
   bestMove_ = value;
   bool daily = Prefs::GetCurrentMode() == Level::LevelMode::Daily;
-  textBest_->SetText(daily ? "-" : NumberOrDash(value, -1));
+  textBest_->SetString(daily ? "-" : NumberOrDash(value, -1));
 }
 
 void GameHeader::SetRemainMove(int value) {
@@ -138,10 +158,10 @@ void GameHeader::UpdateRemainMoveText(const std::string& text) {
   engine::TweenPtr shrink = engine::DOScale(*textRemain_, 1.0f, kGrowTime);
   shrink->SetEase(engine::Ease::InOutSine);
   auto sequence = engine::Sequence::Create();
-  engine::NodeRef<HeaderText> target(textRemain_);
+  engine::NodeRef<engine::Text> target(textRemain_);
   sequence->Append(grow)
       .AppendCallback([target, text] {
-        if (target) target->SetText(text);
+        if (target) target->SetString(text);
       })
       .Append(shrink);
   sequence->SetLink(this);
@@ -160,7 +180,7 @@ void GameHeader::SetContentEnable(int index) {
   labelMove_->SetLocalPosition({x, labelMove_->LocalPosition().y});
   textMove_->SetLocalPosition({x, textMove_->LocalPosition().y});
   if (imagePointBack_ && index >= 0 && index < static_cast<int>(spriteContents_.size())) {
-    imagePointBack_->SetSprite(spriteContents_[index]);
+    imagePointBack_->SetPicture(spriteContents_[index]);
     imagePointBack_->SetSize(kPanelSize);
   }
 }

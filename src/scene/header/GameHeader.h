@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "core/BoardPicture.h"
 #include "core/IGameHeader.h"
 #include "engine/runtime/Node.h"
 #include "engine/runtime/Tween.h"
-#include "scene/header/HeaderText.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace tarvex {
 
@@ -20,6 +20,10 @@ class GameHeader : public engine::Node, public IGameHeader {
   static constexpr engine::Vec2 headerSize{1080, 300};
 
   GameHeader();
+
+  // One line of header text in a box of its own, centred.
+  static engine::Text* AddText(engine::Node& parent, const std::string& name, engine::Vec2 box,
+                               float fontSize, bool bold, engine::Color color);
 
   void SetWorldName(const std::string& value) override;
   std::string WorldName() const override { return worldName_; }
@@ -40,15 +44,15 @@ class GameHeader : public engine::Node, public IGameHeader {
   // Shows counter panel 0 (moves, target, best) or 1 (moves, moves left).
   void SetContentEnable(int index);
 
-  HeaderText* textWorld() const { return textWorld_; }
-  HeaderText* textLevel() const { return textLevel_; }
-  HeaderText* textMove() const { return textMove_; }
-  HeaderText* textTarget() const { return textTarget_; }
-  HeaderText* textBest() const { return textBest_; }
-  HeaderText* textRemain() const { return textRemain_; }
+  engine::Text* textWorld() const { return textWorld_; }
+  engine::Text* textLevel() const { return textLevel_; }
+  engine::Text* textMove() const { return textMove_; }
+  engine::Text* textTarget() const { return textTarget_; }
+  engine::Text* textBest() const { return textBest_; }
+  engine::Text* textRemain() const { return textRemain_; }
   engine::Node* moveContent1() const { return moveContent1_; }
   engine::Node* moveContent2() const { return moveContent2_; }
-  BoardPicture* imagePointBack() const { return imagePointBack_; }
+  engine::Image* imagePointBack() const { return imagePointBack_; }
 
  protected:
   // The moves-left text changes with a small grow-and-shrink.
@@ -64,25 +68,25 @@ class GameHeader : public engine::Node, public IGameHeader {
   engine::TweenPtr remainAnimation_;
 
  private:
-  HeaderText* AddLabel(engine::Node* parent, const char* name, const std::string& english,
-                       engine::Vec2 at);
-  HeaderText* AddNumber(engine::Node* parent, const char* name, engine::Vec2 at);
+  engine::Text* AddLabel(engine::Node* parent, const char* name, const std::string& english,
+                         engine::Vec2 at);
+  engine::Text* AddNumber(engine::Node* parent, const char* name, engine::Vec2 at);
 
   std::string worldName_;
-  HeaderText* textWorld_ = nullptr;
-  HeaderText* textLevel_ = nullptr;
-  HeaderText* textMove_ = nullptr;
-  HeaderText* textTarget_ = nullptr;
-  HeaderText* textBest_ = nullptr;
-  HeaderText* textRemain_ = nullptr;
-  HeaderText* labelMove_ = nullptr;
-  std::array<BoardPicture*, 3> starTransforms_{};
-  BoardPicture* rubyRegion_ = nullptr;
-  BoardPicture* rubyImage_ = nullptr;
+  engine::Text* textWorld_ = nullptr;
+  engine::Text* textLevel_ = nullptr;
+  engine::Text* textMove_ = nullptr;
+  engine::Text* textTarget_ = nullptr;
+  engine::Text* textBest_ = nullptr;
+  engine::Text* textRemain_ = nullptr;
+  engine::Text* labelMove_ = nullptr;
+  std::array<engine::Image*, 3> starTransforms_{};
+  engine::Image* rubyRegion_ = nullptr;
+  engine::Image* rubyImage_ = nullptr;
   engine::Node* counters_ = nullptr;
   engine::Node* moveContent1_ = nullptr;
   engine::Node* moveContent2_ = nullptr;
-  BoardPicture* imagePointBack_ = nullptr;
+  engine::Image* imagePointBack_ = nullptr;
   std::vector<std::string> spriteContents_;
 };
 

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "engine/runtime/Node.h"
-#include "scene/header/HeaderText.h"
+#include "engine/ui/Text.h"
 
 namespace tarvex {
 
@@ -13,14 +13,14 @@ class PointBack : public engine::Node {
   static constexpr float targetLift = 5;
 
   // Labels and numbers in the order moves, target, best.
-  PointBack(std::array<HeaderText*, 3> labels, std::array<HeaderText*, 3> numbers);
+  PointBack(std::array<engine::Text*, 3> labels, std::array<engine::Text*, 3> numbers);
 
   void OnStart() override;
   void OnUpdate(float dt) override;
 
  private:
-  std::array<engine::NodeRef<HeaderText>, 3> labels_;
-  std::array<engine::NodeRef<HeaderText>, 3> numbers_;
+  std::array<engine::NodeRef<engine::Text>, 3> labels_;
+  std::array<engine::NodeRef<engine::Text>, 3> numbers_;
 };
 
 }  // namespace tarvex

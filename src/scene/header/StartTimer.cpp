@@ -20,9 +20,12 @@ constexpr float kRoadblockFromCentre = 89;
 
 StartTimer::StartTimer() : engine::Node("StartTimer") {
   SetSize({Tile::imageSize, Tile::imageSize});
-  imageRoadblock_ =
-      Create<BoardPicture>("Roadblock", "Art/Countdown/roadblock.svg", kRoadblockSize);
-  imageNumber_ = Create<BoardPicture>("Number", "", kDigitSize);
+  imageRoadblock_ = Create<engine::Image>("Roadblock", "Art/Countdown/roadblock.svg");
+  imageRoadblock_->SetSize(kRoadblockSize);
+  imageRoadblock_->SetRaycastTarget(false);
+  imageNumber_ = Create<engine::Image>("Number");
+  imageNumber_->SetSize(kDigitSize);
+  imageNumber_->SetRaycastTarget(false);
 }
 
 void StartTimer::Init(int time, const Tile* tile, std::function<void()> onComplete) {
@@ -65,7 +68,7 @@ void StartTimer::Init(int time, const Tile* tile, std::function<void()> onComple
 void StartTimer::ShowDigit() {
   // Outside the pictures the last digit stays.
   if (time_ < 0 || time_ >= kDigits) return;
-  imageNumber_->SetSprite(fmt::format("Art/Countdown/digit_{}.svg", time_));
+  imageNumber_->SetPicture(fmt::format("Art/Countdown/digit_{}.svg", time_));
   imageNumber_->SetSize(kDigitSize);
   imageNumber_->SetLocalScale(kNewLookScale);
 }

@@ -3,10 +3,10 @@
 // counts the seconds down, then fades out and lets the play begin.
 #include <functional>
 
-#include "core/BoardPicture.h"
 #include "core/Tile.h"
 #include "engine/runtime/Node.h"
 #include "engine/runtime/Tween.h"
+#include "engine/ui/Image.h"
 
 namespace tarvex {
 
@@ -30,15 +30,15 @@ class StartTimer : public engine::Node {
 
   int time() const { return time_; }
   bool IsRunning() const;
-  BoardPicture* imageNumber() const { return imageNumber_; }
-  BoardPicture* imageRoadblock() const { return imageRoadblock_; }
+  engine::Image* imageNumber() const { return imageNumber_; }
+  engine::Image* imageRoadblock() const { return imageRoadblock_; }
 
  private:
   void ShowDigit();
   void End();
 
-  BoardPicture* imageRoadblock_ = nullptr;
-  BoardPicture* imageNumber_ = nullptr;
+  engine::Image* imageRoadblock_ = nullptr;
+  engine::Image* imageNumber_ = nullptr;
   int time_ = defaultTime;
   std::function<void()> onComplete_;
   engine::TweenPtr animation_;
