@@ -1,0 +1,107 @@
+// The game screen's costs: one frame of update with the path hint's arrows flowing (no drawing),
+// and the longest frame of a headless run from the loading screen into the first level.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/Scenes.h"
+#include "core/Board.h"
+#include "engine/base/DataDir.h"
+#include "engine/base/PrefsStore.h"
+#include "engine/base/Resources.h"
+#include "engine/base/Tasks.h"
+#include "engine/runtime/App.h"
+#include "engine/sdl/HeadlessBackend.h"
+#include "persistence/Prefs.h"
+#include "screens/GameMaster.h"
+
+namespace {
+
+using namespace tarvex;
+
+// A fresh player in a temporary data dir, with the shipped content.
+class Player {
+ public:
+  Player() {
+    engine::Resources::SetContentRoot(TARVEX_CONTENT_DIR);
+    std::string dir = (std::filesystem::temp_directory_path() / "tarvex-bench-XXXXXX").string();
+    if (!mkdtemp(dir.data())) std::abort();
+    dir_ = dir;
+    engine::DataDir::SetOverride(dir_);
+    engine::PrefsStore::OpenDefault(dir_ / "prefs.db");
+  }
+  ~Player() {
+    engine::Tasks::Shutdown();
+    engine::PrefsStore::OpenDefault(std::nullopt);
+    GameMaster::ResetForTest();
+    std::filesystem::remove_all(dir_);
+  }
+
+ private:
+  std::filesystem::path dir_;
+};
+
+void BM_GameFrameWithPathHint(benchmark::State& state) {
+  Player player;
+  engine::App app;
+  app::RegisterScenes(app.Scenes());
+  GameMaster::Ensure();
+  app.Step(engine::App::kFrameTime);
+  // A 6x6 level late in the Classic worlds, where the hint track is long.
+  Prefs::setCurrentMode("Classic");
+  Prefs::setCurrentWorld(19);
+  Prefs::setCurrentLevel(59);
+  app.Scenes().LoadScene(9);
+  for (int i = 0; i < 10; ++i) app.Step(engine::App::kFrameTime);
+  if (!Board::instance) {
+    state.SkipWithError("the game screen did not load");
+    return;
+  }
+  Board::instance->ShowHint();
+  for (int i = 0; i < 120; ++i) app.Step(engine::App::kFrameTime);
+  for (auto _ : state) app.Step(engine::App::kFrameTime);
+}
+BENCHMARK(BM_GameFrameWithPathHint)->Unit(benchmark::kMicrosecond);
+
+// Every frame from start-up to the first level's board on screen, at phone size; the counter is
+// the longest single frame, scene builds included.
+void BM_LongestFrameLoadingToFirstLevel(benchmark::State& state) {
+  double longest = 0;
+  for (auto _ : state) {
+    Player player;
+    engine::HeadlessBackend backend;
+    engine::WindowOptions window;
+    window.headless = true;
+    std::string error;
+    if (!backend.Open(window, error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    engine::App app(&backend);
+    app::RegisterScenes(app.Scenes());
+    GameMaster::Ensure();
+    app.Scenes().LoadScene(0);
+    // Loading (about 4 s), home, then the first visit's jump into the first level.
+    for (int i = 0; i < 60 * 8; ++i) {
+      auto begin = std::chrono::steady_clock::now();
+      app.Step(engine::App::kFrameTime);
+      double ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+      longest = std::max(longest, ms);
+      // TARVEX_BENCH_TRACE=1 names the frames over a 60 Hz budget.
+      if (std::getenv("TARVEX_BENCH_TRACE") && ms > 16) {
+        std::fprintf(stderr, "frame %d scene %d: %.1f ms\n", i, app.Scenes().activeSceneIndex(), ms);
+      }
+    }
+    if (!Board::instance) state.SkipWithError("the first level did not load");
+  }
+  state.counters["longest_frame_ms"] = longest;
+}
+BENCHMARK(BM_LongestFrameLoadingToFirstLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
