@@ -2,8 +2,10 @@
 // The look shared by the home, world and level screens: one palette and one way to make a text.
 #include <string>
 
+#include "engine/base/Event.h"
 #include "engine/base/Math.h"
 #include "engine/runtime/Node.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 
 namespace tarvex {
@@ -28,6 +30,12 @@ class FlowStyle {
     t->SetBestFit(true, size / 2, size);
     return t;
   }
+
+  // The top bar's back button of a list screen: a click goes to `scene` through the fade.
+  static engine::Subscription AddBackButton(engine::Node& parent, const std::string& picture,
+                                            engine::Vec2 at, int scene);
+  // A vertical list filling the screen under a top bar `topBar` units high.
+  static engine::ScrollView* AddList(engine::Node& parent, engine::Vec2 canvas, float topBar);
 };
 
 }  // namespace tarvex

@@ -39,19 +39,10 @@ void SelectLevelControler::OnCreate() {
   FlowStyle::AddText(*banner, "Title",
                      Localize(Config::GetWorldName(Prefs::GetCurrentMode(), Prefs::currentWorld())),
                      80, FlowStyle::kBrown, {620, 110});
-  auto* back = Create<engine::Button>("ButtonBack", "Art/Screens/button_menu.svg");
-  back->SetSize({120, 120});
-  back->SetLocalPosition({90, canvas.y - kTopBar / 2});
-  back_ = back->onClick.Subscribe([] {
-    Sound::PlayDefaultButton();
-    CUtils::LoadScene(kWorldScene, true);
-  });
+  back_ = FlowStyle::AddBackButton(*this, "Art/Screens/button_menu.svg",
+                                   {90, canvas.y - kTopBar / 2}, kWorldScene);
 
-  scrollRect_ = Create<engine::ScrollView>("scrollRect");
-  scrollRect_->SetPivot({0, 0});
-  scrollRect_->SetSize({canvas.x, canvas.y - kTopBar - 40});
-  scrollRect_->SetLocalPosition({0, 40});
-  scrollRect_->SetHorizontal(false);
+  scrollRect_ = FlowStyle::AddList(*this, canvas, kTopBar);
   engine::Node* content = scrollRect_->Content();
   int count = Config::GetLevelCount();
   int rows = (count + kColumns - 1) / kColumns;

@@ -49,19 +49,10 @@ void WorldController::OnCreate() {
   banner->SetLocalPosition({canvas.x / 2, canvas.y - kTopBar / 2});
   FlowStyle::AddText(*banner, "Title", Localize(Prefs::currentMode()), 80, FlowStyle::kBrown,
                      {620, 110});
-  auto* back = Create<engine::Button>("ButtonBack", "Art/Screens/button_home.svg");
-  back->SetSize({120, 120});
-  back->SetLocalPosition({90, canvas.y - kTopBar / 2});
-  back_ = back->onClick.Subscribe([] {
-    Sound::PlayDefaultButton();
-    CUtils::LoadScene(kHomeScene, true);
-  });
+  back_ = FlowStyle::AddBackButton(*this, "Art/Screens/button_home.svg",
+                                   {90, canvas.y - kTopBar / 2}, kHomeScene);
 
-  scrollRect_ = Create<engine::ScrollView>("scrollRect");
-  scrollRect_->SetPivot({0, 0});
-  scrollRect_->SetSize({canvas.x, canvas.y - kTopBar - 40});
-  scrollRect_->SetLocalPosition({0, 40});
-  scrollRect_->SetHorizontal(false);
+  scrollRect_ = FlowStyle::AddList(*this, canvas, kTopBar);
   engine::Node* content = scrollRect_->Content();
   int count = Config::GetWorldCount(Prefs::GetCurrentMode());
   content->SetSize({canvas.x, std::max(scrollRect_->Size().y, count * kPitch + 40)});
