@@ -5,10 +5,16 @@
 #include <bit>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <stdexcept>
 #include <string>
 
 #include "core/level/TileDefs.h"
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace tarvex::LevelGenerate {
 namespace {
@@ -98,6 +104,8 @@ struct Problem {
   int moveLimit = 0;
   Field counterField;
   std::uint64_t counterMask = 0;
+  // Set in every key, so the all-zero key can mark a free table slot.
+  Field markerField;
 
   int InternKind(Kind kind) {
     for (std::size_t k = 1; k < kinds.size(); ++k) {
@@ -239,6 +247,7 @@ Problem BuildProblem(const Level& level, const SolveOptions& options) {
     p.counterField = place(width);
     p.counterMask = (std::uint64_t{1} << width) - 1;
   }
+  p.markerField = place(1);
   p.words = word + 1;
   return p;
 }
@@ -363,9 +372,53 @@ bool ReplaySolves(const Problem& p, const std::vector<AMove>& moves) {
   return !moves.back().moveBall && IsGoal(p, info.data(), ball, out);
 }
 
+// Storage for the big tables, probed at random: large ones go on huge pages where the system
+// offers them, which spares a page walk on almost every probe.
+template <typename T>
+struct TableAllocator {
+  using value_type = T;
+  static constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+  TableAllocator() = default;
+  template <typename U>
+  TableAllocator(const TableAllocator<U>&) {}
+
+  T* allocate(std::size_t n) {
+#ifdef MADV_HUGEPAGE
+    const std::size_t bytes = n * sizeof(T);
+    if (bytes >= kHugePage) {
+      const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+      void* memory = std::aligned_alloc(kHugePage, rounded);
+      if (!memory) throw std::bad_alloc();
+      madvise(memory, rounded, MADV_HUGEPAGE);  // only advice: fine if refused
+      return static_cast<T*>(memory);
+    }
+#endif
+    return std::allocator<T>().allocate(n);
+  }
+  void deallocate(T* memory, std::size_t n) {
+#ifdef MADV_HUGEPAGE
+    if (n * sizeof(T) >= kHugePage) {
+      std::free(memory);
+      return;
+    }
+#endif
+    std::allocator<T>().deallocate(memory, n);
+  }
+  template <typename U>
+  bool operator==(const TableAllocator<U>&) const {
+    return true;
+  }
+};
+
 template <int W>
 struct Key {
   std::array<std::uint64_t, W> w{};
+  bool Empty() const {
+    std::uint64_t any = 0;
+    for (std::uint64_t word : w) any |= word;
+    return any == 0;
+  }
   bool operator==(const Key& o) const {
     std::uint64_t diff = 0;
     for (int i = 0; i < W; ++i) diff |= w[i] ^ o.w[i];
@@ -398,6 +451,7 @@ class Search {
       root_.Set(p_.fields[f], p_.fieldMask, static_cast<std::uint64_t>(p_.initialKinds[f]));
     }
     if (p_.moving) root_.Set(p_.ballField, 0x1FF, BallValue(p_.start, p_.startOut));
+    root_.Set(p_.markerField, 1, 1);
     std::array<std::uint8_t, kMaxCells> info;
     int ball = 0, out = 0;
     Decode(root_, info.data(), ball, out);
@@ -447,10 +501,6 @@ class Search {
     Key<W> key;
     std::uint32_t index;
   };
-  struct Slot {
-    Key<W> key;
-    std::uint32_t index1;  // node index + 1; 0 marks a free slot
-  };
   struct Child {
     Key<W> key;
     std::uint64_t hash;
@@ -478,6 +528,7 @@ class Search {
   void Reset() {
     nodes_.clear();
     table_.clear();
+    tableIndex_.clear();
     pendingCount_ = 0;
     budgetEnded_ = false;
     Insert(root_, root_.Hash(), {0, kNoMove, 0});
@@ -535,7 +586,7 @@ class Search {
         const Child& child = children[i];
         const auto childCost = static_cast<std::uint16_t>(cost + (child.free ? 0 : 1));
         const std::uint32_t index =
-            Insert(child.key, child.key.Hash(), {item.index, child.move, childCost});
+            tableIndex_[Insert(child.key, child.key.Hash(), {item.index, child.move, childCost})];
         if (!fresh_) {
           if (nodes_[index].cost <= childCost) continue;
           nodes_[index] = {item.index, child.move, childCost};
@@ -694,7 +745,7 @@ class Search {
     if (count < 0) return Finish(item.index, goalMove);
     // The children's table slots are fetched now and looked up only after the next expansion,
     // so the cache misses of both overlap with useful work.
-    if ((nodes_.size() + 2 * kMaxChildren) * 10 > table_.size() * 7) Grow();
+    if ((nodes_.size() + 2 * kMaxChildren) * 10 > table_.size() * 5) Grow();
     const std::size_t mask = table_.size() - 1;
     for (int i = 0; i < count; ++i) {
       batch[i].hash = batch[i].key.Hash();
@@ -712,10 +763,13 @@ class Search {
     for (int i = 0; i < pendingCount_; ++i) {
       const Child& child = batch[i];
       const std::uint16_t cost = child.free ? layer : static_cast<std::uint16_t>(layer + 1);
-      const std::uint32_t index = Insert(child.key, child.hash, {pendingParent_, child.move, cost});
+      const std::size_t slot = Insert(child.key, child.hash, {pendingParent_, child.move, cost});
+      // A known state matters again only when a free ball step reaches it sooner; otherwise its
+      // node index is not even read, which spares a cache miss per duplicate.
       if (fresh_) {
-        (child.free ? current : next).push_back({child.key, index});
-      } else if (child.free && nodes_[index].cost > layer) {
+        (child.free ? current : next).push_back({child.key, tableIndex_[slot]});
+      } else if (child.free && nodes_[tableIndex_[slot]].cost > layer) {
+        const std::uint32_t index = tableIndex_[slot];
         nodes_[index] = {pendingParent_, child.move, layer};
         current.push_back({child.key, index});
       }
@@ -729,33 +783,40 @@ class Search {
     return true;
   }
 
-  // The node of `key`, added when new (then `fresh_` is set).
-  std::uint32_t Insert(const Key<W>& key, std::uint64_t hash, Node node) {
-    if ((nodes_.size() + 1) * 10 > table_.size() * 7) Grow();
+  // The table slot of `key`, whose node is added when new (then `fresh_` is set); the node's
+  // index is in `tableIndex_` at that slot.
+  std::size_t Insert(const Key<W>& key, std::uint64_t hash, Node node) {
+    if ((nodes_.size() + 1) * 10 > table_.size() * 5) Grow();
     std::size_t slot = hash & (table_.size() - 1);
-    while (table_[slot].index1 != 0) {
-      if (table_[slot].key == key) {
+    while (!table_[slot].Empty()) {
+      if (table_[slot] == key) {
         fresh_ = false;
-        return table_[slot].index1 - 1;
+        return slot;
       }
       slot = (slot + 1) & (table_.size() - 1);
     }
+    table_[slot] = key;
+    tableIndex_[slot] = static_cast<std::uint32_t>(nodes_.size());
     nodes_.push_back(node);
-    table_[slot] = {key, static_cast<std::uint32_t>(nodes_.size())};
     fresh_ = true;
-    return static_cast<std::uint32_t>(nodes_.size() - 1);
+    return slot;
   }
 
   void Grow() {
-    std::vector<Slot> old;
+    std::vector<Key<W>, TableAllocator<Key<W>>> old;
+    std::vector<std::uint32_t, TableAllocator<std::uint32_t>> oldIndex;
     old.swap(table_);
-    table_.assign(old.empty() ? 4096 : old.size() * 2, Slot{});
-    const std::size_t mask = table_.size() - 1;
-    for (const Slot& entry : old) {
-      if (entry.index1 == 0) continue;
-      std::size_t slot = entry.key.Hash() & mask;
-      while (table_[slot].index1 != 0) slot = (slot + 1) & mask;
-      table_[slot] = entry;
+    oldIndex.swap(tableIndex_);
+    const std::size_t size = old.empty() ? 4096 : old.size() * 2;
+    table_.assign(size, Key<W>{});
+    tableIndex_.resize(size);
+    const std::size_t mask = size - 1;
+    for (std::size_t i = 0; i < old.size(); ++i) {
+      if (old[i].Empty()) continue;
+      std::size_t slot = old[i].Hash() & mask;
+      while (!table_[slot].Empty()) slot = (slot + 1) & mask;
+      table_[slot] = old[i];
+      tableIndex_[slot] = oldIndex[i];
     }
   }
 
@@ -784,8 +845,11 @@ class Search {
   const SolveOptions& options_;
   Clock::time_point began_;
   Key<W> root_;
-  std::vector<Node> nodes_;
-  std::vector<Slot> table_;
+  std::vector<Node, TableAllocator<Node>> nodes_;
+  // Keys alone, so probing for a known state touches as little memory as it can; the node of
+  // each occupied slot is in `tableIndex_`.
+  std::vector<Key<W>, TableAllocator<Key<W>>> table_;
+  std::vector<std::uint32_t, TableAllocator<std::uint32_t>> tableIndex_;
   // Two batches of children: one being made, one waiting for its lookups.
   std::array<std::array<Child, kMaxChildren>, 2> children_;
   int batch_ = 0;

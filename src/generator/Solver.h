@@ -13,7 +13,7 @@ namespace tarvex::LevelGenerate {
 
 struct SolveOptions {
   double maxSeconds = 10.0;
-  // Stored states; each costs roughly 40 to 100 bytes depending on the board.
+  // Stored states; each costs roughly 50 to 120 bytes depending on the board.
   std::size_t maxStates = 5'000'000;
   // Keep a quarter of both budgets for a guided search that finds some (unproven) solution when
   // the exact one runs out.
