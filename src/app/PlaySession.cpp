@@ -5,7 +5,10 @@
 #include <iostream>
 #include <memory>
 
+#include "app/PlayEvents.h"
+#include "app/PlayScript.h"
 #include "app/Scenes.h"
+#include "core/BoardSim.h"
 #include "engine/base/DataDir.h"
 #include "engine/base/Log.h"
 #include "engine/base/PrefsStore.h"
@@ -16,6 +19,8 @@
 #include "engine/sdl/CreateBackend.h"
 #include "engine/sdl/SdlAudio.h"
 #include "persistence/ConfigController.h"
+#include "rules/ContrastStrategy.h"
+#include "scene/MainController.h"
 #include "screens/GameMaster.h"
 
 namespace tarvex::app {
@@ -36,6 +41,9 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
 }
 
 namespace {
+
+// The game screen's logical scene number.
+constexpr int kGameScene = 4;
 
 bool HasDisplay() {
   auto set = [](const char* name) {
@@ -66,6 +74,15 @@ int RunPlay(const PlayOptions& options, const std::filesystem::path& executable)
   if (!engine::Resources::Exists(ConfigController::kSettingsResource)) {
     std::cerr << "tarvex play: " << engine::Resources::ContentRoot().string() << " has no "
               << ConfigController::kSettingsResource << "; pass --content DIR\n";
+    return 2;
+  }
+  std::optional<PlayScript> script;
+  std::shared_ptr<Level> level;
+  try {
+    if (options.script) script.emplace(PlayScript::Load(*options.script));
+    if (options.level) level = std::make_shared<Level>(BoardSim::LoadLevelFile(*options.level));
+  } catch (const std::exception& e) {
+    std::cerr << "tarvex play: " << e.what() << "\n";
     return 2;
   }
   if (!options.headless && !HasDisplay()) {
@@ -103,16 +120,47 @@ int RunPlay(const PlayOptions& options, const std::filesystem::path& executable)
   int code = 0;
   {
     engine::App app(backend.get());
+    std::optional<PlayEvents> events;
+    if (options.events) {
+      try {
+        events.emplace(*options.events, app);
+      } catch (const std::exception& e) {
+        std::cerr << "tarvex play: " << e.what() << "\n";
+        code = 2;
+      }
+    }
     RegisterScenes(app.Scenes());
     // The start-up object: rule classes, music and sound, the invocation queue's frame hook and
     // its pause and quit broadcast.
-    GameMaster::Ensure();
-    app.Scenes().LoadScene(0);
+    if (code == 0) {
+      GameMaster::Ensure();
+      MainController::SetTestLevel(level);
+      app.Scenes().LoadScene(
+          level ? Corvane::Strategy::ContrastStrategy::UI::GetSceneIndex(kGameScene) : 0);
+    }
     auto started = std::chrono::steady_clock::now();
-    if (options.seconds) {
-      // Frames of 1/60 s until the time is up: virtual when headless, paced by vsync otherwise.
-      int frames = static_cast<int>(*options.seconds / engine::App::kFrameTime + 0.5f);
-      for (int i = 0; i < frames && !app.QuitRequested(); ++i) app.Step(engine::App::kFrameTime);
+    // Frames of 1/60 s: virtual when headless, paced by vsync otherwise.
+    int limit =
+        options.seconds ? static_cast<int>(*options.seconds / engine::App::kFrameTime + 0.5f) : -1;
+    int played = 0;
+    auto frame = [&] {
+      if (app.QuitRequested() || (limit >= 0 && played >= limit)) return false;
+      app.Step(engine::App::kFrameTime);
+      ++played;
+      return true;
+    };
+    if (code == 2) {
+      app.Quit();
+    } else if (script) {
+      try {
+        script->Play(app, *backend, frame);
+      } catch (const PlayScript::Error& e) {
+        std::cerr << "tarvex play: " << e.what() << "\n";
+        code = 2;
+      }
+    } else if (options.seconds) {
+      while (frame()) {
+      }
     } else {
       app.Run();
     }
@@ -122,13 +170,14 @@ int RunPlay(const PlayOptions& options, const std::filesystem::path& executable)
       engine::Log::Info("played {} frames in {:.2f} s ({:.1f} frames per second)", app.FrameCount(),
                         wall, wall > 0 ? app.FrameCount() / wall : 0.0);
     }
-    if (!options.screenshot.empty()) {
+    if (!options.screenshot.empty() && code != 2) {
       if (!backend->SaveScreenshot(options.screenshot, error)) {
         std::cerr << "tarvex play: cannot write the screenshot: " << error << "\n";
         code = 1;
       }
     }
     if (!app.QuitRequested()) app.Quit();
+    MainController::SetTestLevel(nullptr);
   }
   engine::Tasks::Shutdown();
   if (engine::PrefsStore::HasDefault()) engine::PrefsStore::Default().Save();

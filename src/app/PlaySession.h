@@ -14,6 +14,9 @@ struct PlayOptions {
   std::optional<std::filesystem::path> dataDir;
   std::optional<std::filesystem::path> content;
   std::optional<unsigned long long> seed;
+  std::optional<std::filesystem::path> script;  // steps to play; the run ends with them
+  std::optional<std::filesystem::path> events;  // JSON lines of what happened
+  std::optional<std::filesystem::path> level;   // a level record to open the game screen on
   int windowWidth = 540;
   int windowHeight = 960;
 };

@@ -329,37 +329,40 @@ json BoardSim::LoadScriptFile(const std::filesystem::path& file) {
   return script;
 }
 
+CellPos BoardSim::StepDirection(const std::string& name) { return DirectionOf(name); }
+
 void BoardSim::ValidateScript(const json& script) {
   if (!script.is_array()) throw InputError("script: must be a JSON array of steps");
-  for (std::size_t i = 0; i < script.size(); ++i) {
-    const json& s = script[i];
-    if (!s.is_object() || s.empty()) BadStep(i, "must be an object");
-    if (s.contains("slide")) {
-      if (s.size() != 2 || !IsCell(s["slide"]) || !s.contains("dir") || !s["dir"].is_string() ||
-          DirectionOf(s["dir"].get<std::string>()) == CellPos{}) {
-        BadStep(i, R"(slide needs "slide":[x,y] and "dir":"Up|Down|Left|Right")");
-      }
-    } else if (s.contains("drag")) {
-      if (s.size() != 3 || !IsCell(s["drag"]) || !s.contains("by") || !IsPair(s["by"]) ||
-          !s.contains("seconds") || !s["seconds"].is_number() || s["seconds"].get<float>() < 0) {
-        BadStep(i, R"(drag needs "drag":[x,y], "by":[dx,dy] and "seconds":t >= 0)");
-      }
-    } else if (s.contains("tap")) {
-      if (s.size() != 1 || !IsCell(s["tap"])) BadStep(i, R"(tap needs "tap":[x,y])");
-    } else if (s.contains("wait")) {
-      if (s.size() != 1 || !s["wait"].is_number() || s["wait"].get<float>() < 0) {
-        BadStep(i, R"(wait needs "wait":t >= 0)");
-      }
-    } else if (s.contains("accelerate")) {
-      if (s.size() != 1 || !s["accelerate"].is_boolean()) {
-        BadStep(i, R"(accelerate needs true or false)");
-      }
-    } else if (s.contains("undo") || s.contains("redo")) {
-      const char* key = s.contains("undo") ? "undo" : "redo";
-      if (s.size() != 1 || s[key] != true) BadStep(i, std::string(key) + " must be true");
-    } else {
-      BadStep(i, "unknown step " + s.dump());
+  for (std::size_t i = 0; i < script.size(); ++i) ValidateStep(script[i], i);
+}
+
+void BoardSim::ValidateStep(const json& s, std::size_t i) {
+  if (!s.is_object() || s.empty()) BadStep(i, "must be an object");
+  if (s.contains("slide")) {
+    if (s.size() != 2 || !IsCell(s["slide"]) || !s.contains("dir") || !s["dir"].is_string() ||
+        DirectionOf(s["dir"].get<std::string>()) == CellPos{}) {
+      BadStep(i, R"(slide needs "slide":[x,y] and "dir":"Up|Down|Left|Right")");
     }
+  } else if (s.contains("drag")) {
+    if (s.size() != 3 || !IsCell(s["drag"]) || !s.contains("by") || !IsPair(s["by"]) ||
+        !s.contains("seconds") || !s["seconds"].is_number() || s["seconds"].get<float>() < 0) {
+      BadStep(i, R"(drag needs "drag":[x,y], "by":[dx,dy] and "seconds":t >= 0)");
+    }
+  } else if (s.contains("tap")) {
+    if (s.size() != 1 || !IsCell(s["tap"])) BadStep(i, R"(tap needs "tap":[x,y])");
+  } else if (s.contains("wait")) {
+    if (s.size() != 1 || !s["wait"].is_number() || s["wait"].get<float>() < 0) {
+      BadStep(i, R"(wait needs "wait":t >= 0)");
+    }
+  } else if (s.contains("accelerate")) {
+    if (s.size() != 1 || !s["accelerate"].is_boolean()) {
+      BadStep(i, R"(accelerate needs true or false)");
+    }
+  } else if (s.contains("undo") || s.contains("redo")) {
+    const char* key = s.contains("undo") ? "undo" : "redo";
+    if (s.size() != 1 || s[key] != true) BadStep(i, std::string(key) + " must be true");
+  } else {
+    BadStep(i, "unknown step " + s.dump());
   }
 }
 

@@ -40,6 +40,10 @@ class BoardSim {
   static nlohmann::json LoadScriptFile(const std::filesystem::path& file);
   // Throws InputError for a step that is not one of the known forms.
   static void ValidateScript(const nlohmann::json& script);
+  // One step of a script, `index` naming it in the message.
+  static void ValidateStep(const nlohmann::json& step, std::size_t index);
+  // The cell offset of a step's "dir" ("Up", "Down", "Left", "Right"); zero for another name.
+  static CellPos StepDirection(const std::string& name);
 
   // The output lines, one JSON object each.
   static std::vector<std::string> Run(const Options& options);

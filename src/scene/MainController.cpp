@@ -28,6 +28,11 @@ constexpr int kHomeScene = 1;
 // the control row below.
 constexpr float kBoardBottom = 560;
 
+std::shared_ptr<Level>& TestLevel() {
+  static std::shared_ptr<Level> level;
+  return level;
+}
+
 bool IsWorldMode(Mode mode) {
   return mode == Mode::Classic || mode == Mode::Star || mode == Mode::Rotation ||
          mode == Mode::Moving;
@@ -35,6 +40,19 @@ bool IsWorldMode(Mode mode) {
 }  // namespace
 
 MainController* MainController::instance = nullptr;
+
+engine::Event<const MainController::LevelOutcome&>& MainController::onLevelOutcome() {
+  static engine::Event<const LevelOutcome&> event;
+  return event;
+}
+
+void MainController::SetTestLevel(std::shared_ptr<Level> level) { TestLevel() = std::move(level); }
+
+void MainController::ReportOutcome(const char* outcome) const {
+  LevelOutcome o{outcome, Prefs::currentMode(), Prefs::currentWorld(), Prefs::currentLevel(),
+                 static_cast<int>(board_->GetLevelScore())};
+  onLevelOutcome().Invoke(o);
+}
 
 bool MainController::IsStop() { return instance && (instance->isComplete_ || instance->isFailed_); }
 
@@ -103,6 +121,7 @@ void MainController::OnCreate() {
 }
 
 std::shared_ptr<Level> MainController::ChooseLevel() {
+  if (TestLevel()) return TestLevel();
   Mode mode = Prefs::GetCurrentMode();
   if (!IsWorldMode(mode)) {
     // The challenge chain and the daily puzzle come from rules this build does not carry.
@@ -160,8 +179,9 @@ void MainController::OnComplete() {
   isComplete_ = true;
   DisableGameInput();
   Mode mode = Prefs::GetCurrentMode();
-  if (IsWorldMode(mode)) CompleteWorldLevel(mode);
+  if (IsWorldMode(mode) && !TestLevel()) CompleteWorldLevel(mode);
   PlayConfetti();
+  ReportOutcome("complete");
 }
 
 void MainController::CompleteWorldLevel(Mode mode) {
@@ -196,6 +216,7 @@ void MainController::PlayConfetti() {
 }
 
 void MainController::OnBallToGoal() {
+  ReportOutcome("ballToGoal");
   if (!IsWorldMode(Prefs::GetCurrentMode())) return;
   ShowDialogLater(static_cast<int>(DialogType::Win));
   if (Sound* sound = Sound::Instance()) sound->Play(Sound::Others::Win);
@@ -204,6 +225,7 @@ void MainController::OnBallToGoal() {
 void MainController::OnFailed() {
   isFailed_ = true;
   DisableGameInput();
+  ReportOutcome("failed");
 }
 
 void MainController::OnBallDestroy() { ShowDialogLater(static_cast<int>(DialogType::Failed)); }

@@ -2,6 +2,7 @@
 // The game screen: picks the level from the player's position, hands it to the board and turns
 // the board's outcomes into progress and the dialogs that end a level.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/IBoardListener.h"
@@ -26,6 +27,20 @@ class MainController : public BaseController, public IBoardListener {
   static constexpr float kBackgroundFade = 0.25f;
   static constexpr int challengeFailedPauseId = -10;
   static constexpr float kBoardWidth = 1000;
+
+  // How a level ended, as told to recorders of a run.
+  struct LevelOutcome {
+    std::string outcome;  // "complete", "ballToGoal" or "failed"
+    std::string mode;
+    int world = 0;
+    int level = 0;
+    int levelScore = 0;
+  };
+  static engine::Event<const LevelOutcome&>& onLevelOutcome();
+
+  // A level record played instead of the catalogue's (for trying out a level file); null for
+  // the catalogue. Its plays record no progress.
+  static void SetTestLevel(std::shared_ptr<Level> level);
 
   static MainController* instance;
   // The level is won or lost; nothing more should be paid for in it.
@@ -71,6 +86,7 @@ class MainController : public BaseController, public IBoardListener {
   void LevelPassedHandler(Level::LevelMode mode, int world, int level, int levelScore);
   void ShowDialogLater(int type);
   void PlayConfetti();
+  void ReportOutcome(const char* outcome) const;
 
   Board* board_ = nullptr;
   engine::Node* game_ = nullptr;

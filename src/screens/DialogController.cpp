@@ -25,6 +25,11 @@ DialogController::~DialogController() {
 
 DialogController* DialogController::instance() { return Current(); }
 
+engine::Event<DialogType, bool>& DialogController::onAnyDialog() {
+  static engine::Event<DialogType, bool> event;
+  return event;
+}
+
 void DialogController::OnCreate() {
   Current() = this;
   SetStretch();
@@ -96,12 +101,16 @@ void DialogController::ShowDialog(Dialog* dialog, DialogShow option) {
   current_ = dialog;
   if (option != DialogShow::SHOW_PREVIOUS) {
     Entry entry{dialog, {}};
-    entry.closed = dialog->onDialogClosed.Subscribe([this](Dialog* d) { OnDialogClosed(d); });
+    entry.closed = dialog->onDialogClosed.Subscribe([this](Dialog* d) {
+      onAnyDialog().Invoke(d->dialogType(), false);
+      OnDialogClosed(d);
+    });
     dialogs_.push_back(std::move(entry));
   }
   // New dialogs draw over the ones already open.
   dialog->SetAsLastSibling();
   dialog->Show();
+  if (option != DialogShow::SHOW_PREVIOUS) onAnyDialog().Invoke(dialog->dialogType(), true);
   onDialogsOpened.Invoke();
 }
 

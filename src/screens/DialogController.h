@@ -30,6 +30,8 @@ class DialogController : public engine::Node {
 
   engine::Event<> onDialogsOpened;
   engine::Event<> onDialogsClosed;
+  // Every dialog of every scene as it opens (true) or closes (false), for recorders of a run.
+  static engine::Event<DialogType, bool>& onAnyDialog();
 
   // For buttons: shows nothing while another dialog is open.
   void ShowDialog(int type);

@@ -73,11 +73,17 @@ void Toast::ShowOldest() {
   }
 }
 
+engine::Event<const std::string&>& Toast::onShown() {
+  static engine::Event<const std::string&> event;
+  return event;
+}
+
 void Toast::Show(const AToast& toast) {
   SetAsLastSibling();  // over any dialog opened since
   background_->SetActive(true);
   message_->SetActive(true);
   message_->SetString(toast.msg);
+  onShown().Invoke(toast.msg);
   engine::App* app = engine::App::Instance();
   fitFrame_ = app ? app->FrameCount() : 0;
   anim_->SetTrigger("show");

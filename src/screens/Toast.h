@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/Event.h"
 #include "engine/runtime/Node.h"
 #include "engine/runtime/TriggerState.h"
 
@@ -33,6 +34,8 @@ class Toast : public engine::Node {
   static Toast* instance();
   // Through the scene's banner; ignored when the scene has none.
   static void ShowMessage(const std::string& msg, float duration);
+  // Each message of any scene's banner as it comes on screen.
+  static engine::Event<const std::string&>& onShown();
 
   void Enqueue(const std::string& msg, float duration);
   bool isShowing() const { return isShowing_; }

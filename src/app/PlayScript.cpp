@@ -1,0 +1,194 @@
+#include "app/PlayScript.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "core/Board.h"
+#include "core/BoardSim.h"
+#include "core/Tile.h"
+#include "engine/runtime/App.h"
+#include "engine/runtime/Backend.h"
+#include "scene/MainController.h"
+
+namespace tarvex::app {
+
+using nlohmann::json;
+
+namespace {
+
+// Longest a board step waits for running tile animations before it goes ahead anyway.
+constexpr float kAnimationWaitLimit = 10;
+constexpr float kSlideSeconds = 0.2f;
+
+[[noreturn]] void Fail(std::size_t index, const std::string& why) {
+  throw PlayScript::Error("script step " + std::to_string(index) + ": " + why);
+}
+
+bool IsPoint(const json& v) {
+  return v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number();
+}
+
+engine::Vec2 PointOf(const json& v) { return {v[0].get<float>(), v[1].get<float>()}; }
+
+void ValidateStep(const json& s, std::size_t i) {
+  if (!s.is_object() || s.empty()) Fail(i, "must be an object");
+  auto only = [&](const char* key) { return s.size() == 1 && s.contains(key); };
+  if (s.contains("tap") && s["tap"].is_string()) {
+    if (!only("tap") || s["tap"].get<std::string>().empty())
+      Fail(i, R"(tap needs "tap":"Node/Path")");
+  } else if (s.contains("tapAt")) {
+    if (!only("tapAt") || !IsPoint(s["tapAt"])) Fail(i, R"(tapAt needs "tapAt":[x,y])");
+  } else if (s.contains("back")) {
+    if (!only("back") || s["back"] != true) Fail(i, "back must be true");
+  } else if (s.contains("quit")) {
+    if (!only("quit") || s["quit"] != true) Fail(i, "quit must be true");
+  } else if (s.contains("screenshot")) {
+    if (!only("screenshot") || !s["screenshot"].is_string() ||
+        s["screenshot"].get<std::string>().empty()) {
+      Fail(i, R"(screenshot needs "screenshot":"file.png")");
+    }
+  } else if (s.contains("slide") || s.contains("tap") || s.contains("wait")) {
+    try {
+      BoardSim::ValidateStep(s, i);
+    } catch (const BoardSim::InputError& e) {
+      throw PlayScript::Error(e.what());
+    }
+  } else {
+    Fail(i, "unknown step " + s.dump());
+  }
+}
+
+class Player {
+ public:
+  Player(engine::App& app, engine::Backend& backend, const std::function<bool()>& frame)
+      : app_(app), backend_(backend), frame_(frame) {}
+
+  // False once the run has stopped.
+  bool Run(const json& s, std::size_t i) {
+    if (s.contains("wait")) return Frames(s["wait"].get<float>());
+    if (s.contains("tap") && s["tap"].is_string()) {
+      const std::string path = s["tap"].get<std::string>();
+      engine::Node* node = Find(path);
+      if (!node) Fail(i, "no active node \"" + path + "\"");
+      engine::Rect r = node->WorldRect();
+      return Tap({r.x + r.w / 2, r.y + r.h / 2});
+    }
+    if (s.contains("tapAt")) return Tap(PointOf(s["tapAt"]));
+    if (s.contains("back")) {
+      app_.InjectBack();
+      return frame_();
+    }
+    if (s.contains("quit")) {
+      app_.Quit();
+      return false;
+    }
+    if (s.contains("screenshot")) {
+      std::string error;
+      if (!backend_.SaveScreenshot(s["screenshot"].get<std::string>(), error))
+        Fail(i, "cannot write the screenshot: " + error);
+      return true;
+    }
+    return BoardStep(s, i);
+  }
+
+ private:
+  bool Frames(float seconds) {
+    int frames = static_cast<int>(seconds / engine::App::kFrameTime + 0.5f);
+    for (int f = 0; f < frames; ++f) {
+      if (!frame_()) return false;
+    }
+    return true;
+  }
+
+  engine::Node* Find(const std::string& path) const {
+    engine::Node* node = app_.SceneRoot().Find(path);
+    if (!node) node = app_.PersistentRoot().Find(path);
+    return node && node->ActiveInHierarchy() ? node : nullptr;
+  }
+
+  bool Tap(engine::Vec2 at) {
+    app_.InjectPointerDown(at);
+    if (!frame_()) return false;
+    app_.InjectPointerUp(at);
+    return frame_();
+  }
+
+  Board* CurrentBoard(std::size_t i) const {
+    Board* board = MainController::instance ? MainController::instance->board() : nullptr;
+    if (!board) Fail(i, "no game screen is open");
+    return board;
+  }
+
+  // The board's cells take no new move while a tile is still sliding into place.
+  bool WaitForTiles(std::size_t i) {
+    for (float waited = 0; waited < kAnimationWaitLimit; waited += engine::App::kFrameTime) {
+      bool busy = false;
+      for (const auto& [position, tile] : CurrentBoard(i)->tiles()) busy |= tile->IsAnimActive();
+      if (!busy) return true;
+      if (!frame_()) return false;
+    }
+    return true;
+  }
+
+  Tile* CellTile(const json& cell, std::size_t i) {
+    CellPos pos(static_cast<float>(cell[0].get<int>()), static_cast<float>(cell[1].get<int>()));
+    Tile* tile = CurrentBoard(i)->GetTile(pos);
+    if (!tile) Fail(i, "no tile at cell " + cell.dump());
+    return tile;
+  }
+
+  bool BoardStep(const json& s, std::size_t i) {
+    if (!WaitForTiles(i)) return false;
+    const bool slide = s.contains("slide");
+    Tile* tile = CellTile(slide ? s["slide"] : s["tap"], i);
+    engine::Vec2 from = tile->WorldPosition();
+    if (!slide) return Tap(from);
+    CellPos d = BoardSim::StepDirection(s["dir"].get<std::string>());
+    float edge = tile->LocalToWorld({tile->width(), 0}).x - tile->LocalToWorld({0, 0}).x;
+    engine::Vec2 to = from + engine::Vec2{d.x, d.y} * edge;
+    int frames = std::max(2, static_cast<int>(kSlideSeconds / engine::App::kFrameTime + 0.5f));
+    app_.InjectPointerDown(from);
+    if (!frame_()) return false;
+    for (int f = 1; f <= frames; ++f) {
+      app_.InjectPointerMove(engine::Lerp(from, to, static_cast<float>(f) / frames));
+      if (!frame_()) return false;
+    }
+    app_.InjectPointerUp(to);
+    return frame_();
+  }
+
+  engine::App& app_;
+  engine::Backend& backend_;
+  const std::function<bool()>& frame_;
+};
+
+}  // namespace
+
+PlayScript PlayScript::Load(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw Error("script " + file.string() + ": cannot read");
+  std::stringstream text;
+  text << in.rdbuf();
+  json steps;
+  try {
+    steps = json::parse(text.str());
+  } catch (const std::exception& e) {
+    throw Error("script " + file.string() + ": " + e.what());
+  }
+  return PlayScript(std::move(steps));
+}
+
+PlayScript::PlayScript(json steps) : steps_(std::move(steps)) {
+  if (!steps_.is_array()) throw Error("script: must be a JSON array of steps");
+  for (std::size_t i = 0; i < steps_.size(); ++i) ValidateStep(steps_[i], i);
+}
+
+void PlayScript::Play(engine::App& app, engine::Backend& backend,
+                      const std::function<bool()>& frame) const {
+  Player player(app, backend, frame);
+  for (std::size_t i = 0; i < steps_.size(); ++i) {
+    if (!player.Run(steps_[i], i)) return;
+  }
+}
+
+}  // namespace tarvex::app

@@ -1,0 +1,292 @@
+// Scripted runs of the game: the player's journey as JSON steps, and the events file that tells
+// what the run saw.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/PlayEvents.h"
+#include "app/PlayScript.h"
+#include "core/level/DataSerialize.h"
+#include "core/support/BoardFixture.h"
+#include "engine/base/Device.h"
+#include "engine/sdl/HeadlessBackend.h"
+#include "persistence/CPlayerPrefs.h"
+#include "persistence/Config.h"
+#include "persistence/ConfigController.h"
+#include "rules/ContrastStrategy.h"
+#include "rules/CurrencyController.h"
+#include "rules/TimeStrategy.h"
+#include "scene/MainController.h"
+#include "screens/Dialog.h"
+#include "screens/GameMaster.h"
+#include "screens/Utils.h"
+#include "support/TestApp.h"
+
+namespace tarvex {
+namespace {
+
+using nlohmann::json;
+
+struct CommandResult {
+  int exitCode;
+  std::string output;
+};
+
+CommandResult RunCommand(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return {-1, ""};
+  char buffer[512];
+  while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+  int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+// Kept in the file's key order, so a line compares as written.
+std::vector<nlohmann::ordered_json> ReadEvents(const std::filesystem::path& file) {
+  std::vector<nlohmann::ordered_json> events;
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) events.push_back(nlohmann::ordered_json::parse(line));
+  return events;
+}
+
+// The events of the given kinds, in order, as compact text for readable failures.
+std::vector<std::string> Only(const std::vector<nlohmann::ordered_json>& events,
+                              std::vector<std::string> kinds) {
+  std::vector<std::string> out;
+  for (const auto& e : events) {
+    for (const std::string& k : kinds) {
+      if (e["event"] == k) out.push_back(e.dump());
+    }
+  }
+  return out;
+}
+
+// The first-visit level solved with its own recorded moves.
+json SolveSteps(const std::filesystem::path& levelFile) {
+  json level = json::parse(std::ifstream(levelFile));
+  json steps = json::array();
+  for (const json& m : level["moves"]) {
+    int fx = m["fromPosition"]["x"].get<int>(), fy = m["fromPosition"]["y"].get<int>();
+    int dx = m["toPosition"]["x"].get<int>() - fx, dy = m["toPosition"]["y"].get<int>() - fy;
+    const char* dir = dx > 0 ? "Right" : dx < 0 ? "Left" : dy > 0 ? "Up" : "Down";
+    steps.push_back({{"slide", {fx, fy}}, {"dir", dir}});
+  }
+  return steps;
+}
+
+class ScriptedPlay : public ::testing::Test {
+ protected:
+  ScriptedPlay() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "tarvex-script-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot create a temporary directory";
+    root_ = pattern;
+  }
+  ~ScriptedPlay() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+
+  std::filesystem::path Write(const std::string& name, const std::string& text) const {
+    std::ofstream(root_ / name) << text;
+    return root_ / name;
+  }
+
+  // Runs `steps` headless on the test's data dir; the events land in `events`.
+  CommandResult Play(const json& steps, const std::string& extra = "",
+                     const std::string& events = "events.jsonl") const {
+    auto script = Write("script.json", steps.dump());
+    return RunCommand(std::string(TARVEX_EXE) + " play --headless --script " + script.string() +
+                      " --data-dir " + (root_ / "data").string() + " --events " +
+                      (root_ / events).string() + " " + extra);
+  }
+
+  std::vector<nlohmann::ordered_json> Events(const std::string& name = "events.jsonl") const {
+    return ReadEvents(root_ / name);
+  }
+
+  std::filesystem::path root_;
+};
+
+const std::filesystem::path kFirstLevel =
+    std::filesystem::path(TARVEX_CONTENT_DIR) / "ContrastResources25/Star/World_0/Level_0.json";
+
+TEST_F(ScriptedPlay, FirstVisitSolvesTheFirstLevelAndNextOpensTheFollowing) {
+  json steps = json::array({{{"wait", 5}}});
+  for (const json& s : SolveSteps(kFirstLevel)) steps.push_back(s);
+  steps.push_back({{"wait", 6}});
+  steps.push_back({{"tap", "DialogController/WinDialog/Panel/ButtonNext"}});
+  steps.push_back({{"wait", 2}});
+  auto r = Play(steps);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+
+  std::vector<std::string> expected = {
+      R"({"event":"scene","index":0})",
+      R"({"event":"scene","index":6})",
+      R"({"event":"scene","index":9})",
+      R"({"event":"level","outcome":"complete","mode":"Star","world":0,"level":0,"levelScore":3})",
+      R"({"event":"level","outcome":"ballToGoal","mode":"Star","world":0,"level":0,"levelScore":3})",
+      R"({"event":"dialog","type":"Win","open":true})",
+      R"({"event":"scene","index":9})",
+  };
+  EXPECT_EQ(Only(Events(), {"scene", "level", "dialog"}), expected);
+}
+
+TEST_F(ScriptedPlay, ABallRunOffTheTrackOpensTheFailedDialog) {
+  Level level = testing::MakeLevel(
+      {
+          ".   .   NLR",
+          "SR  .   GL",
+          ".   .   .",
+      },
+      Level::LevelMode::Moving);
+  auto file = Write("runoff.json", DataSerialize::Serialize(level));
+  auto r = Play(json::array({{{"wait", 12}}}), "--level " + file.string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  auto seen = Only(Events(), {"level", "dialog"});
+  ASSERT_FALSE(seen.empty());
+  EXPECT_NE(seen.front().find(R"("outcome":"failed")"), std::string::npos) << seen.front();
+  EXPECT_EQ(seen.back(), R"({"event":"dialog","type":"Failed","open":true})");
+}
+
+TEST_F(ScriptedPlay, BackOnTheGameScreenOpensPauseAndAgainClosesIt) {
+  auto r = Play(json::array(
+      {{{"wait", 5}}, {{"back", true}}, {{"wait", 1}}, {{"back", true}}, {{"wait", 1}}}));
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  std::vector<std::string> expected = {
+      R"({"event":"dialog","type":"Pause","open":true})",
+      R"({"event":"dialog","type":"Pause","open":false})",
+  };
+  EXPECT_EQ(Only(Events(), {"dialog"}), expected);
+}
+
+TEST_F(ScriptedPlay, BadScriptsAndLevelsExitWithTwoAndSayWhy) {
+  auto noLevel = Write("bad-level.json", R"({"size":3})");
+  struct Case {
+    const char* name;
+    std::string script;
+    std::string extra;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"missing node", R"([{"wait":1},{"tap":"HomeController/Page/noSuchButton"}])", "",
+       R"(script step 1: no active node "HomeController/Page/noSuchButton")"},
+      {"not JSON", "[{", "", "script "},
+      {"not an array", R"({"wait":1})", "", "must be a JSON array"},
+      {"unknown step", R"([{"jump":true}])", "", "script step 0: unknown step"},
+      {"bad slide", R"([{"slide":[1,1],"dir":"Sideways"}])", "", "script step 0: slide needs"},
+      {"board step off the game screen", R"([{"slide":[1,1],"dir":"Up"}])", "",
+       "script step 0: no game screen"},
+      {"bad level file", R"([{"wait":1}])", "--level " + noLevel.string(), "level file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto script = Write("case.json", c.script);
+    auto r = RunCommand(std::string(TARVEX_EXE) + " play --headless --script " + script.string() +
+                        " --data-dir " + (root_ / "data").string() + " " + c.extra);
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+  }
+}
+
+TEST_F(ScriptedPlay, ProgressSurvivesQuittingAndPlayContinuesThere) {
+  json first = json::array({{{"wait", 5}}});
+  for (const json& s : SolveSteps(kFirstLevel)) first.push_back(s);
+  first.push_back({{"wait", 6}});
+  first.push_back({{"quit", true}});
+  auto r = Play(first, "", "first.jsonl");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+
+  // Home now stays on screen; its Play button opens the level after the one passed, which its own
+  // moves then solve.
+  json second =
+      json::array({{{"wait", 7}}, {{"tap", "HomeController/Page/playButton"}}, {{"wait", 2}}});
+  for (const json& s : SolveSteps(kFirstLevel.parent_path() / "Level_1.json")) second.push_back(s);
+  second.push_back({{"wait", 6}});
+  auto again = Play(second, "", "second.jsonl");
+  ASSERT_EQ(again.exitCode, 0) << again.output;
+  std::vector<std::string> expected = {
+      R"({"event":"scene","index":0})",
+      R"({"event":"scene","index":6})",
+      R"({"event":"scene","index":9})",
+      R"({"event":"level","outcome":"complete","mode":"Star","world":0,"level":1,"levelScore":3})",
+  };
+  auto seen = Only(Events("second.jsonl"), {"scene", "level"});
+  ASSERT_GE(seen.size(), expected.size());
+  seen.resize(expected.size());
+  EXPECT_EQ(seen, expected);
+}
+
+// The skip control is not on the board in the world modes, so the game screen is asked for the
+// skip dialog directly and the script answers it.
+TEST(ScriptedSkip, ThePaidSkipChargesGemsAndCompletesOrRefusesWithTheToast) {
+  const int cost = 20;  // Config/settings.json
+  struct Case {
+    const char* name;
+    int gems;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"enough gems",
+       25,
+       {R"({"event":"dialog","type":"SkipLevel","open":true})", R"({"event":"gems","balance":5})",
+        R"({"event":"level","outcome":"complete","mode":"Star","world":0,"level":0,"levelScore":0})",
+        R"({"event":"level","outcome":"ballToGoal","mode":"Star","world":0,"level":0,"levelScore":0})",
+        R"({"event":"dialog","type":"SkipLevel","open":false})",
+        R"({"event":"dialog","type":"Win","open":true})"}},
+      {"one gem short",
+       cost - 1,
+       {R"({"event":"dialog","type":"SkipLevel","open":true})",
+        R"({"event":"toast","text":"You don't have enough gems"})"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      testing::TestApp t;
+      engine::Device::SetHeadless(true);
+      GameMaster::Ensure();
+      t.App().Scenes().LoadScene(0);
+      t.StepSeconds(5);
+      ASSERT_NE(MainController::instance, nullptr);
+      ASSERT_EQ(ConfigController::Config().skipLevelCost, cost);
+      CurrencyController::SetBalance(c.gems);
+      auto events = t.DataDir() / "events.jsonl";
+      {
+        app::PlayEvents recorder(events, t.App());
+        MainController::instance->SkipLevel();
+        t.StepSeconds(0.5f);
+        app::PlayScript script(json::array(
+            {{{"tap", "DialogController/SkipLevelDialog/Panel/ButtonYes"}}, {{"wait", 1.5}}}));
+        script.Play(t.App(), t.Backend(), [&] {
+          t.StepFrames(1);
+          return true;
+        });
+      }
+      EXPECT_EQ(Only(ReadEvents(events), {"gems", "level", "dialog", "toast"}), c.expected);
+    }
+    engine::Device::ResetForTest();
+    GameMaster::ResetForTest();
+    Dialog::ResetForTest();
+    Config::ResetForTest();
+    ConfigController::ResetForTest();
+    CPlayerPrefs::ResetForTest();
+    CurrencyController::ResetForTest();
+    Corvane::Strategy::ContrastStrategy::ResetForTest();
+    Corvane::Strategy::TimeStrategy::ResetForTest();
+    Zentrik::Utils::ResetForTest();
+  }
+}
+
+}  // namespace
+}  // namespace tarvex
