@@ -1,6 +1,11 @@
 #include "app/PlaySession.h"
 
 #include <chrono>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -51,6 +56,24 @@ bool HasDisplay() {
     return v && *v;
   };
   return set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+// Milliseconds since this process was started, from the kernel's record of its start.
+double MillisecondsSinceProcessStart() {
+  std::ifstream stat("/proc/self/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  // The command name may hold spaces; the fields after its closing parenthesis are plain.
+  auto close = text.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  // starttime is the 22nd field overall, the 20th after the name.
+  for (int i = 0; i < 20 && fields >> field; ++i) {
+  }
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  double startedMs = std::stod(field) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+  return now.tv_sec * 1000.0 + now.tv_nsec / 1e6 - startedMs;
 }
 
 void PrintHeadlessHint() {
@@ -139,6 +162,13 @@ int RunPlay(const PlayOptions& options, const std::filesystem::path& executable)
           level ? Corvane::Strategy::ContrastStrategy::UI::GetSceneIndex(kGameScene) : 0);
     }
     auto started = std::chrono::steady_clock::now();
+    // Once the first frame is on screen, say how long start-up took.
+    engine::Subscription firstFrame = app.AddFrameHook([&app, &firstFrame] {
+      if (app.FrameCount() < 1) return;
+      engine::Log::Info("first frame on screen {:.0f} ms after the process started",
+                        MillisecondsSinceProcessStart());
+      firstFrame.Reset();
+    });
     // Frames of 1/60 s: virtual when headless, paced by vsync otherwise.
     int limit =
         options.seconds ? static_cast<int>(*options.seconds / engine::App::kFrameTime + 0.5f) : -1;
