@@ -254,7 +254,8 @@ class Runner {
     line["currentStarCollected"] = board_->currentStarCollected();
     line["challengeLevelIndex"] = board_->challengeLevelIndex();
     line["challengeScore"] = board_->challengeScore();
-    line["time"] = app_.Time();
+    // Game time to the microsecond: the clock is a float, and its last digits are noise.
+    line["time"] = std::round(app_.TimePrecise() * 1e6) / 1e6;
   }
 
   ordered_json Final() const {
