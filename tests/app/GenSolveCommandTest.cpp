@@ -10,23 +10,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/RunCommand.h"
+
 namespace tarvex {
 namespace {
 
-struct CommandResult {
-  int exitCode;
-  std::string out;
-};
-
-CommandResult RunTarvex(const std::string& args) {
-  std::string out;
-  FILE* pipe = popen((std::string(TARVEX_EXE) + " " + args + " 2>/dev/null").c_str(), "r");
-  if (!pipe) return {-1, ""};
-  char buffer[4096];
-  while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
-  int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+// The game binary with `args`; what it says on stderr stays out of the output.
+testing::CommandResult RunTarvex(const std::string& args) {
+  return testing::RunCommand(std::string(TARVEX_EXE) + " " + args, true);
 }
+
 
 std::filesystem::path WriteTemp(const std::string& name, const std::string& text) {
   auto path = std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "-" + name);
@@ -39,21 +32,21 @@ TEST(GenCommand, SameSeedGivesTheSameLevelByteForByte) {
   auto a = RunTarvex(args);
   auto b = RunTarvex(args);
   ASSERT_EQ(a.exitCode, 0);
-  EXPECT_EQ(a.out, b.out);
-  auto level = nlohmann::json::parse(a.out);
+  EXPECT_EQ(a.output, b.output);
+  auto level = nlohmann::json::parse(a.output);
   EXPECT_EQ(level["size"], 5);
   EXPECT_EQ(level["maps"].size(), 25u);
   EXPECT_EQ(level["mode"], 1);
-  EXPECT_NE(RunTarvex("gen --seed 8 --size 5 --mode Star --move-count 40").out, a.out);
+  EXPECT_NE(RunTarvex("gen --seed 8 --size 5 --mode Star --move-count 40").output, a.output);
 }
 
 TEST(SolveCommand, AnUnscrambledLevelNeedsNoMoves) {
   auto gen = RunTarvex("gen --seed 3 --size 4 --move-count 0");
   ASSERT_EQ(gen.exitCode, 0);
-  auto file = WriteTemp("tarvex-solved.json", gen.out);
+  auto file = WriteTemp("tarvex-solved.json", gen.output);
   auto solved = RunTarvex("solve " + file.string());
   ASSERT_EQ(solved.exitCode, 0);
-  auto result = nlohmann::json::parse(solved.out);
+  auto result = nlohmann::json::parse(solved.output);
   EXPECT_TRUE(result["solvable"]);
   EXPECT_TRUE(result["optimal"]);
   EXPECT_EQ(result["moves"], 0);
@@ -63,9 +56,9 @@ TEST(SolveCommand, AnUnscrambledLevelNeedsNoMoves) {
 TEST(SolveCommand, ScrambledLevelSolvesWithinItsScramble) {
   auto gen = RunTarvex("gen --seed 11 --size 4 --move-count 6");
   ASSERT_EQ(gen.exitCode, 0);
-  auto level = nlohmann::json::parse(gen.out);
-  auto file = WriteTemp("tarvex-scrambled.json", gen.out);
-  auto result = nlohmann::json::parse(RunTarvex("solve " + file.string() + " --max-seconds 20").out);
+  auto level = nlohmann::json::parse(gen.output);
+  auto file = WriteTemp("tarvex-scrambled.json", gen.output);
+  auto result = nlohmann::json::parse(RunTarvex("solve " + file.string() + " --max-seconds 20").output);
   EXPECT_TRUE(result["solvable"]);
   EXPECT_LE(result["moves"].get<int>(), level["targetMove"].get<int>());
   EXPECT_EQ(result["solution"].size(), result["moves"].get<size_t>());

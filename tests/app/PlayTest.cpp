@@ -12,25 +12,14 @@
 #include "engine/sdl/HeadlessBackend.h"
 #include "engine/ui/Text.h"
 #include "screens/LoadingController.h"
+#include "support/RunCommand.h"
 #include "support/TestApp.h"
 
 namespace tarvex {
 namespace {
 
-struct CommandResult {
-  int exitCode;
-  std::string output;
-};
+using testing::RunCommand;
 
-CommandResult RunCommand(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return {-1, ""};
-  char buffer[512];
-  while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-  int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
 
 TEST(LoadingScene, ShowsTitleAndCountsProgressToOneHundred) {
   testing::TestApp t({.startScene = 0});

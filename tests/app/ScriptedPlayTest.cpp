@@ -29,27 +29,17 @@
 #include "screens/Dialog.h"
 #include "screens/GameMaster.h"
 #include "screens/Utils.h"
+#include "support/RunCommand.h"
 #include "support/TestApp.h"
 
 namespace tarvex {
 namespace {
 
+using testing::CommandResult;
+using testing::RunCommand;
+
 using nlohmann::json;
 
-struct CommandResult {
-  int exitCode;
-  std::string output;
-};
-
-CommandResult RunCommand(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return {-1, ""};
-  char buffer[512];
-  while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-  int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
 
 // Kept in the file's key order, so a line compares as written.
 std::vector<nlohmann::ordered_json> ReadEvents(const std::filesystem::path& file) {
