@@ -81,17 +81,24 @@ std::string SetList() {
   return names;
 }
 
+// The folder and the plan a command works on; false (after saying why) when either is missing.
+template <typename Plan>
+bool CheckTarget(const std::optional<fs::path>& dir, const Plan& plan, const std::string& only) {
+  if (!dir) {
+    std::cerr << "tarvex content: cannot find the content folder; name it with --content\n";
+    return false;
+  }
+  if (!plan) {
+    std::cerr << "tarvex content: unknown set " << only << " (one of " << SetList() << ")\n";
+    return false;
+  }
+  return true;
+}
+
 int Build(const ContentArgs& args) {
   auto dir = ContentDir(args.content);
   auto plan = PlanFor(args.only);
-  if (!dir) {
-    std::cerr << "tarvex content: cannot find the content folder; name it with --content\n";
-    return 2;
-  }
-  if (!plan) {
-    std::cerr << "tarvex content: unknown set " << args.only << " (one of " << SetList() << ")\n";
-    return 2;
-  }
+  if (!CheckTarget(dir, plan, args.only)) return 2;
   try {
     CatalogueBuilder::Options options;
     options.seed = args.seed;
@@ -112,14 +119,7 @@ int Build(const ContentArgs& args) {
 int Verify(const ContentArgs& args) {
   auto dir = ContentDir(args.content);
   auto plan = PlanFor(args.only);
-  if (!dir) {
-    std::cerr << "tarvex content: cannot find the content folder; name it with --content\n";
-    return 2;
-  }
-  if (!plan) {
-    std::cerr << "tarvex content: unknown set " << args.only << " (one of " << SetList() << ")\n";
-    return 2;
-  }
+  if (!CheckTarget(dir, plan, args.only)) return 2;
   CatalogueVerifier::Options options;
   options.jobs = args.jobs;
   auto progress = std::make_shared<Progress>("verifying");

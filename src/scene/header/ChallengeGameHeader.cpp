@@ -15,8 +15,6 @@ namespace tarvex {
 namespace {
 constexpr engine::Color kTitle{255, 255, 255, 255};
 constexpr engine::Color kLabel{240, 207, 143, 255};
-constexpr float kGrow = 1.2f;
-constexpr float kGrowTime = 0.1f;
 }  // namespace
 
 std::function<engine::Decimal()>& ChallengeGameHeader::BestScoreSource() {
@@ -87,22 +85,7 @@ void ChallengeGameHeader::SetCurrentLevel(int value) {
     args.push_back(number);
     text = fmt::vformat(Localize("Level {0}"), args);
   }
-  if (levelAnimation_) levelAnimation_->Kill();
-  textLevel_->SetLocalScale(1.0f);
-  engine::TweenPtr grow = engine::DOScale(*textLevel_, kGrow, kGrowTime);
-  grow->SetEase(engine::Ease::InOutSine);
-  engine::TweenPtr shrink = engine::DOScale(*textLevel_, 1.0f, kGrowTime);
-  shrink->SetEase(engine::Ease::InOutSine);
-  engine::NodeRef<engine::Text> target(textLevel_);
-  auto sequence = engine::Sequence::Create();
-  sequence->Append(grow)
-      .AppendCallback([target, text] {
-        if (target) target->SetString(text);
-      })
-      .Append(shrink);
-  sequence->SetLink(this);
-  sequence->SetEase(engine::Ease::Linear);
-  levelAnimation_ = sequence;
+  GameHeader::GrowAndShow(*this, *textLevel_, text, levelAnimation_);
 }
 
 void ChallengeGameHeader::Init(float time) {

@@ -37,8 +37,7 @@ GameHeader::GameHeader() : engine::Node("GameHeader") {
   textLevel_->SetAlignment(engine::HAlign::Left, engine::VAlign::Middle);
 
   for (int i = 0; i < 3; ++i) {
-    starTransforms_[i] =
-        Create<engine::Image>(fmt::format("Star{}", i), "Art/Stars/star_slot.svg");
+    starTransforms_[i] = Create<engine::Image>(fmt::format("Star{}", i), "Art/Stars/star_slot.svg");
     starTransforms_[i]->SetSize({72, 72});
     starTransforms_[i]->SetRaycastTarget(false);
     starTransforms_[i]->SetLocalPosition({300.0f + 84.0f * i, 80});
@@ -151,22 +150,27 @@ void GameHeader::SetRemainMove(int value) {
 }
 
 void GameHeader::UpdateRemainMoveText(const std::string& text) {
-  if (remainAnimation_) remainAnimation_->Kill();
-  textRemain_->SetLocalScale(1.0f);
-  engine::TweenPtr grow = engine::DOScale(*textRemain_, kGrow, kGrowTime);
+  GrowAndShow(*this, *textRemain_, text, remainAnimation_);
+}
+
+void GameHeader::GrowAndShow(engine::Node& owner, engine::Text& label, const std::string& text,
+                             engine::TweenPtr& animation) {
+  if (animation) animation->Kill();
+  label.SetLocalScale(1.0f);
+  engine::TweenPtr grow = engine::DOScale(label, kGrow, kGrowTime);
   grow->SetEase(engine::Ease::InOutSine);
-  engine::TweenPtr shrink = engine::DOScale(*textRemain_, 1.0f, kGrowTime);
+  engine::TweenPtr shrink = engine::DOScale(label, 1.0f, kGrowTime);
   shrink->SetEase(engine::Ease::InOutSine);
+  engine::NodeRef<engine::Text> target(&label);
   auto sequence = engine::Sequence::Create();
-  engine::NodeRef<engine::Text> target(textRemain_);
   sequence->Append(grow)
       .AppendCallback([target, text] {
         if (target) target->SetString(text);
       })
       .Append(shrink);
-  sequence->SetLink(this);
+  sequence->SetLink(&owner);
   sequence->SetEase(engine::Ease::Linear);
-  remainAnimation_ = sequence;
+  animation = sequence;
 }
 
 std::vector<engine::Node*> GameHeader::StarTransforms() const {

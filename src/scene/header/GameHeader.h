@@ -22,6 +22,10 @@ class GameHeader : public engine::Node, public IGameHeader {
   GameHeader();
 
   // One line of header text in a box of its own, centred.
+  // Grows `label` to 1.2 in 0.1 s, puts `text`, shrinks back in 0.1 s (in-out sine), replacing
+  // the animation held in `animation`; the animation dies with `owner`.
+  static void GrowAndShow(engine::Node& owner, engine::Text& label, const std::string& text,
+                          engine::TweenPtr& animation);
   static engine::Text* AddText(engine::Node& parent, const std::string& name, engine::Vec2 box,
                                float fontSize, bool bold, engine::Color color);
 
