@@ -1,18 +1,110 @@
-// Challenge run rules: time limits along the chain and the score that accrues while the ball
-// rolls.
+// Challenge run rules: the chain drawn from the pool, time limits along the chain, the score that
+// accrues while the ball rolls, the day's and all-time best scores and their rewards.
+#include "rules/ChallengeStrategy.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <string>
 #include <vector>
 
-#include "rules/ChallengeStrategy.h"
+#include "core/level/DataSerialize.h"
+#include "core/level/LevelData.h"
+#include "engine/base/DateTime.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/base/Resources.h"
+#include "persistence/Config.h"
+#include "persistence/DataManager.h"
+#include "rules/CurrencyController.h"
+#include "rules/RulesStoreFixture.h"
+#include "rules/TimeStrategy.h"
+#include "services/lifecycle/InvokeController.h"
 
 namespace tarvex::Corvane::Strategy {
 namespace {
 
+using engine::DateTime;
+using engine::Decimal;
+using LevelStatusAnalytics::LevelStatus;
+using Manage::DataManager;
 using P = TileDefs::Path;
 using Move = BallDefs::MoveType;
 using Acce = BallDefs::AccelerateType;
+using Status = ChallengeStrategy::AllLevelPassedStatus;
+using Item = CurrencyController::Item;
+
+Decimal D(const char* text) { return *Decimal::Parse(text); }
+
+class ChallengeStrategyTest : public tarvex::testing::RulesStoreFixture {
+ protected:
+  void SetUp() override {
+    RulesStoreFixture::SetUp();
+    engine::Log::SetQuiet(true);
+    ResetAll();
+    engine::Resources::SetContentRoot(TARVEX_CONTENT_DIR);
+  }
+  void TearDown() override {
+    ResetAll();
+    engine::Resources::ResetForTest();
+    engine::Log::SetQuiet(false);
+    RulesStoreFixture::TearDown();
+  }
+  static void ResetAll() {
+    InvokeController::Instance().ResetForTest();
+    ChallengeStrategy::ResetForTest();
+    TimeStrategy::ResetForTest();
+    CurrencyController::ResetForTest();
+    Config::ResetForTest();
+    engine::Random::ResetForTest();
+  }
+
+  // A start of the game as the start-up object runs it: the rules first, then the clock.
+  static void Start(const DateTime& now) {
+    ChallengeStrategy::Initialize();
+    TimeStrategy::Initialize(now);
+    TimeStrategy::UpdateTime(now);
+  }
+  // The next process over the same data dir; `pause` says whether the last one saved on its way
+  // to the background or was killed.
+  void Restart(const DateTime& now, bool pause = true) {
+    if (pause) InvokeController::Instance().OnPause();
+    Reopen();
+    ResetAll();
+    Start(now);
+  }
+
+  const DateTime day1{2025, 3, 17, 9, 30, 0, 0, 60};
+  const DateTime day2{2025, 3, 18, 8, 0, 0, 0, 60};
+};
+
+// ---- before Initialize ----
+
+TEST_F(ChallengeStrategyTest, EverythingStoredIsNeutralBeforeInitialize) {
+  EXPECT_TRUE(ChallengeStrategy::GetChallengeLevels().empty());
+  // The score formula reads nothing stored, so level tools can score a run without the rules.
+  EXPECT_EQ(
+      ChallengeStrategy::CalculateScore(Move::Normal, Acce::Normal, {P::Left, P::Right}, 1, 0, 20),
+      Decimal(6));
+  EXPECT_EQ(ChallengeStrategy::CalculateStarScore(), Decimal::FromParts(75, 1));
+  EXPECT_FALSE(ChallengeStrategy::UpdateScore(500));
+  EXPECT_FALSE(ChallengeStrategy::AllLevelPass());
+  EXPECT_EQ(ChallengeStrategy::GetLevelPassedStatus(), Status::None);
+  auto [need, recent, best, allTime] = ChallengeStrategy::GetScores();
+  EXPECT_EQ(need, Decimal(0));
+  EXPECT_EQ(recent, Decimal(0));
+  EXPECT_EQ(best, Decimal(0));
+  EXPECT_EQ(allTime, Decimal(0));
+
+  int balance = CurrencyController::GetBalance();
+  ChallengeStrategy::Reward();
+  EXPECT_EQ(CurrencyController::GetBalance(), balance);
+  EXPECT_EQ(CurrencyController::ItemCount(Item::Hint), 0);
+  EXPECT_FALSE(Store().HasKey(DataManager::kChallengeInfo));
+}
+
+// ---- time limits and score increments ----
 
 TEST(ChallengeStrategyTime, FollowsTheDifficultyBands) {
   struct Case {
@@ -44,11 +136,13 @@ TEST(ChallengeStrategyTime, FollowsTheDifficultyBands) {
   }
 }
 
+using ChallengeStrategyScore = ChallengeStrategyTest;
+
 float Score(Move move, Acce acce, std::vector<P> paths, float delta, float time, float total = 20) {
   return ChallengeStrategy::CalculateScore(move, acce, paths, delta, time, total).ToFloat();
 }
 
-TEST(ChallengeStrategyScore, WholeTilesAtFullTimeFactor) {
+TEST_F(ChallengeStrategyScore, WholeTilesAtFullTimeFactor) {
   struct Case {
     std::vector<P> paths;
     float points;
@@ -64,7 +158,7 @@ TEST(ChallengeStrategyScore, WholeTilesAtFullTimeFactor) {
   }
 }
 
-TEST(ChallengeStrategyScore, BallFactorOnMovingLevels) {
+TEST_F(ChallengeStrategyScore, BallFactorOnMovingLevels) {
   std::vector<P> straight{P::Left, P::Right};
   EXPECT_FLOAT_EQ(Score(Move::MovingMode, Acce::Normal, straight, 1, 0), 6 * 0.6f);
   EXPECT_FLOAT_EQ(Score(Move::MovingMode, Acce::Acce, straight, 1, 0), 6 * 0.8f);
@@ -73,7 +167,7 @@ TEST(ChallengeStrategyScore, BallFactorOnMovingLevels) {
   EXPECT_FLOAT_EQ(Score(Move::Normal, Acce::Acce, straight, 1, 0), 6);
 }
 
-TEST(ChallengeStrategyScore, TimeFactorFallsWithTimeUsed) {
+TEST_F(ChallengeStrategyScore, TimeFactorFallsWithTimeUsed) {
   std::vector<P> straight{P::Left, P::Right};
   auto factor = [&](float time) {
     return Score(Move::Normal, Acce::Normal, straight, 1, time) / 6;
@@ -87,9 +181,245 @@ TEST(ChallengeStrategyScore, TimeFactorFallsWithTimeUsed) {
   EXPECT_NEAR(factor(40), 0.3f, 1e-6);
 }
 
-TEST(ChallengeStrategyScore, PartOfATileAndStars) {
+TEST_F(ChallengeStrategyScore, PartOfATileAndStars) {
   EXPECT_FLOAT_EQ(Score(Move::Normal, Acce::Normal, {P::Left, P::Up}, 0.25f, 0), 9 * 0.25f);
-  EXPECT_EQ(ChallengeStrategy::CalculateStarScore(), engine::Decimal::FromParts(75, 1));
+  EXPECT_EQ(ChallengeStrategy::CalculateStarScore(), Decimal::FromParts(75, 1));
+}
+
+// ---- the day's scores and rewards ----
+
+class ChallengeRunScores : public ChallengeStrategyTest {
+ protected:
+  void SetUp() override {
+    ChallengeStrategyTest::SetUp();
+    ChallengeStrategy::Initialize();
+  }
+};
+
+TEST_F(ChallengeRunScores, RunScoresRaiseTheThresholdOnlyWhenReached) {
+  struct Case {
+    const char* score;
+    bool reward;
+    const char* need;
+    const char* recent;
+    const char* best;
+  };
+  const Case cases[] = {
+      {"250.04", true, "300", "250.0", "250.0"},  // first past 200: next multiple of 100 above
+      {"260", false, "300", "260", "260"},        // a better day's best, still short of 300
+      {"120", false, "300", "120", "260"},        // a worse run only changes the recent score
+      {"300", true, "400", "300", "300"},         // exactly the threshold counts
+      {"651.25", true, "700", "651.2", "651.2"},  // halves round to the even digit
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.score);
+    EXPECT_EQ(ChallengeStrategy::UpdateScore(D(c.score)), c.reward);
+    auto [need, recent, best, allTime] = ChallengeStrategy::GetScores();
+    EXPECT_EQ(need, D(c.need));
+    EXPECT_EQ(recent, D(c.recent));
+    EXPECT_EQ(best, D(c.best));
+    EXPECT_EQ(allTime, D(c.best));
+  }
+}
+
+TEST_F(ChallengeRunScores, RecentScoreIsRoundedToOnePlace) {
+  EXPECT_FALSE(ChallengeStrategy::UpdateScore(D("99.96")));
+  EXPECT_EQ(ChallengeStrategy::GetScores().recentScore.ToString(), "100.0");
+  EXPECT_EQ(ChallengeStrategy::GetScores().allTimeBest, Decimal(100));
+}
+
+TEST_F(ChallengeStrategyTest, AllLevelsRewardIsPaidOnceADay) {
+  Start(day1);
+  const int balance = CurrencyController::GetBalance();
+  EXPECT_EQ(ChallengeStrategy::GetChallengeRewardCount(true), std::make_pair(50, 0));
+  EXPECT_EQ(ChallengeStrategy::GetChallengeRewardCount(false), std::make_pair(0, 1));
+
+  ASSERT_TRUE(ChallengeStrategy::AllLevelPass());
+  EXPECT_EQ(ChallengeStrategy::GetLevelPassedStatus(), Status::Passed);
+  ChallengeStrategy::Reward();
+  EXPECT_EQ(ChallengeStrategy::GetLevelPassedStatus(), Status::Collected);
+  EXPECT_EQ(CurrencyController::GetBalance(), balance + 50);
+  EXPECT_EQ(CurrencyController::ItemCount(Item::Hint), 0);
+
+  // A second pass the same day earns only the item reward of a good score.
+  EXPECT_FALSE(ChallengeStrategy::AllLevelPass());
+  EXPECT_EQ(ChallengeStrategy::GetLevelPassedStatus(), Status::Collected);
+  ChallengeStrategy::Reward();
+  EXPECT_EQ(CurrencyController::GetBalance(), balance + 50);
+  EXPECT_EQ(CurrencyController::ItemCount(Item::Hint), 1);
+  EXPECT_FALSE(CurrencyController::IsItemFree(Item::Hint));
+}
+
+TEST_F(ChallengeStrategyTest, PaidRewardSurvivesAProcessThatNeverPaused) {
+  Start(day1);
+  ASSERT_TRUE(ChallengeStrategy::AllLevelPass());
+  ChallengeStrategy::Reward();
+  const int balance = CurrencyController::GetBalance();
+
+  Restart(day1, /*pause=*/false);
+  EXPECT_EQ(CurrencyController::GetBalance(), balance);
+  EXPECT_EQ(ChallengeStrategy::GetLevelPassedStatus(), Status::Collected);
+  EXPECT_FALSE(ChallengeStrategy::AllLevelPass());
+}
+
+TEST_F(ChallengeStrategyTest, NewDayStartsAFreshDayRecordAndKeepsTheAllTimeBest) {
+  Start(day1);
+  ASSERT_TRUE(ChallengeStrategy::UpdateScore(D("432.1")));
+  ASSERT_TRUE(ChallengeStrategy::AllLevelPass());
+  ChallengeStrategy::Reward();
+
+  TimeStrategy::UpdateTime(day2);
+  auto [need, recent, best, allTime] = ChallengeStrategy::GetScores();
+  EXPECT_EQ(need, Decimal(200));
+  EXPECT_EQ(recent, Decimal(0));
+  EXPECT_EQ(best, Decimal(0));
+  EXPECT_EQ(allTime, D("432.1"));
+  EXPECT_EQ(ChallengeStrategy::GetLevelPassedStatus(), Status::None);
+  EXPECT_TRUE(ChallengeStrategy::AllLevelPass());
+
+  auto stored = DataManager::LoadChallengeInfo<ChallengeInfo>();
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->dailyInfo.time, day2);
+  EXPECT_EQ(stored->bestScore, D("432.1"));
+}
+
+TEST_F(ChallengeStrategyTest, RecordRoundTripsThroughTheStore) {
+  Start(day1);
+  ASSERT_TRUE(ChallengeStrategy::UpdateScore(D("250.04")));
+  ASSERT_FALSE(ChallengeStrategy::UpdateScore(D("180.5")));
+  ASSERT_TRUE(ChallengeStrategy::AllLevelPass());
+  const auto before = ChallengeStrategy::GetScores();
+
+  Restart(day1);
+  const auto after = ChallengeStrategy::GetScores();
+  EXPECT_EQ(after.rewardNeedScore, before.rewardNeedScore);
+  EXPECT_EQ(after.recentScore, D("180.5"));
+  EXPECT_EQ(after.bestScore, before.bestScore);
+  EXPECT_EQ(after.allTimeBest, before.allTimeBest);
+  EXPECT_EQ(ChallengeStrategy::GetLevelPassedStatus(), Status::Passed);
+
+  // The stored form: decimals as numbers, the status as its integer.
+  std::string text = Store().GetString(DataManager::kChallengeInfo, "");
+  EXPECT_NE(text.find("\"allLevelPassedStatus\":1"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"rewardNeedScore\":300"), std::string::npos) << text;
+}
+
+// ---- chain selection ----
+
+// Boards of `size` whose only special cells are the start and the goal.
+LevelData BoardWith(int size, int start, int goal) {
+  LevelData level;
+  level.mode = Level::LevelMode::Challenge;
+  level.size = size;
+  level.maps.emplace(size * size, TileP{TileDefs::Type::Normal, std::vector<P>{}, false, false});
+  (*level.maps)[start] = TileP{TileDefs::Type::Start, std::vector<P>{P::Up}, false, false};
+  (*level.maps)[goal] = TileP{TileDefs::Type::Goal, std::vector<P>{P::Down}, false, false};
+  return level;
+}
+
+class ChallengeChainTest : public ChallengeStrategyTest {
+ protected:
+  // Pool level `index` of difficulty `difficulty`, told apart by its target.
+  void WritePoolLevel(int difficulty, int index, LevelData level, int tag) {
+    level.targetMove = tag;
+    Level record;
+    LevelData::ToLevel(level, record);
+    WriteContent("Challenge/World_" + std::to_string(difficulty) + "/Level_" +
+                     std::to_string(index) + ".json",
+                 DataSerialize::Serialize(record));
+  }
+};
+
+TEST_F(ChallengeChainTest, RealPoolChainsAreValidAndRepeatable) {
+  ChallengeStrategy::Initialize();
+  engine::Random::Seed(7);
+  std::vector<Level> first = ChallengeStrategy::GetChallengeLevels();
+  // The shipped pool has a level of the right size for every pick.
+  EXPECT_EQ(first.size(), 150u);
+  std::set<std::string> seen;
+  int previousSize = 4;
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    const Level& level = first[i];
+    EXPECT_EQ(level.mode, Level::LevelMode::Challenge);
+    EXPECT_GE(level.size, previousSize) << "position " << i;
+    previousSize = level.size;
+    EXPECT_TRUE(seen.insert(DataSerialize::Serialize(level)).second) << "repeated at " << i;
+  }
+
+  engine::Random::Seed(7);
+  EXPECT_EQ(ChallengeStrategy::GetChallengeLevels(), first);
+}
+
+TEST_F(ChallengeChainTest, PicksFollowTheGoalAndSkipSmallerBoards) {
+  // World 0: one level (its second pick finds nothing), its goal in the top row.
+  WritePoolLevel(0, 0, BoardWith(4, 1, 14), 100);
+  // World 1: a start in the top row meets that goal best; a 3x3 board is never allowed after a
+  // 4x4 one; the third pick finds nothing left.
+  WritePoolLevel(1, 0, BoardWith(4, 2, 5), 201);
+  WritePoolLevel(1, 1, BoardWith(3, 7, 0), 202);
+  WritePoolLevel(1, 2, BoardWith(4, 13, 1), 203);
+  // World 2: a larger board, after which world 3's 4x4 board cannot follow.
+  WritePoolLevel(2, 0, BoardWith(5, 0, 24), 300);
+  WritePoolLevel(3, 0, BoardWith(4, 0, 15), 400);
+  engine::Resources::SetContentRoot(ContentDir());
+
+  std::vector<std::string> warnings;
+  auto previous = engine::Log::SetListener([&](engine::LogLevel level, const std::string& line) {
+    if (level == engine::LogLevel::Warning && line.find("challenge levels") != std::string::npos)
+      warnings.push_back(line);
+  });
+  ChallengeStrategy::Initialize();
+  // The pool loads beside the caller; the first chain waits for it.
+  ChallengeStrategy::GetChallengeLevels();
+  engine::Log::SetListener(previous);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("858"), std::string::npos) << warnings[0];
+
+  for (int seed : {1, 2, 3}) {
+    engine::Random::Seed(seed);
+    std::vector<int> tags;
+    for (const Level& level : ChallengeStrategy::GetChallengeLevels())
+      tags.push_back(level.targetMove);
+    EXPECT_EQ(tags, (std::vector<int>{100, 203, 201, 300})) << "seed " << seed;
+  }
+}
+
+// ---- similarity ----
+
+LevelStatus StateOf(int size, int start, std::vector<std::uint8_t> datas) {
+  LevelStatus status(BoardWith(size, start, start == 0 ? 1 : 0));
+  status.datas = std::move(datas);
+  status.start = static_cast<std::uint8_t>(start);
+  return status;
+}
+
+TEST(ChallengeStrategySimilarity, ComparesCellsAsStoredUnderMirrorAndTurns) {
+  // 3x3, index = row * 3 + column, rows from the bottom; the start sits where a mirror and the
+  // two turns all move it somewhere else.
+  const LevelStatus base = StateOf(3, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+  const std::vector<std::uint8_t> mirrored{7, 8, 9, 4, 5, 6, 1, 2, 3};
+  // Cell i holds base's cell at the turned index.
+  const std::vector<std::uint8_t> clockwise{7, 4, 1, 8, 5, 2, 9, 6, 3};
+  const std::vector<std::uint8_t> anticlockwise{3, 6, 9, 2, 5, 8, 1, 4, 7};
+  struct Case {
+    const char* name;
+    LevelStatus other;
+    float similarity;
+  };
+  const Case cases[] = {
+      {"identical", base, 1},
+      {"two cells differ", StateOf(3, 1, {1, 2, 3, 4, 0, 6, 7, 8, 0}), 7.0f / 9},
+      {"mirrored with its start", StateOf(3, 7, mirrored), 1},
+      // The cells moved but the start did not: only the plain comparison counts.
+      {"mirrored cells only", StateOf(3, 1, mirrored), 3.0f / 9},
+      {"turned clockwise", StateOf(3, 3, clockwise), 1},
+      {"turned cells only", StateOf(3, 1, clockwise), 1.0f / 9},
+      {"turned anticlockwise", StateOf(3, 5, anticlockwise), 1},
+      {"another size", StateOf(2, 0, {1, 2, 3, 4}), 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FLOAT_EQ(ChallengeStrategy::CalculateSimilarity(base, c.other), c.similarity) << c.name;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // starting uninitialised.
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -33,6 +34,14 @@ class RulesStoreFixture : public ::testing::Test {
   void Reopen() {
     Store().Save();
     engine::PrefsStore::OpenDefault(dir_ / "prefs.db");
+  }
+
+  // A content folder of the test's own, for levels made up by the test.
+  std::filesystem::path ContentDir() const { return dir_ / "content"; }
+  void WriteContent(const std::string& path, const std::string& text) {
+    std::filesystem::path file = ContentDir() / path;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << text;
   }
 
   std::filesystem::path dir_;
