@@ -18,6 +18,16 @@ engine::Button* DialogButtons::AddRound(engine::Node& panel, const std::string& 
   return button;
 }
 
+void DialogButtons::CentreRow(std::initializer_list<engine::Node*> buttons, float y) {
+  float width = -kCloseSpacing;
+  for (engine::Node* button : buttons) width += button->Size().x + kCloseSpacing;
+  float x = -width / 2;
+  for (engine::Node* button : buttons) {
+    button->SetLocalPosition({x + button->Size().x / 2, y});
+    x += button->Size().x + kCloseSpacing;
+  }
+}
+
 engine::Subscription DialogButtons::GoHome(engine::Button& button) {
   return button.onClick.Subscribe([] {
     Sound::PlayDefaultButton();

@@ -15,20 +15,29 @@ FailedDialog::FailedDialog() : Dialog("FailedDialog") {}
 void FailedDialog::OnCreate() {
   Dialog::OnCreate();
   engine::Node& panel = *Panel();
-  auto* failed = panel.Create<engine::Image>("Failed", "Art/Screens/button_close.svg");
-  failed->SetSize({200, 200});
-  failed->SetLocalPosition({0, 60});
-  auto* home = DialogButtons::AddRound(panel, "ButtonHome", "Art/Screens/button_home.svg", -290);
-  auto* menu = DialogButtons::AddRound(panel, "ButtonMenu", "Art/Screens/button_menu.svg", -130);
-  auto* retry = AddButton("ButtonRetry", Localize("RETRY"), "Art/Dialogs/button_green.svg", 180);
-  clicks_.push_back(DialogButtons::GoHome(*home));
-  clicks_.push_back(DialogButtons::GoLevelList(*menu));
-  clicks_.push_back(DialogButtons::Replay(*retry));
+  failed_ = panel.Create<engine::Image>("Failed", "Art/Screens/button_close.svg");
+  failed_->SetSize({200, 200});
+  failed_->SetLocalPosition({0, 60});
+  home_ = DialogButtons::AddRound(panel, "ButtonHome", "Art/Screens/button_home.svg", -290);
+  menu_ = DialogButtons::AddRound(panel, "ButtonMenu", "Art/Screens/button_menu.svg", -130);
+  retry_ = AddButton("ButtonRetry", Localize("RETRY"), "Art/Dialogs/button_green.svg", 180);
+  clicks_.push_back(DialogButtons::GoHome(*home_));
+  clicks_.push_back(DialogButtons::GoLevelList(*menu_));
+  clicks_.push_back(DialogButtons::Replay(*retry_));
 }
 
 void FailedDialog::OnStart() {
   Dialog::OnStart();
-  SetTitle(LevelTitle::Text(Prefs::currentLevel()));
+  if (Prefs::GetCurrentMode() != Level::LevelMode::Daily) {
+    SetTitle(LevelTitle::Text(Prefs::currentLevel()));
+    return;
+  }
+  // The day's puzzle has no level list; the buttons close up under the title.
+  SetTitle(Localize("Failed !"));
+  failed_->SetActive(false);
+  menu_->SetActive(false);
+  home_->SetActive(true);
+  DialogButtons::CentreRow({home_, retry_}, DialogButtons::kRowY + 80);
 }
 
 }  // namespace tarvex

@@ -1,5 +1,7 @@
 #include "dialogs/WinDialog.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "dialogs/DialogButtons.h"
@@ -9,9 +11,12 @@
 #include "engine/runtime/Timer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "persistence/Config.h"
 #include "persistence/Prefs.h"
+#include "rules/DailyChallengeStrategy.h"
 #include "scene/MainController.h"
+#include "scene/header/Localize.h"
 #include "screens/CUtils.h"
 #include "screens/Sound.h"
 
@@ -20,7 +25,10 @@ namespace {
 constexpr int kGameScene = 4;
 constexpr int kWorldScene = 2;
 constexpr float kStarEdge = 190;
-constexpr float kStarRowY = 40;
+constexpr float kStarRowY = 60;
+// The daily puzzle's reward line, between the stars and the buttons.
+constexpr float kDailyLineY = -95;
+constexpr float kCloseUp = 60;
 
 Sound::Others StarSound(int index) {
   switch (index) {
@@ -40,17 +48,19 @@ void WinDialog::OnCreate() {
   Dialog::OnCreate();
   engine::Node& panel = *Panel();
   // The middle star sits a little higher, as on a podium.
-  starPlaces_ = {engine::Vec2{-230, kStarRowY}, engine::Vec2{0, kStarRowY + 40},
-                 engine::Vec2{230, kStarRowY}};
+  starPlaces_ = {engine::Vec2{-230, 0}, engine::Vec2{0, 40}, engine::Vec2{230, 0}};
+  starBacks_ = panel.Create<engine::Node>("StarBacks");
+  starBacks_->SetLocalPosition({0, kStarRowY});
   for (int i = 0; i < 3; ++i) {
     auto place = starPlaces_[static_cast<std::size_t>(i)];
-    auto* back =
-        panel.Create<engine::Image>("StarBack" + std::to_string(i), "Art/Stars/star_slot.svg");
+    auto* back = starBacks_->Create<engine::Image>("StarBack" + std::to_string(i),
+                                                   "Art/Stars/star_slot.svg");
     back->SetSize({kStarEdge, kStarEdge});
     back->SetLocalPosition(place);
   }
   for (int i = 0; i < 3; ++i) {
-    auto* star = panel.Create<engine::Image>("Star" + std::to_string(i), "Art/Stars/star.svg");
+    auto* star =
+        starBacks_->Create<engine::Image>("Star" + std::to_string(i), "Art/Stars/star.svg");
     star->SetSize({kStarEdge, kStarEdge});
     star->SetLocalPosition(starPlaces_[static_cast<std::size_t>(i)]);
     stars_[static_cast<std::size_t>(i)] = star;
@@ -61,6 +71,23 @@ void WinDialog::OnCreate() {
       DialogButtons::AddRound(panel, "ButtonReplay", "Art/Screens/button_retry.svg", -20);
   buttonNext_ = AddButton("ButtonNext", "NEXT", "Art/Dialogs/button_green.svg", 240);
   buttonNext_->SetSize({300, 130});
+
+  complete_ = AddMessage();
+  complete_->SetName("Complete");
+  complete_->SetSize({700, 120});
+  complete_->SetLocalPosition({0, kDailyLineY});
+  complete_->SetActive(false);
+  item_ = panel.Create<engine::Node>("Item");
+  item_->SetLocalPosition({0, kDailyLineY});
+  auto* icon = item_->Create<engine::Image>("ItemIcon", "Art/Buttons/hint.svg");
+  icon->SetSize({100, 100});
+  icon->SetLocalPosition({-70, 0});
+  textItemCount_ = item_->Create<engine::Text>("TextItemCount");
+  textItemCount_->SetSize({200, 100});
+  textItemCount_->SetLocalPosition({60, 0});
+  textItemCount_->SetStyle(complete_->Style());
+  textItemCount_->SetColor(complete_->TextColor());
+  item_->SetActive(false);
   clicks_.push_back(DialogButtons::GoHome(*buttonHome_));
   clicks_.push_back(DialogButtons::GoLevelList(*buttonMenu_));
   clicks_.push_back(DialogButtons::Replay(*buttonReplay_));
@@ -73,8 +100,34 @@ void WinDialog::OnStart() {
       std::clamp(Prefs::GetCurrentNumStar(Prefs::currentWorld(), Prefs::currentLevel()), 0, 3);
   oldStarCount_ =
       MainController::instance ? std::max(0, MainController::instance->OldStarCount()) : 0;
-  SetTitle(LevelTitle::Text(Prefs::currentLevel()));
+  if (Prefs::GetCurrentMode() == Level::LevelMode::Daily) {
+    ShowDailyResult();
+  } else {
+    SetTitle(LevelTitle::Text(Prefs::currentLevel()));
+  }
   StartStarCountUp();
+}
+
+void WinDialog::ShowDailyResult() {
+  complete_->SetActive(false);
+  float rowY = DialogButtons::kRowY;
+  if (newStarCount_ != 3 && oldStarCount_ != 3) {
+    complete_->SetString(Localize("Collect all three stars to earn the daily reward"));
+    complete_->SetActive(true);
+  } else if (oldStarCount_ == 3) {
+    // Nothing to tell: the stars and buttons close up in the middle.
+    starBacks_->SetLocalPosition({0, kStarRowY + kCloseUp});
+    rowY += kCloseUp;
+  } else {
+    textItemCount_->SetString(
+        fmt::format("× {0}", Corvane::Strategy::DailyChallengeStrategy::rewardItemCount));
+    item_->SetActive(true);
+  }
+  SetTitle(Localize("Complete"));
+  buttonMenu_->SetActive(false);
+  buttonNext_->SetActive(false);
+  buttonHome_->SetActive(true);
+  DialogButtons::CentreRow({buttonHome_, buttonReplay_}, rowY);
 }
 
 void WinDialog::StartStarCountUp() {

@@ -9,6 +9,7 @@
 namespace tarvex::engine {
 class Button;
 class Image;
+class Text;
 }  // namespace tarvex::engine
 
 namespace tarvex {
@@ -29,20 +30,28 @@ class WinDialog : public Dialog {
   int oldStarCount() const { return oldStarCount_; }
   engine::Image* star(int i) const { return stars_[static_cast<std::size_t>(i)]; }
   engine::Button* buttonNext() const { return buttonNext_; }
+  engine::Text* complete() const { return complete_; }
+  engine::Node* item() const { return item_; }
 
   void OnCreate() override;
   void OnStart() override;
 
  private:
+  // The daily puzzle's ending: no next level, and a word on the three-star reward.
+  void ShowDailyResult();
   void StartStarCountUp();
   void LandStar(int index);
 
+  engine::Node* starBacks_ = nullptr;
   std::array<engine::Image*, 3> stars_{};
   std::array<engine::Vec2, 3> starPlaces_{};
   engine::Button* buttonHome_ = nullptr;
   engine::Button* buttonMenu_ = nullptr;
   engine::Button* buttonReplay_ = nullptr;
   engine::Button* buttonNext_ = nullptr;
+  engine::Text* complete_ = nullptr;
+  engine::Node* item_ = nullptr;
+  engine::Text* textItemCount_ = nullptr;
   int newStarCount_ = 0;
   int oldStarCount_ = 0;
   std::vector<engine::Subscription> clicks_;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/InputController.h"
+#include "dialogs/ChallengeResultDialog.h"
 #include "dialogs/FailedDialog.h"
 #include "dialogs/PauseDialog.h"
 #include "dialogs/QuitGameDialog.h"
@@ -47,6 +48,7 @@ void BuildGame(engine::Node& root) {
   dialogs.SetContrastBaseDialog(DialogType::SkipLevel, Make<SkipLevelDialog>());
   dialogs.SetContrastBaseDialog(DialogType::Pause, Make<PauseDialog>());
   dialogs.SetContrastBaseDialog(DialogType::RateGame, Make<RateDialog>());
+  dialogs.SetContrastBaseDialog(DialogType::ChallengeResult, Make<ChallengeResultDialog>());
   root.Create<DialogChecker>();
 }
 

@@ -3,6 +3,8 @@
 #include "core/Board.h"
 #include "core/BoardButton.h"
 #include "core/InputController.h"
+#include "dialogs/ChallengeResurrectPage.h"
+#include "dialogs/RewardAnimationPage.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/App.h"
 #include "engine/runtime/NodeTweens.h"
@@ -12,18 +14,29 @@
 #include "persistence/Config.h"
 #include "persistence/DataManager.h"
 #include "persistence/Prefs.h"
+#include "rules/ChallengeStrategy.h"
 #include "rules/ContrastStrategy.h"
+#include "rules/CurrencyController.h"
+#include "rules/DailyChallengeStrategy.h"
+#include "rules/TimeStrategy.h"
+#include "scene/header/GemCounter.h"
+#include "scene/header/Localize.h"
 #include "screens/CUtils.h"
 #include "screens/DialogController.h"
 #include "screens/Sound.h"
+#include "screens/Toast.h"
 #include "screens/Utils.h"
 
 namespace tarvex {
 namespace {
 using Mode = Level::LevelMode;
+using Corvane::Strategy::ChallengeStrategy;
 using Corvane::Strategy::ContrastStrategy;
+using Corvane::Strategy::DailyChallengeStrategy;
+using Corvane::Strategy::TimeStrategy;
 
 constexpr int kHomeScene = 1;
+constexpr float kNoGemsToast = 2;
 // The board's lower-left corner on the 1080-wide canvas, leaving room for the header above and
 // the control row below.
 constexpr float kBoardBottom = 560;
@@ -33,10 +46,13 @@ std::shared_ptr<Level>& TestLevel() {
   return level;
 }
 
-bool IsWorldMode(Mode mode) {
-  return mode == Mode::Classic || mode == Mode::Star || mode == Mode::Rotation ||
-         mode == Mode::Moving;
+// Every gem counter under `node`, whichever header or page carries it.
+template <typename F>
+void VisitGemCounters(engine::Node& node, const F& visit) {
+  if (auto* counter = dynamic_cast<GemCounter*>(&node)) visit(*counter);
+  for (std::size_t i = 0; i < node.ChildCount(); ++i) VisitGemCounters(*node.Child(i), visit);
 }
+
 }  // namespace
 
 MainController* MainController::instance = nullptr;
@@ -66,6 +82,8 @@ MainController::~MainController() {
 void MainController::OnCreate() {
   BaseController::OnCreate();
   instance = this;
+  UpdateTempDayInfo();
+  UpdateTempDailyChallengeInfo();
   SetPivot({0, 0});
   SetStretch();
   engine::Vec2 canvas =
@@ -114,6 +132,9 @@ void MainController::OnCreate() {
     if (DialogController* dialogs = DialogController::instance())
       dialogs->ShowDialog(DialogType::Pause, DialogShow::REPLACE_CURRENT);
   }));
+  // Until there is a shop to send the player to, a hint they cannot pay for says why.
+  controls_.push_back(board_->onOpenShop.Subscribe(
+      [] { Toast::ShowMessage(Localize("You don't have enough gems"), kNoGemsToast); }));
   controls_.push_back(board_->replayButton()->onClick.Subscribe([] {
     Sound::PlayDefaultButton();
     CUtils::ReloadScene(true);
@@ -121,16 +142,30 @@ void MainController::OnCreate() {
 }
 
 std::shared_ptr<Level> MainController::ChooseLevel() {
-  if (TestLevel()) return TestLevel();
-  Mode mode = Prefs::GetCurrentMode();
-  if (!IsWorldMode(mode)) {
-    // The challenge chain and the daily puzzle come from rules this build does not carry.
-    engine::Log::Error("The {} mode cannot be played in this build", Level::ModeName(mode));
-    return nullptr;
+  if (TestLevel()) {
+    // A tried-out challenge level is a run of one.
+    if (PlayMode() == Mode::Challenge) board_->SetChallengeLevels({*TestLevel()});
+    return TestLevel();
+  }
+  switch (PlayMode()) {
+    case Mode::Challenge: {
+      std::vector<Level> levels = ChallengeStrategy::GetChallengeLevels();
+      if (levels.empty()) return nullptr;
+      auto first = std::make_shared<Level>(levels.front());
+      board_->SetChallengeLevels(std::move(levels));
+      return first;
+    }
+    case Mode::Daily: {
+      const engine::DateTime today = TimeStrategy::Time();
+      oldStarCount_ = std::max(0, DailyChallengeStrategy::GetDayLevelScore(today));
+      return DailyChallengeStrategy::GetDayLevelData(today);
+    }
+    default:
+      break;
   }
   int world = Prefs::currentWorld();
   int level = Prefs::currentLevel();
-  auto record = ContrastStrategy::StarLevel::GetLevel(mode, world, level);
+  auto record = ContrastStrategy::StarLevel::GetLevel(PlayMode(), world, level);
   if (!record) return nullptr;
   oldStarCount_ = Prefs::GetNumStar(world, level);
   Prefs::setContinuePlayMode(Prefs::currentMode());
@@ -139,12 +174,32 @@ std::shared_ptr<Level> MainController::ChooseLevel() {
   return record;
 }
 
+Level::LevelMode MainController::PlayMode() const {
+  return TestLevel() ? TestLevel()->mode : Prefs::GetCurrentMode();
+}
+
+void MainController::UpdateTempDayInfo() {
+  tempDayInfo_ = DailyChallengeStrategy::GetDayInfo(TimeStrategy::Time());
+}
+
+void MainController::UpdateTempDailyChallengeInfo() {
+  const engine::DateTime today = TimeStrategy::Time();
+  tempDailyCollectCount_ =
+      static_cast<int>(DailyChallengeStrategy::GetStarCollectDay(today).size());
+  tempRewardInfos_ = DailyChallengeStrategy::GetRewardInfos(today);
+}
+
+bool MainController::IsShowDailyCollectAnim() const {
+  return static_cast<int>(DailyChallengeStrategy::GetStarCollectDay(TimeStrategy::Time()).size()) !=
+         tempDailyCollectCount_;
+}
+
 void MainController::OnStart() {
   BaseController::OnStart();
   Zentrik::Utils::SetMusic();
   std::shared_ptr<Level> level = ChooseLevel();
   if (!level) {
-    engine::Log::Error("No level to play at {} world {} level {}; back to the home screen",
+    engine::Log::Error("No level to play in {} at world {} level {}; back to the home screen",
                        Prefs::currentMode(), Prefs::currentWorld(), Prefs::currentLevel());
     CUtils::LoadScene(kHomeScene, true);
     return;
@@ -178,10 +233,31 @@ bool MainController::AtFrontier() const { return Prefs::currentLevel() == Prefs:
 void MainController::OnComplete() {
   isComplete_ = true;
   DisableGameInput();
-  Mode mode = Prefs::GetCurrentMode();
-  if (IsWorldMode(mode) && !TestLevel()) CompleteWorldLevel(mode);
-  PlayConfetti();
+  SetCurrencyBallanceUpdateEnable(false);
   ReportOutcome("complete");
+  switch (PlayMode()) {
+    case Mode::Challenge:
+      board_->StopTimeProgressBar();
+      // The next level of the run follows once the ball is home.
+      if (!board_->IsAllChallengeLevelPassed()) return;
+      break;
+    case Mode::Daily:
+      if (!TestLevel()) CompleteDailyLevel();
+      break;
+    default:
+      if (!TestLevel()) CompleteWorldLevel(PlayMode());
+      break;
+  }
+  PlayConfetti();
+}
+
+void MainController::CompleteDailyLevel() {
+  const BoardDefs::LevelScore score = board_->GetLevelScore();
+  if (score == BoardDefs::LevelScore::Star3 && oldStarCount_ != 3) {
+    CurrencyController::AddItems(CurrencyController::Item::Hint,
+                                 DailyChallengeStrategy::rewardItemCount);
+  }
+  DailyChallengeStrategy::CompleteChallenge(TimeStrategy::Time(), score);
 }
 
 void MainController::CompleteWorldLevel(Mode mode) {
@@ -217,18 +293,88 @@ void MainController::PlayConfetti() {
 
 void MainController::OnBallToGoal() {
   ReportOutcome("ballToGoal");
-  if (!IsWorldMode(Prefs::GetCurrentMode())) return;
-  ShowDialogLater(static_cast<int>(DialogType::Win));
-  if (Sound* sound = Sound::Instance()) sound->Play(Sound::Others::Win);
+  if (PlayMode() != Mode::Challenge) {
+    ShowDialogLater(static_cast<int>(DialogType::Win));
+    if (Sound* sound = Sound::Instance()) sound->Play(Sound::Others::Win);
+    return;
+  }
+  if (!board_->IsAllChallengeLevelPassed()) {
+    board_->NextChallengeLevel();
+    return;
+  }
+  const engine::Decimal score = RunScore();
+  // Both rules must hear of the run, whichever of them pays.
+  const bool allPass = ChallengeStrategy::AllLevelPass();
+  const bool better = ChallengeStrategy::UpdateScore(score);
+  if (allPass || better) {
+    ShowChallengeRewardPage(allPass, false, false);
+  } else {
+    ShowDialogLater(static_cast<int>(DialogType::ChallengeResult));
+  }
 }
 
 void MainController::OnFailed() {
   isFailed_ = true;
   DisableGameInput();
+  SetCurrencyBallanceUpdateEnable(false);
   ReportOutcome("failed");
+  if (PlayMode() != Mode::Challenge) return;
+  board_->Pause(challengeFailedPauseId);
+  board_->StopTimeProgressBar();
+  if (ChallengeStrategy::UpdateScore(RunScore())) {
+    ShowChallengeRewardPage(false, false, true);
+  } else {
+    ShowChallengeResurrectPage(false);
+  }
 }
 
-void MainController::OnBallDestroy() { ShowDialogLater(static_cast<int>(DialogType::Failed)); }
+void MainController::OnBallDestroy() {
+  // A lost challenge level offers its second chance instead.
+  if (PlayMode() != Mode::Challenge) ShowDialogLater(static_cast<int>(DialogType::Failed));
+}
+
+engine::Decimal MainController::RunScore() const {
+  engine::Decimal score;
+  int levelPassed = 0;
+  board_->TryGetChallengeScoreAndLevelPassed(score, levelPassed);
+  return score;
+}
+
+void MainController::Later(bool immediate, std::function<void()> step) {
+  if (immediate) {
+    step();
+  } else {
+    engine::Timer::Schedule(this, kDialogDelay, std::move(step));
+  }
+}
+
+void MainController::ShowChallengeResurrectPage(bool immediate) {
+  Later(immediate, [this] {
+    auto* page = Create<ChallengeResurrectPage>();
+    challengeResurrectPage_ = page;
+    page->Init([this] { OnChallengeStop(); }, [this] { OnChallengeResurrect(); });
+    ShowBackground(true);
+    page->Show();
+  });
+}
+
+void MainController::ShowChallengeRewardPage(bool allPass, bool immediate, bool showResurrectPage) {
+  ChallengeStrategy::Reward();
+  Later(immediate, [this, allPass, showResurrectPage] {
+    auto* page = Create<RewardAnimationPage>();
+    rewardAnimationPage_ = page;
+    page->Init(ChallengeStrategy::GetChallengeRewardCount(allPass), [this, showResurrectPage] {
+      ShowBackground(false);
+      if (showResurrectPage) {
+        ShowChallengeResurrectPage(true);
+      } else if (DialogController* dialogs = DialogController::instance()) {
+        dialogs->ShowDialog(DialogType::ChallengeResult, DialogShow::REPLACE_CURRENT);
+      }
+    });
+    ShowBackground(true);
+    page->Show();
+  });
+}
 
 void MainController::ShowDialogLater(int type) {
   engine::Timer::Schedule(this, kDialogDelay, [type] {
@@ -259,6 +405,7 @@ void MainController::ResetComplete() {
   isComplete_ = false;
   isFailed_ = false;
   game_->SetBlocksRaycasts(true);
+  SetCurrencyBallanceUpdateEnable(true);
 }
 
 void MainController::ShowBackground(bool show) {
@@ -269,6 +416,36 @@ void MainController::ShowBackground(bool show) {
       .OnComplete([background, show] {
         if (background && !show) background->SetBlocksRaycasts(false);
       });
+}
+
+void MainController::OnChallengeStop() {
+  ShowBackground(false);
+  if (DialogController* dialogs = DialogController::instance())
+    dialogs->ShowDialog(DialogType::ChallengeResult, DialogShow::REPLACE_CURRENT);
+}
+
+void MainController::OnChallengeResurrect() {
+  ShowBackground(false);
+  ResetComplete();
+  board_->ResurrectLevel();
+  board_->Resume(challengeFailedPauseId);
+  confetti_->Stop();
+}
+
+engine::Node& MainController::SceneRoot() {
+  engine::Node* root = this;
+  while (root->Parent()) root = root->Parent();
+  return *root;
+}
+
+void MainController::SetCurrencyBallanceUpdateEnable(bool enable) {
+  VisitGemCounters(SceneRoot(),
+                   [enable](GemCounter& counter) { counter.Ballance().SetEnableUpdate(enable); });
+}
+
+void MainController::CurrencyBallanceUpdate() {
+  VisitGemCounters(SceneRoot(),
+                   [](GemCounter& counter) { counter.Ballance().ForceUpdateBalance(); });
 }
 
 engine::Vec2 MainController::GetHintButtonPosition() const {

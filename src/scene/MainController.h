@@ -1,14 +1,20 @@
 #pragma once
 // The game screen: picks the level from the player's position, hands it to the board and turns
 // the board's outcomes into progress and the dialogs that end a level.
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/IBoardListener.h"
 #include "core/level/Level.h"
+#include "engine/base/Decimal.h"
 #include "engine/base/Event.h"
 #include "engine/base/Math.h"
+#include "engine/runtime/Node.h"
+#include "rules/DailyChallengeInfo.h"
 #include "screens/BaseController.h"
 
 namespace tarvex::engine {
@@ -65,6 +71,28 @@ class MainController : public BaseController, public IBoardListener {
   engine::Vec2 GetHintButtonPosition() const;
   engine::Node* GetRubyRegion() const;
 
+  // The two outcomes of the challenge resurrect offer.
+  void OnChallengeStop();
+  void OnChallengeResurrect();
+
+  // Gem counters hold still while reward gems fly to them.
+  void EnableCurrencyBallanceUpdate() { SetCurrencyBallanceUpdateEnable(true); }
+  void DisableCurrencyBallanceUpdate() { SetCurrencyBallanceUpdateEnable(false); }
+  void CurrencyBallanceUpdate();
+
+  // Today's daily puzzle as it stood when the screen opened; the daily dialogs compare with it
+  // to tell what changed, and take it again once they have shown the change.
+  void UpdateTempDayInfo();
+  void UpdateTempDailyChallengeInfo();
+  bool IsShowDailyCollectAnim() const;
+  const std::optional<Corvane::Strategy::DailyChallengeDayInfo>& TempDayInfo() const {
+    return tempDayInfo_;
+  }
+  int TempDailyCollectCount() const { return tempDailyCollectCount_; }
+  const std::map<int, Corvane::Strategy::RewardInfo>& TempRewardInfos() const {
+    return tempRewardInfos_;
+  }
+
   int OldStarCount() const { return oldStarCount_; }
   bool isComplete() const { return isComplete_; }
   bool isFailed() const { return isFailed_; }
@@ -81,10 +109,20 @@ class MainController : public BaseController, public IBoardListener {
   // Whether the current level is the one the player has to pass next in its world.
   bool AtFrontier() const;
   std::shared_ptr<Level> ChooseLevel();
+  // The mode of the level on the board: the player's, or a tried-out level's own.
+  Level::LevelMode PlayMode() const;
+  void CompleteDailyLevel();
+  engine::Decimal RunScore() const;
+  // Runs `step` now or after the dialog delay.
+  void Later(bool immediate, std::function<void()> step);
+  void ShowChallengeResurrectPage(bool immediate);
+  void ShowChallengeRewardPage(bool allPass, bool immediate, bool showResurrectPage);
   void DisableGameInput();
   void CompleteWorldLevel(Level::LevelMode mode);
   void LevelPassedHandler(Level::LevelMode mode, int world, int level, int levelScore);
   void ShowDialogLater(int type);
+  void SetCurrencyBallanceUpdateEnable(bool enable);
+  engine::Node& SceneRoot();
   void PlayConfetti();
   void ReportOutcome(const char* outcome) const;
 
@@ -92,6 +130,11 @@ class MainController : public BaseController, public IBoardListener {
   engine::Node* game_ = nullptr;
   engine::Image* groupBackground_ = nullptr;
   engine::ParticleEmitter* confetti_ = nullptr;
+  engine::NodeRef<engine::Node> challengeResurrectPage_;
+  engine::NodeRef<engine::Node> rewardAnimationPage_;
+  std::optional<Corvane::Strategy::DailyChallengeDayInfo> tempDayInfo_;
+  int tempDailyCollectCount_ = 0;
+  std::map<int, Corvane::Strategy::RewardInfo> tempRewardInfos_;
   int oldStarCount_ = 0;
   bool isComplete_ = false;
   bool isFailed_ = false;

@@ -6,7 +6,9 @@
 #include "engine/runtime/App.h"
 #include "persistence/CPlayerPrefs.h"
 #include "persistence/Config.h"
+#include "rules/ChallengeStrategy.h"
 #include "rules/ContrastStrategy.h"
+#include "rules/DailyChallengeStrategy.h"
 #include "rules/TimeStrategy.h"
 #include "screens/Music.h"
 #include "screens/Sound.h"
@@ -78,14 +80,19 @@ void GameMaster::OnStart() {
 }
 
 void GameMaster::LateInit() {
+  using Corvane::Strategy::ChallengeStrategy;
   using Corvane::Strategy::ContrastStrategy;
+  using Corvane::Strategy::DailyChallengeStrategy;
   using Corvane::Strategy::TimeStrategy;
   ++S().startUps;
   const engine::DateTime now = engine::DateTime::Now();
   Config::Init();
   // The analytics service and the localization tables start here once they exist.
   ContrastStrategy::Initialize(PlatformUtility::SystemLanguage());
-  // The other rule classes initialise here, after the variant rules they read.
+  // The other rule classes follow the variant rules they read; achievements, ball skins, the
+  // daily reward and attribution join them with their features.
+  DailyChallengeStrategy::Initialize();
+  ChallengeStrategy::Initialize();
   TimeStrategy::Initialize(now);
   TimeStrategy::UpdateTime(now);
 }

@@ -8,6 +8,7 @@
 #include "persistence/Config.h"
 #include "persistence/ConfigController.h"
 #include "persistence/Prefs.h"
+#include "rules/ChallengeStrategy.h"
 #include "rules/TimeStrategy.h"
 #include "scene/FlowStyle.h"
 #include "scene/header/Localize.h"
@@ -24,6 +25,12 @@ constexpr int kWorldScene = 2;
 constexpr int kGameScene = 4;
 constexpr float kModeTop = 40;
 constexpr float kModePitch = 190;
+// With the challenge row the page closes up.
+constexpr float kTightScale = 0.97f;
+constexpr float kTightPlayY = 300;
+constexpr float kTightTitleY = 690;
+constexpr float kTightModeTop = 110;
+constexpr float kTightModePitch = 167;
 
 const char* ModeName(int index) {
   switch (index) {
@@ -75,13 +82,15 @@ void HomeController::OnCreate() {
 
   modes_ = page->Create<engine::Node>("modes");
   modes_->SetLocalPosition({0, kModeTop});
-  AddModeButton("Classic", "CLASSIC", CLASSIC, 0);
-  AddModeButton("Star", "STAR", STAR, -kModePitch);
-  AddModeButton("Rotation", "ROTATION", ROTATION, -2 * kModePitch);
-  AddModeButton("Moving", "MOVING", MOVING, -3 * kModePitch);
-  // The challenge row waits for the challenge rules to be switched on for this player.
+  AddModeButton(*modes_, "Classic", "CLASSIC", CLASSIC);
+  AddModeButton(*modes_, "Star", "STAR", STAR);
+  AddModeButton(*modes_, "Rotation", "ROTATION", ROTATION);
+  AddModeButton(*modes_, "Moving", "MOVING", MOVING);
+  // The challenge row shows only where the challenge rules are on for this player.
   challengeModeLine_ = modes_->Create<engine::Node>("challengeModeLine");
+  AddModeButton(*challengeModeLine_, "Challenge", "CHALLENGE", CHALLENGE);
   challengeModeLine_->SetActive(false);
+  LayoutModes(kModePitch);
 
   auto* buttons = page->Create<engine::Node>("buttons");
   buttons->SetLocalPosition({0, -780});
@@ -93,18 +102,40 @@ void HomeController::OnCreate() {
   sound->SetLocalPosition({90, 0});
 }
 
-engine::Button* HomeController::AddModeButton(const std::string& name, const std::string& label,
-                                              int index, float y) {
-  auto* button = modes_->Create<engine::Button>(name, "Art/Screens/button_wide.svg");
+engine::Button* HomeController::AddModeButton(engine::Node& parent, const std::string& name,
+                                              const std::string& label, int index) {
+  // The timed run stands apart from the four level modes.
+  const bool challenge = index == CHALLENGE;
+  auto* button = parent.Create<engine::Button>(
+      name, challenge ? "Art/Screens/button_wide_green.svg" : "Art/Screens/button_wide.svg");
   button->SetSize({680, 152});
-  button->SetLocalPosition({0, y});
-  FlowStyle::AddText(*button, "Label", Localize(label), 68, FlowStyle::kBrown, {560, 110});
+  FlowStyle::AddText(*button, "Label", Localize(label), 68,
+                     challenge ? FlowStyle::kCream : FlowStyle::kBrown, {560, 110});
+  modeButtons_.push_back(button);
   clicks_.push_back(button->onClick.Subscribe([this, index] { OnClick(index); }));
   return button;
 }
 
+void HomeController::LayoutModes(float pitch) {
+  for (std::size_t i = 0; i < modeButtons_.size(); ++i)
+    modeButtons_[i]->SetLocalPosition({0, -pitch * static_cast<float>(i)});
+}
+
+void HomeController::UpdateContrastUI() {
+  if (!Corvane::Strategy::ChallengeStrategy::IsInitialized()) return;
+  // Both looks share this page, so both close up to make room for the fifth mode.
+  playButton_->SetLocalScale(kTightScale);
+  playButton_->SetLocalPosition({0, kTightPlayY});
+  title_->SetLocalPosition({0, kTightTitleY});
+  modes_->SetLocalScale(kTightScale);
+  modes_->SetLocalPosition({0, kTightModeTop});
+  LayoutModes(kTightModePitch);
+  challengeModeLine_->SetActive(true);
+}
+
 void HomeController::OnStart() {
   BaseController::OnStart();
+  UpdateContrastUI();
   engine::Vec2 rest = playButton_->LocalPosition();
   playButton_->SetLocalPosition(rest - engine::Vec2{kSlide, 0});
   engine::DOLocalMoveX(*playButton_, rest.x, kSlideSeconds)

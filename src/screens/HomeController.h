@@ -28,6 +28,8 @@ class HomeController : public BaseController {
 
   void OnClick(int index);
   void OnPlayClick();
+  // Makes room for the challenge row when the challenge rules are on.
+  void UpdateContrastUI();
 
   engine::Button* playButton() const { return playButton_; }
   engine::Node* modes() const { return modes_; }
@@ -38,13 +40,16 @@ class HomeController : public BaseController {
   void OnUpdate(float dt) override;
 
  private:
-  engine::Button* AddModeButton(const std::string& name, const std::string& label, int index,
-                                float y);
+  engine::Button* AddModeButton(engine::Node& parent, const std::string& name,
+                                const std::string& label, int index);
+  void LayoutModes(float pitch);
 
   engine::Button* playButton_ = nullptr;
   engine::Node* title_ = nullptr;
   engine::Node* modes_ = nullptr;
   engine::Node* challengeModeLine_ = nullptr;
+  // Top to bottom; the last is the challenge row's.
+  std::vector<engine::Button*> modeButtons_;
   std::vector<engine::Subscription> clicks_;
 };
 

@@ -22,8 +22,10 @@
 #include "persistence/CPlayerPrefs.h"
 #include "persistence/Config.h"
 #include "persistence/ConfigController.h"
+#include "rules/ChallengeStrategy.h"
 #include "rules/ContrastStrategy.h"
 #include "rules/CurrencyController.h"
+#include "rules/DailyChallengeStrategy.h"
 #include "rules/TimeStrategy.h"
 #include "scene/MainController.h"
 #include "screens/Dialog.h"
@@ -39,7 +41,6 @@ using testing::CommandResult;
 using testing::RunCommand;
 
 using nlohmann::json;
-
 
 // Kept in the file's key order, so a line compares as written.
 std::vector<nlohmann::ordered_json> ReadEvents(const std::filesystem::path& file) {
@@ -274,6 +275,8 @@ TEST(ScriptedSkip, ThePaidSkipChargesGemsAndCompletesOrRefusesWithTheToast) {
     CurrencyController::ResetForTest();
     Corvane::Strategy::ContrastStrategy::ResetForTest();
     Corvane::Strategy::TimeStrategy::ResetForTest();
+    Corvane::Strategy::ChallengeStrategy::ResetForTest();
+    Corvane::Strategy::DailyChallengeStrategy::ResetForTest();
     Zentrik::Utils::ResetForTest();
   }
 }

@@ -186,10 +186,9 @@ TEST_F(Headers, ChallengeLevelTextAndStoredCounters) {
   EXPECT_EQ(header->BestMove(), 3);
   EXPECT_TRUE(header->StarTransforms().empty());
 
-  ChallengeGameHeader::SetBestScoreSource([] { return *engine::Decimal::Parse("31.5"); });
+  // The all-time best of the challenge rules; none before they start.
   header->UpdateBestScore();
-  EXPECT_EQ(header->textBest()->String(), "31.5");
-  ChallengeGameHeader::SetBestScoreSource({});
+  EXPECT_EQ(header->textBest()->String(), "0");
 }
 
 TEST_F(Headers, ChallengeBarRunsOnlyBetweenResumeAndPauseOrStop) {

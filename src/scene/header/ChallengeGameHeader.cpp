@@ -1,13 +1,13 @@
 #include "scene/header/ChallengeGameHeader.h"
 
-#include "scene/header/GemCounter.h"
-
 #include <fmt/args.h>
 #include <fmt/format.h>
 
 #include "engine/runtime/NodeTweens.h"
 #include "engine/runtime/Sequence.h"
+#include "rules/ChallengeStrategy.h"
 #include "scene/header/GameHeader.h"
+#include "scene/header/GemCounter.h"
 #include "scene/header/Localize.h"
 
 namespace tarvex {
@@ -16,15 +16,6 @@ namespace {
 constexpr engine::Color kTitle{255, 255, 255, 255};
 constexpr engine::Color kLabel{240, 207, 143, 255};
 }  // namespace
-
-std::function<engine::Decimal()>& ChallengeGameHeader::BestScoreSource() {
-  static std::function<engine::Decimal()> source;
-  return source;
-}
-
-void ChallengeGameHeader::SetBestScoreSource(std::function<engine::Decimal()> source) {
-  BestScoreSource() = std::move(source);
-}
 
 ChallengeGameHeader::ChallengeGameHeader() : engine::Node("ChallengeGameHeader") {
   SetSize(GameHeader::headerSize);
@@ -108,8 +99,7 @@ void ChallengeGameHeader::SetScore(engine::Decimal score) {
 }
 
 void ChallengeGameHeader::UpdateBestScore() {
-  engine::Decimal best = BestScoreSource() ? BestScoreSource()() : engine::Decimal();
-  textBest_->SetString(best.ToString());
+  textBest_->SetString(Corvane::Strategy::ChallengeStrategy::GetScores().allTimeBest.ToString());
 }
 
 void ChallengeGameHeader::Resume() {

@@ -1,7 +1,6 @@
 #pragma once
 // The header of a challenge run: the running score, the best score and the draining time bar.
 // The move counters are kept but not shown.
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,9 +18,6 @@ namespace tarvex {
 class ChallengeGameHeader : public engine::Node, public IGameHeader {
  public:
   ChallengeGameHeader();
-
-  // Where the all-time best score comes from (the challenge rules); 0 until it is set.
-  static void SetBestScoreSource(std::function<engine::Decimal()> source);
 
   void SetWorldName(const std::string& value) override;
   std::string WorldName() const override { return worldName_; }
@@ -64,8 +60,6 @@ class ChallengeGameHeader : public engine::Node, public IGameHeader {
   Corvane::UI::TimeProgressBar* timeProgressBar() const { return timeProgressBar_; }
 
  private:
-  static std::function<engine::Decimal()>& BestScoreSource();
-
   std::string worldName_;
   int currentLevel_ = 0;
   int currentMove_ = 0;

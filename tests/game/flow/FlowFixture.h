@@ -21,8 +21,10 @@
 #include "persistence/CPlayerPrefs.h"
 #include "persistence/Config.h"
 #include "persistence/ConfigController.h"
+#include "rules/ChallengeStrategy.h"
 #include "rules/ContrastStrategy.h"
 #include "rules/CurrencyController.h"
+#include "rules/DailyChallengeStrategy.h"
 #include "rules/TimeStrategy.h"
 #include "scene/FlowScenes.h"
 #include "scene/MainController.h"
@@ -101,7 +103,7 @@ class FlowTest : public ::testing::Test {
   void Open(int scene, const std::function<void()>& prepare = {}) {
     Close();
     ResetProcess();
-    app_ = std::make_unique<TestApp>(TestApp::Options{});
+    app_ = std::make_unique<TestApp>(appOptions_);
     engine::Resources::SetContentRoot(content_);
     // Pages the game opens are only recorded.
     engine::Device::SetHeadless(true);
@@ -109,6 +111,10 @@ class FlowTest : public ::testing::Test {
     engine::PrefsStore::OpenDefault(data_ / "prefs.db");
     RegisterFlowScenes(app_->App().Scenes());
     if (prepare) prepare();
+    // The start-up object runs its start before the first screen does, as after the loading
+    // screen.
+    GameMaster::Ensure();
+    app_->StepFrames(1);
     app_->App().Scenes().LoadScene(scene);
     app_->StepSeconds(0.5f);
   }
@@ -149,6 +155,8 @@ class FlowTest : public ::testing::Test {
     CurrencyController::ResetForTest();
     Corvane::Strategy::ContrastStrategy::ResetForTest();
     Corvane::Strategy::TimeStrategy::ResetForTest();
+    Corvane::Strategy::ChallengeStrategy::ResetForTest();
+    Corvane::Strategy::DailyChallengeStrategy::ResetForTest();
     Zentrik::Utils::ResetForTest();
   }
 
@@ -159,6 +167,8 @@ class FlowTest : public ::testing::Test {
   }
 
   TestApp& app() { return *app_; }
+  // Long plays draw on a small surface: the software rasteriser is most of a frame's cost.
+  void UseSmallSurface() { appOptions_ = {.width = 135, .height = 240}; }
   int ActiveScene() const { return app_->App().Scenes().activeSceneIndex(); }
   Board* board() const {
     return MainController::instance ? MainController::instance->board() : nullptr;
@@ -194,6 +204,7 @@ class FlowTest : public ::testing::Test {
  private:
   std::filesystem::path root_, content_, data_;
   std::unique_ptr<TestApp> app_;
+  TestApp::Options appOptions_;
 };
 
 }  // namespace tarvex::testing

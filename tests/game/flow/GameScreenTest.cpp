@@ -200,6 +200,22 @@ TEST_F(GameScreen, ASkipChargesTheConfiguredGemsOrRefusesWithANotice) {
   }
 }
 
+TEST_F(GameScreen, AHintThePlayerCannotPayForSaysSo) {
+  AddLevel(Mode::Classic, 0, 0, kOneSlide);
+  OpenLevel("Classic", 0, 0);
+  // After start-up, which gives a new player a first hint.
+  using Item = CurrencyController::Item;
+  CurrencyController::AddItems(Item::Hint, -CurrencyController::ItemCount(Item::Hint));
+  CurrencyController::SetBalance(CurrencyController::ItemPrice(Item::Hint) - 1);
+  board()->OnClickHint();
+  app().StepFrames(2);
+  EXPECT_FALSE(board()->hintShowing());
+  EXPECT_EQ(CurrencyController::GetBalance(), CurrencyController::ItemPrice(Item::Hint) - 1);
+  ASSERT_NE(Toast::instance(), nullptr);
+  EXPECT_TRUE(Toast::instance()->isShowing());
+  EXPECT_EQ(Toast::instance()->messageTransform()->String(), "You don't have enough gems");
+}
+
 TEST_F(GameScreen, SkippingAPassedLevelIsFree) {
   AddLevel(Mode::Classic, 0, 2, kOneSlide);
   OpenLevel("Classic", 0, 2, [] {

@@ -14,8 +14,10 @@
 #include "persistence/CPlayerPrefs.h"
 #include "persistence/Config.h"
 #include "persistence/ConfigController.h"
+#include "rules/ChallengeStrategy.h"
 #include "rules/ContrastStrategy.h"
 #include "rules/CurrencyController.h"
+#include "rules/DailyChallengeStrategy.h"
 #include "rules/TimeStrategy.h"
 #include "screens/Dialog.h"
 #include "screens/GameMaster.h"
@@ -61,6 +63,8 @@ inline void ResetScreenStatics() {
   Zentrik::Utils::ResetForTest();
   ContrastStrategy::ResetForTest();
   TimeStrategy::ResetForTest();
+  ChallengeStrategy::ResetForTest();
+  DailyChallengeStrategy::ResetForTest();
   Config::ResetForTest();
   ConfigController::ResetForTest();
   CPlayerPrefs::ResetForTest();

@@ -1,0 +1,89 @@
+#include "dialogs/ChallengeResultDialog.h"
+
+#include "dialogs/ChallengeResurrectButton.h"
+#include "dialogs/DialogButtons.h"
+#include "dialogs/InlineItemMessage.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "rules/ChallengeStrategy.h"
+#include "scene/MainController.h"
+#include "scene/header/Localize.h"
+
+namespace tarvex {
+namespace {
+using Corvane::Strategy::ChallengeStrategy;
+
+constexpr engine::Color kLabel{146, 98, 46, 255};
+constexpr engine::Color kScore{92, 58, 24, 255};
+const InlineItemMessage::Colours kColours{"#217C00", "#217C00"};
+}  // namespace
+
+ChallengeResultDialog::ChallengeResultDialog() : Dialog("ChallengeResultDialog") {
+  setDialogType(DialogType::ChallengeResult);
+  setEnableAd(true);
+}
+
+engine::Text* ChallengeResultDialog::AddScore(const char* name, const std::string& label,
+                                              engine::Vec2 at, float fontSize) {
+  engine::Node& panel = *Panel();
+  auto* caption = panel.Create<engine::Text>(std::string(name) + "Label");
+  engine::TextStyle style;
+  style.size = 36;
+  caption->SetStyle(style);
+  caption->SetColor(kLabel);
+  caption->SetSize({380, 50});
+  caption->SetBestFit(true, 20, 36);
+  caption->SetLocalPosition(at + engine::Vec2{0, fontSize / 2 + 24});
+  caption->SetString(label);
+  auto* value = panel.Create<engine::Text>(name);
+  style.size = fontSize;
+  style.bold = true;
+  value->SetStyle(style);
+  value->SetColor(kScore);
+  value->SetSize({380, fontSize + 10});
+  value->SetLocalPosition(at);
+  return value;
+}
+
+void ChallengeResultDialog::OnCreate() {
+  Dialog::OnCreate();
+  engine::Node& panel = *Panel();
+  textScore_ = AddScore("TextScore", Localize("SCORE"), {0, 110}, 84);
+  textTodayBestScore_ = AddScore("TextTodayBestScore", Localize("TODAY'S BEST"), {-210, -20}, 52);
+  textBestScore_ = AddScore("TextBestScore", Localize("BEST"), {210, -20}, 52);
+
+  textReward_ = AddMessage();
+  textReward_->SetName("TextReward");
+  textReward_->SetSize({780, 80});
+  textReward_->SetLocalPosition({0, -100});
+  textReward_->SetBestFit(true, 24, 40);
+  imageItem_ = textReward_->Create<InlineItemMessage>();
+
+  auto* home = DialogButtons::AddRound(panel, "ButtonHome", "Art/Screens/button_home.svg", -290);
+  auto* replay =
+      DialogButtons::AddRound(panel, "ButtonReplay", "Art/Screens/button_retry.svg", -130);
+  resurrectButton_ = panel.Create<ChallengeResurrectButton>();
+  resurrectButton_->SetLocalPosition({180, DialogButtons::kRowY});
+  resurrectButton_->SetResurrectAction([this] { OnResurrect(); });
+  clicks_.push_back(DialogButtons::GoHome(*home));
+  clicks_.push_back(DialogButtons::Replay(*replay));
+}
+
+void ChallengeResultDialog::OnStart() {
+  Dialog::OnStart();
+  SetTitle(Localize("CHALLENGE"));
+  const ChallengeStrategy::Scores scores = ChallengeStrategy::GetScores();
+  textScore_->SetString(scores.recentScore.ToString());
+  textBestScore_->SetString(scores.allTimeBest.ToString());
+  textTodayBestScore_->SetString(scores.bestScore.ToString());
+  imageItem_->SetMessage(Localize("Reach {0} points today to win {1}"),
+                         scores.rewardNeedScore.ToString(), ChallengeStrategy::rewardItemCount,
+                         kColours);
+}
+
+void ChallengeResultDialog::OnResurrect() {
+  Close();
+  if (MainController::instance) MainController::instance->OnChallengeResurrect();
+}
+
+}  // namespace tarvex

@@ -1,0 +1,95 @@
+#include "dialogs/StagedPage.h"
+
+#include "engine/runtime/NodeTweens.h"
+#include "engine/runtime/Sequence.h"
+
+namespace tarvex {
+namespace {
+
+engine::TweenPtr Eased(engine::TweenPtr tween, engine::Ease ease) {
+  tween->SetEase(ease);
+  return tween;
+}
+
+}  // namespace
+
+StagedPage::StagedPage(std::string name) : engine::Node(std::move(name)) {}
+
+void StagedPage::OnCreate() {
+  SetStretch();
+  groupContent_ = Create<engine::Node>("GroupContent");
+  groupContent_->SetStretch();
+}
+
+bool StagedPage::IsClickable() const { return groupContent_->InteractableInHierarchy(); }
+
+void StagedPage::PlayShow(std::function<void()> shown) {
+  if (staging_) staging_->Kill();
+  groupContent_->SetInteractable(false);
+  for (const Stage& stage : stages_) {
+    for (engine::Node* part : stage.pops) {
+      part->SetAlpha(0);
+      part->SetLocalScale(kNearlyNothing);
+    }
+    for (engine::Node* part : stage.fades) part->SetAlpha(0);
+  }
+  auto sequence = engine::Sequence::Create();
+  float lastLanding = 0;
+  for (const Stage& stage : stages_) {
+    sequence->AppendInterval(kShowGap);
+    // Later stages wait for the whole of the one before, fades included.
+    float at = sequence->Duration(false);
+    for (engine::Node* part : stage.pops) {
+      engine::NodeRef<engine::Node> ref(part);
+      sequence->InsertCallback(at, [ref] {
+        if (ref) ref->SetAlpha(1);
+      });
+      sequence->Insert(at,
+                       Eased(engine::DOScale(*part, 1.0f, kPopDuration), engine::Ease::OutBack));
+    }
+    for (engine::Node* part : stage.fades) {
+      sequence->Insert(
+          at, Eased(engine::DOFade(*part, 1.0f, kFadeInDuration), engine::Ease::InOutSine));
+    }
+    if (!stage.pops.empty()) lastLanding = at + kPopDuration;
+  }
+  engine::NodeRef<StagedPage> self(this);
+  sequence->InsertCallback(lastLanding, [self, shown = std::move(shown)] {
+    if (!self) return;
+    self->groupContent_->SetInteractable(true);
+    if (shown) shown();
+  });
+  sequence->SetLink(this);
+  staging_ = sequence;
+}
+
+void StagedPage::PlayHide(std::function<void()> hidden) {
+  if (staging_) staging_->Kill();
+  groupContent_->SetInteractable(false);
+  auto sequence = engine::Sequence::Create();
+  float lastGone = 0;
+  for (const Stage& stage : stages_) {
+    sequence->AppendInterval(kHideGap);
+    float at = sequence->Duration(false);
+    for (engine::Node* part : stage.pops) {
+      engine::NodeRef<engine::Node> ref(part);
+      sequence->Insert(at, Eased(engine::DOScale(*part, kNearlyNothing, kHideDuration),
+                                 engine::Ease::InOutSine));
+      sequence->InsertCallback(at + kHideDuration, [ref] {
+        if (ref) ref->SetAlpha(0);
+      });
+    }
+    for (engine::Node* part : stage.fades) {
+      sequence->Insert(at,
+                       Eased(engine::DOFade(*part, 0.0f, kHideDuration), engine::Ease::InOutSine));
+    }
+    if (!stage.pops.empty()) lastGone = at + kHideDuration;
+  }
+  sequence->InsertCallback(lastGone, [hidden = std::move(hidden)] {
+    if (hidden) hidden();
+  });
+  sequence->SetLink(this);
+  staging_ = sequence;
+}
+
+}  // namespace tarvex

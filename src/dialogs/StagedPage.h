@@ -1,0 +1,50 @@
+#pragma once
+// A full-screen page over the game whose parts come on one stage after another: each stage pops
+// some parts in (out-back from nearly nothing) and fades others, and the page takes presses
+// only once its last pop has landed. Leaving runs the stages again the other way round.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/Node.h"
+#include "engine/runtime/Tween.h"
+
+namespace tarvex {
+
+class StagedPage : public engine::Node {
+ public:
+  static constexpr float kShowGap = 0.25f;
+  static constexpr float kPopDuration = 0.4f;
+  static constexpr float kFadeInDuration = 1.0f;
+  static constexpr float kHideGap = 0.1f;
+  static constexpr float kHideDuration = 0.25f;
+  static constexpr float kNearlyNothing = 0.01f;
+
+  struct Stage {
+    std::vector<engine::Node*> pops;   // the first one's landing ends the show
+    std::vector<engine::Node*> fades;  // faded together with the pops
+  };
+
+  explicit StagedPage(std::string name);
+
+  // The whole page; it takes presses only while fully shown.
+  engine::Node* groupContent() const { return groupContent_; }
+  bool IsClickable() const;
+
+  void OnCreate() override;
+
+ protected:
+  void SetStages(std::vector<Stage> stages) { stages_ = std::move(stages); }
+  // Everything transparent, then the stages in order; `shown` runs when the last stage's first
+  // pop lands, with the page clickable from then on.
+  void PlayShow(std::function<void()> shown);
+  // Not clickable at once; `hidden` runs when the last stage's first part has shrunk away.
+  void PlayHide(std::function<void()> hidden);
+
+ private:
+  engine::Node* groupContent_ = nullptr;
+  std::vector<Stage> stages_;
+  engine::TweenPtr staging_;
+};
+
+}  // namespace tarvex
