@@ -1,13 +1,16 @@
 #include "generator/Generator.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <numeric>
 #include <stdexcept>
 #include <string>
 
 #include "engine/base/Random.h"
 #include "generator/DirectionVector.h"
 #include "generator/LevelAnalytics.h"
+#include "generator/ScrambleBoard.h"
 
 namespace tarvex::LevelGenerate {
 namespace {
@@ -24,13 +27,48 @@ bool Contains(const std::vector<T>& items, const T& item) {
   return std::find(items.begin(), items.end(), item) != items.end();
 }
 
+// Runs up to this long are shuffled on the stack.
+constexpr std::size_t kShortRun = 64;
+
+template <typename T>
+void ShuffleWith(const engine::Random::ShuffleSource& source, T* items, std::size_t count);
+
 template <typename T>
 void ShuffleWith(const engine::Random::ShuffleSource& source, std::vector<T>& items) {
-  if (source) {
+  if (source && items.size() <= kShortRun) {
+    ShuffleWith(source, items.data(), items.size());
+  } else if (source) {
     engine::Random::Shuffle(items, source);
   } else {
     engine::Random::Shuffle(items);
   }
+}
+
+// The very permutation engine::Random::Shuffle makes from the same source words (a 128-bit key
+// per item, items in stable key order), without allocating: a scramble shuffles twice a step.
+template <typename T>
+void ShuffleWith(const engine::Random::ShuffleSource& source, T* items, std::size_t count) {
+  if (!source || count > kShortRun) {
+    std::vector<T> copy(items, items + count);
+    ShuffleWith(source, copy);
+    std::move(copy.begin(), copy.end(), items);
+    return;
+  }
+  struct Keyed {
+    unsigned __int128 key;
+    std::size_t index;
+  };
+  std::array<Keyed, kShortRun> keys;
+  for (std::size_t i = 0; i < count; ++i) {
+    const unsigned __int128 high = source();
+    const Keyed keyed{(high << 64) | source(), i};
+    std::size_t j = i;
+    for (; j > 0 && keys[j - 1].key > keyed.key; --j) keys[j] = keys[j - 1];
+    keys[j] = keyed;
+  }
+  std::array<T, kShortRun> shuffled;
+  for (std::size_t i = 0; i < count; ++i) shuffled[i] = std::move(items[keys[i].index]);
+  std::move(shuffled.begin(), shuffled.begin() + static_cast<std::ptrdiff_t>(count), items);
 }
 
 template <typename T>
@@ -60,6 +98,11 @@ TileP MakeTile(TileDefs::Type type, std::vector<TileDefs::Path> paths) {
 template <typename T>
 void Generator::Shuffle(std::vector<T>& items) const {
   ShuffleWith(generateSettings_.ShuffleSource(), items);
+}
+
+template <typename T>
+void Generator::Shuffle(T* items, std::size_t count) const {
+  ShuffleWith(generateSettings_.ShuffleSource(), items, count);
 }
 
 template <typename T>
@@ -187,16 +230,19 @@ void Generator::GeneratePath() {
   const std::vector<Direction> directions(generateSettings_.Directions().begin(),
                                           generateSettings_.Directions().end());
   if (directions.empty()) throw std::invalid_argument("no directions given for the path");
+  if (directions.size() > kShortRun) throw std::invalid_argument("too many directions given");
   auto& random = generateSettings_.Random();
   const int target = random.Range(minimum, levelSizeCount_);
   for (int restart = 0; restart <= kMaxPathRestarts; ++restart) {
     Vector2Int current = ConvertToVector(random.Range(0, levelSizeCount_), levelSize_.y);
     levelHintPath_.assign(1, current);
     while (static_cast<int>(levelHintPath_.size()) < target) {
-      std::vector<Direction> shuffled = directions;
-      Shuffle(shuffled);
+      std::array<Direction, kShortRun> shuffled;
+      std::copy(directions.begin(), directions.end(), shuffled.begin());
+      Shuffle(shuffled.data(), directions.size());
       bool extended = false;
-      for (Direction direction : shuffled) {
+      for (std::size_t d = 0; d < directions.size(); ++d) {
+        const Direction direction = shuffled[d];
         Vector2Int next;
         if (Next(levelSize_, current, direction, next) && !Contains(levelHintPath_, next)) {
           levelHintPath_.push_back(next);
@@ -318,56 +364,54 @@ void Generator::Move() {
   LevelData level;
   level.size = levelSize_.x;
   level.maps = ConvertToMaps(levelMaps_);
-  status_ = std::make_shared<const LevelStatus>(level);
+  ScrambleBoard board{LevelStatus(level)};
   int remaining = generateSettings_.MoveCount();
-  if (status_->rotates) {
+  if (board.HasTurnable()) {
     for (int k = 0; k < levelSizeCount_; ++k) {
-      if (remaining <= 0 || !(*status_->rotates)[k]) continue;
+      if (remaining <= 0 || !board.IsTurnable(k)) continue;
       if (generateSettings_.Random().NextDouble() < generateSettings_.RotateProbability()) {
-        ToNextRotate(k);
+        ToNextRotate(board, k);
         --remaining;
       }
     }
   }
   for (int step = 0; step < remaining; ++step) {
-    if (!TryToNext()) break;
-    ++targetMove_;
-    // Coming back to a state already seen does not count the loop.
-    auto [it, inserted] = statusMove_.try_emplace(status_, targetMove_);
-    if (!inserted) targetMove_ = it->second;
+    if (!TryToNext(board)) break;
+    // Coming back to a board already seen does not count the loop.
+    targetMove_ = seen_.FindOrAdd(board.StateKey(), targetMove_ + 1);
   }
 }
 
-void Generator::ToNextRotate(int k) {
+void Generator::ToNextRotate(ScrambleBoard& board, int k) {
   TileP& tile = TileAt(ConvertToVector(ConvertToIndex(k, levelSize_), levelSize_.y));
   std::vector<TileDefs::Path> paths = tile.paths.value_or(std::vector<TileDefs::Path>{});
   const int turns = 1 + generateSettings_.Random().Range(0, GetRotateCount(paths));
   for (int turn = 0; turn < turns; ++turn) {
-    std::shared_ptr<LevelStatus> next;
-    LevelAnalytics::SearchNextRotateStatus(status_, k, false, next);
-    status_ = std::move(next);
+    board.Turn(k, false);
     for (TileDefs::Path& path : paths) path = TurnAnticlockwise(path);
     std::sort(paths.begin(), paths.end());
   }
   tile.paths = std::move(paths);
 }
 
-bool Generator::TryToNext() {
-  if (status_->nones.empty()) return false;
-  std::vector<int> positions(status_->nones.size());
-  for (std::size_t i = 0; i < positions.size(); ++i) positions[i] = static_cast<int>(i);
-  Shuffle(positions);
-  for (int position : positions) {
-    const int empty = status_->nones[position];
-    std::vector<std::uint8_t> codes(LevelAnalytics::directionCodes.begin(),
-                                    LevelAnalytics::directionCodes.end());
-    Shuffle(codes);
+bool Generator::TryToNext(ScrambleBoard& board) {
+  const int count = board.NoneCount();
+  if (count == 0) return false;
+  std::array<std::uint8_t, ScrambleBoard::kMaxCells> positions;
+  std::iota(positions.begin(), positions.begin() + count, std::uint8_t{0});
+  Shuffle(positions.data(), static_cast<std::size_t>(count));
+  for (int p = 0; p < count; ++p) {
+    const int position = positions[p];
+    const int empty = board.NoneAt(position);
+    std::array<std::uint8_t, 4> codes = LevelAnalytics::directionCodes;
+    Shuffle(codes.data(), codes.size());
     for (std::uint8_t code : codes) {
-      std::shared_ptr<LevelStatus> next;
-      if (!LevelAnalytics::SearchNextStatus(status_, empty, position, code, next)) continue;
       int neighbour = 0;
-      LevelAnalytics::FindNextIndex(levelSize_.x, empty, code, neighbour);
-      status_ = std::move(next);
+      if (!LevelAnalytics::FindNextIndex(levelSize_.x, empty, code, neighbour) ||
+          !board.IsNormal(neighbour)) {
+        continue;
+      }
+      board.Slide(empty, neighbour, position);
       std::swap(TileAt(ConvertToVector(ConvertToIndex(neighbour, levelSize_), levelSize_.y)),
                 TileAt(ConvertToVector(ConvertToIndex(empty, levelSize_), levelSize_.y)));
       return true;

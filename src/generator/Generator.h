@@ -3,16 +3,15 @@
 // filler tiles and empty cells), then scrambles it with legal, reversible slides and turns,
 // counting the slides (without loops) as the level's target. Cells are (row, column), row 0 at
 // the top; the record's maps run from the bottom row.
-#include <memory>
-#include <unordered_map>
+#include <cstddef>
 #include <vector>
 
 #include "core/level/LevelData.h"
 #include "core/level/TileP.h"
 #include "generator/Direction.h"
 #include "generator/GenerateSettings.h"
-#include "generator/LevelStatus.h"
-#include "generator/LevelStatusComparer.h"
+#include "generator/ScrambleBoard.h"
+#include "generator/SeenStates.h"
 #include "generator/Vector2Int.h"
 
 namespace tarvex::LevelGenerate {
@@ -47,8 +46,6 @@ class Generator {
   static int GetRotateCount(const std::vector<TileDefs::Path>& paths);
 
  private:
-  using StatePtr = std::shared_ptr<const LevelStatusAnalytics::LevelStatus>;
-
   void GeneratePath();
   void Fill();
   std::vector<int> GetRotateHashSet(const std::vector<int>& pathIndexs,
@@ -57,12 +54,14 @@ class Generator {
                                     const std::vector<int>& emptyPathIndexs);
   void RandomRemove();
   void Move();
-  void ToNextRotate(int k);
-  bool TryToNext();
+  void ToNextRotate(ScrambleBoard& board, int k);
+  bool TryToNext(ScrambleBoard& board);
   void GetLevel(LevelData& level) const;
   TileP& TileAt(Vector2Int cell) { return levelMaps_[cell.x][cell.y]; }
   template <typename T>
   void Shuffle(std::vector<T>& items) const;
+  template <typename T>
+  void Shuffle(T* items, std::size_t count) const;
   template <typename T>
   std::vector<T> ShuffledFirst(std::vector<T> items, int count) const;
 
@@ -71,10 +70,7 @@ class Generator {
   std::vector<Vector2Int> levelHintPath_;
   Vector2Int levelSize_;
   int levelSizeCount_ = 0;
-  std::unordered_map<StatePtr, int, LevelStatusAnalytics::LevelStatusComparer,
-                     LevelStatusAnalytics::LevelStatusComparer>
-      statusMove_;
-  StatePtr status_;
+  SeenStates seen_;
   int targetMove_ = 0;
   bool useStar_ = false;
   bool useRotation_ = false;

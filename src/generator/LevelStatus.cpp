@@ -85,14 +85,17 @@ std::uint8_t LevelStatus::Rotate(std::uint8_t code, bool clockwise) {
   }
 }
 
-void LevelStatus::ToNextRotateStatus(int index, bool clockwise) {
-  const std::uint8_t value = datas[index];
+std::uint8_t LevelStatus::RotateCell(std::uint8_t value, bool clockwise) {
   const std::uint8_t low = value & 0x0F;
   const std::uint8_t high = value >> 4;
   // A nibble without a segment stays without one: turning must not add track to a tile.
   const std::uint8_t newLow = low == 0 ? 0 : Rotate(low, clockwise);
   const std::uint8_t newHigh = high == 0 ? 0 : Rotate(high, clockwise);
-  datas[index] = static_cast<std::uint8_t>((newHigh << 4) | newLow);
+  return static_cast<std::uint8_t>((newHigh << 4) | newLow);
+}
+
+void LevelStatus::ToNextRotateStatus(int index, bool clockwise) {
+  datas[index] = RotateCell(datas[index], clockwise);
   CalculateWeightAndHashCode();
 }
 

@@ -45,6 +45,8 @@ class LevelStatus {
   void CalculateWeightAndHashCode();
 
   static std::uint8_t Rotate(std::uint8_t code, bool clockwise);
+  // A cell byte after a quarter turn of both its segments.
+  static std::uint8_t RotateCell(std::uint8_t value, bool clockwise);
   static std::uint8_t DirectionValue(TileDefs::Path path);
   static std::uint8_t TilePToByte(const TileP& tile);
   static std::int32_t CalculateHashCode(std::int32_t hash, std::uint8_t value);

@@ -339,6 +339,24 @@ TEST_F(GeneratorTest, TheSameSeedGivesTheSameLevel) {
   EXPECT_EQ(global(), first);
 }
 
+// The shipped catalogue is rebuilt from seeds, so a change of any draw, shuffle or scramble step
+// must show up here rather than in a silently different catalogue.
+TEST_F(GeneratorTest, SeededLevelsStayExactlyTheSameAcrossVersions) {
+  std::uint64_t fingerprint = 14695981039346656037ull;
+  for (Mode mode : {Mode::Classic, Mode::Star, Mode::Rotation, Mode::Moving, Mode::Daily}) {
+    for (std::uint64_t seed = 1; seed <= 4; ++seed) {
+      const std::string json = DataSerialize::Serialize(Make(seed, [&](GenerateSettings& s) {
+        s.SetLevelMode(mode);
+        s.SetSize({4 + static_cast<int>(seed % 3), 4 + static_cast<int>(seed % 3)});
+        s.SetMoveCount(250);
+        s.SetRotateCount(3);
+      }));
+      for (unsigned char c : json) fingerprint = (fingerprint ^ c) * 1099511628211ull;
+    }
+  }
+  EXPECT_EQ(fingerprint, 9228585154436118327ull);
+}
+
 TEST_F(GeneratorTest, GeneratorsOnSeveralThreadsRepeatTheSequentialOutput) {
   auto settings = [](GenerateSettings& s) {
     s.SetLevelMode(Mode::Daily);

@@ -1,0 +1,53 @@
+#pragma once
+// The generator's working copy of a board while it scrambles: the cell bytes of LevelStatus in
+// fixed arrays and bit masks, so a step copies nothing and allocates nothing. Cells are record
+// indexes (row 0 at the bottom), as in LevelStatus.
+#include <array>
+#include <cstdint>
+
+#include "generator/LevelStatus.h"
+
+namespace tarvex::LevelGenerate {
+
+class ScrambleBoard {
+ public:
+  static constexpr int kMaxCells = 64;
+  // Enough 64-bit words for the cell bytes of the largest board, then the turnable tiles.
+  static constexpr int kKeyWords = kMaxCells / 8 + 1;
+  using Key = std::array<std::uint64_t, kKeyWords>;
+
+  explicit ScrambleBoard(const LevelStatusAnalytics::LevelStatus& status);
+
+  int Size() const { return size_; }
+  int NoneCount() const { return noneCount_; }
+  int NoneAt(int position) const { return nones_[position]; }
+  bool IsNormal(int cell) const { return (normals_ >> cell) & 1; }
+  bool HasTurnable() const { return hasRotates_; }
+  bool IsTurnable(int cell) const { return (rotates_ >> cell) & 1; }
+
+  // The tile at `normal` slides into the empty cell `none`, entry `position` of the empty cells;
+  // its turnability goes with it.
+  void Slide(int none, int normal, int position);
+  // A quarter turn of both track segments of one cell.
+  void Turn(int cell, bool clockwise);
+
+  // Equal for boards LevelStatusComparer calls equal: the cell bytes and the turnable tiles.
+  const Key& StateKey() const { return key_; }
+
+ private:
+  void SetByte(int cell, std::uint8_t value);
+  std::uint8_t Byte(int cell) const {
+    return static_cast<std::uint8_t>(key_[cell / 8] >> (cell % 8 * 8));
+  }
+
+  int size_ = 0;
+  int noneCount_ = 0;
+  std::array<std::uint8_t, kMaxCells> nones_{};
+  std::uint64_t normals_ = 0;
+  std::uint64_t rotates_ = 0;
+  bool hasRotates_ = false;
+  // The cell bytes packed eight to a word, then the turnable cells' mask.
+  Key key_{};
+};
+
+}  // namespace tarvex::LevelGenerate
