@@ -490,6 +490,9 @@ class Search {
  private:
   static constexpr std::uint16_t kNoMove = 0xFFFF;
   static constexpr int kMaxChildren = 4 * kMaxCells + kMaxCells + 1;
+  // Expansions whose children wait for their table slots before they are looked up.
+  static constexpr int kDepth = 4;
+  static constexpr std::size_t kNever = ~std::size_t{0};
   static constexpr std::size_t kGuideWeight = 10;
 
   struct Node {
@@ -525,18 +528,27 @@ class Search {
     return !budgetEnded_;
   }
 
-  void Reset() {
+  // `keepIndex`: whether known states' nodes are read back (free ball steps, the guided search).
+  void Reset(std::size_t limit, bool keepIndex) {
+    limit_ = limit;
+    keepIndex_ = keepIndex;
     nodes_.clear();
     table_.clear();
     tableIndex_.clear();
-    pendingCount_ = 0;
+    first_ = 0;
+    waiting_ = 0;
+    ringEnd_ = 0;
     budgetEnded_ = false;
     Insert(root_, root_.Hash(), {0, kNoMove, 0});
   }
 
   // Breadth-first by move count, ball steps free: the first finished track is a shortest one.
+  // The children of the last few expansions wait for their table slots to arrive in the cache;
+  // the store's limit still ends the search at the very expansion where it would if every child
+  // were looked up at once.
   bool Exact(SolveResult& result, std::size_t maxStates, double seconds) {
-    Reset();
+    Reset(maxStates, p_.moving);
+    stopTick_ = kNever;
     std::vector<Item> current{{root_, 0}};
     std::vector<Item> next;
     for (std::uint16_t layer = 0; !current.empty(); ++layer) {
@@ -545,15 +557,20 @@ class Search {
         for (; i < current.size(); ++i) {
           const Item item = current[i];
           if (nodes_[item.index].cost != layer) continue;
-          if (!Tick(result, seconds)) return false;
-          if (Expand(item, layer, current, next)) return true;
-          if (nodes_.size() >= maxStates) {
-            budgetEnded_ = true;
+          if (!Tick(result, seconds)) {
+            InsertWaiting(layer, current, next);
+            StoppedEarlier(result, result.states);
             return false;
           }
+          if (Expand(item, layer, current, next, result.states)) {
+            InsertWaiting(layer, current, next);
+            return !StoppedEarlier(result, result.states);
+          }
+          if (StoppedEarlier(result, result.states + 1)) return false;
         }
-        // The last batch may add free ball steps to this very layer.
-        InsertPending(layer, current, next);
+        // The last batches may add free ball steps to this very layer.
+        InsertWaiting(layer, current, next);
+        if (StoppedEarlier(result, result.states + 1)) return false;
         if (i == current.size()) break;
       }
       current.swap(next);
@@ -562,10 +579,19 @@ class Search {
     return false;
   }
 
+  // True when the store reached its limit in time to stop the search before expansion `tick`
+  // (counted from 1); the count of expanded states is then set to where it stopped.
+  bool StoppedEarlier(SolveResult& result, std::size_t tick) {
+    if (stopTick_ >= tick) return false;
+    result.states = stopTick_;
+    budgetEnded_ = true;
+    return true;
+  }
+
   // Best-first on moves made plus the track's distance from finished, weighted so that progress
   // of the track counts far more than short solutions.
   bool Guided(SolveResult& result, std::size_t maxStates, double seconds) {
-    Reset();
+    Reset(maxStates, true);
     std::vector<std::vector<Item>> buckets(1, {Item{root_, 0}});
     std::size_t lowest = 0;
     std::array<std::uint8_t, kMaxCells> info;
@@ -578,7 +604,7 @@ class Search {
       buckets[lowest].pop_back();
       if (!Tick(result, seconds)) return false;
       std::uint16_t goalMove = kNoMove;
-      Child* children = children_[0].data();
+      Child* children = ring_.data();
       const int count = MakeChildren(item.key, nodes_[item.index].move, children, goalMove);
       if (count < 0) return Finish(item.index, goalMove);
       const std::uint16_t cost = nodes_[item.index].cost;
@@ -586,7 +612,7 @@ class Search {
         const Child& child = children[i];
         const auto childCost = static_cast<std::uint16_t>(cost + (child.free ? 0 : 1));
         const std::uint32_t index =
-            tableIndex_[Insert(child.key, child.key.Hash(), {item.index, child.move, childCost})];
+            IndexAt(Insert(child.key, child.key.Hash(), {item.index, child.move, childCost}));
         if (!fresh_) {
           if (nodes_[index].cost <= childCost) continue;
           nodes_[index] = {item.index, child.move, childCost};
@@ -738,43 +764,52 @@ class Search {
 
   // Returns true when a move from `item` completes the level; the solution is then kept.
   bool Expand(const Item& item, std::uint16_t layer, std::vector<Item>& current,
-              std::vector<Item>& next) {
-    auto& batch = children_[batch_];
+              std::vector<Item>& next, std::size_t tick) {
+    if (ringEnd_ + kMaxChildren > ring_.size()) ringEnd_ = 0;
+    Child* children = ring_.data() + ringEnd_;
     std::uint16_t goalMove = kNoMove;
-    const int count = MakeChildren(item.key, nodes_[item.index].move, batch.data(), goalMove);
+    const int count = MakeChildren(item.key, nodes_[item.index].move, children, goalMove);
     if (count < 0) return Finish(item.index, goalMove);
-    // The children's table slots are fetched now and looked up only after the next expansion,
-    // so the cache misses of both overlap with useful work.
-    if ((nodes_.size() + 2 * kMaxChildren) * 10 > table_.size() * 5) Grow();
-    const std::size_t mask = table_.size() - 1;
+    // The children's table slots are fetched now and looked up only a few expansions later, so
+    // the cache misses of several expansions overlap with useful work.
+    if (Full((kDepth + 1) * kMaxChildren)) Grow();
     for (int i = 0; i < count; ++i) {
-      batch[i].hash = batch[i].key.Hash();
-      __builtin_prefetch(&table_[batch[i].hash & mask]);
+      children[i].hash = children[i].key.Hash();
+      __builtin_prefetch(&table_[children[i].hash >> shift_]);
     }
-    InsertPending(layer, current, next);
-    batch_ ^= 1;
-    pendingCount_ = count;
-    pendingParent_ = item.index;
+    batches_[(first_ + waiting_) % kDepth] = {item.index, static_cast<std::uint32_t>(ringEnd_),
+                                              count, tick};
+    ringEnd_ += static_cast<std::size_t>(count);
+    if (++waiting_ == kDepth) InsertOldest(layer, current, next);
     return false;
   }
 
-  void InsertPending(std::uint16_t layer, std::vector<Item>& current, std::vector<Item>& next) {
-    const auto& batch = children_[batch_ ^ 1];
-    for (int i = 0; i < pendingCount_; ++i) {
-      const Child& child = batch[i];
+  void InsertWaiting(std::uint16_t layer, std::vector<Item>& current, std::vector<Item>& next) {
+    while (waiting_ > 0) InsertOldest(layer, current, next);
+  }
+
+  void InsertOldest(std::uint16_t layer, std::vector<Item>& current, std::vector<Item>& next) {
+    const Batch& batch = batches_[first_];
+    first_ = (first_ + 1) % kDepth;
+    --waiting_;
+    const Child* children = ring_.data() + batch.begin;
+    for (int i = 0; i < batch.count; ++i) {
+      const Child& child = children[i];
       const std::uint16_t cost = child.free ? layer : static_cast<std::uint16_t>(layer + 1);
-      const std::size_t slot = Insert(child.key, child.hash, {pendingParent_, child.move, cost});
+      const std::size_t slot = Insert(child.key, child.hash, {batch.parent, child.move, cost});
       // A known state matters again only when a free ball step reaches it sooner; otherwise its
       // node index is not even read, which spares a cache miss per duplicate.
       if (fresh_) {
-        (child.free ? current : next).push_back({child.key, tableIndex_[slot]});
+        (child.free ? current : next)
+            .push_back({child.key, static_cast<std::uint32_t>(nodes_.size() - 1)});
       } else if (child.free && nodes_[tableIndex_[slot]].cost > layer) {
         const std::uint32_t index = tableIndex_[slot];
-        nodes_[index] = {pendingParent_, child.move, layer};
+        nodes_[index] = {batch.parent, child.move, layer};
         current.push_back({child.key, index});
       }
     }
-    pendingCount_ = 0;
+    // Looked up one at a time, the search would have ended right after the next expansion.
+    if (stopTick_ == kNever && nodes_.size() >= limit_) stopTick_ = batch.tick + 1;
   }
 
   bool Finish(std::uint32_t parent, std::uint16_t move) {
@@ -783,40 +818,56 @@ class Search {
     return true;
   }
 
-  // The table slot of `key`, whose node is added when new (then `fresh_` is set); the node's
-  // index is in `tableIndex_` at that slot.
+  // The table slot of `key`, whose node is added when new (then `fresh_` is set).
   std::size_t Insert(const Key<W>& key, std::uint64_t hash, Node node) {
-    if ((nodes_.size() + 1) * 10 > table_.size() * 5) Grow();
-    std::size_t slot = hash & (table_.size() - 1);
+    if (Full(1)) Grow();
+    const std::size_t mask = table_.size() - 1;
+    std::size_t slot = hash >> shift_;
     while (!table_[slot].Empty()) {
       if (table_[slot] == key) {
         fresh_ = false;
         return slot;
       }
-      slot = (slot + 1) & (table_.size() - 1);
+      slot = (slot + 1) & mask;
     }
     table_[slot] = key;
-    tableIndex_[slot] = static_cast<std::uint32_t>(nodes_.size());
+    if (!tableIndex_.empty()) tableIndex_[slot] = static_cast<std::uint32_t>(nodes_.size());
     nodes_.push_back(node);
     fresh_ = true;
     return slot;
   }
 
+  // The node of a table slot; without `keepIndex_` only that of a state just added.
+  std::uint32_t IndexAt(std::size_t slot) const {
+    return tableIndex_.empty() ? static_cast<std::uint32_t>(nodes_.size() - 1) : tableIndex_[slot];
+  }
+
+  // Half full, the table doubles; but one that can take the rest of the budget at a still short
+  // probe length is left as it is, sparing the biggest doubling of all just before the end.
+  bool Full(std::size_t extra) const {
+    const std::size_t wanted = nodes_.size() + extra;
+    if (wanted * 2 <= table_.size()) return false;
+    return wanted * 20 > table_.size() * 11 || (limit_ + extra) * 20 > table_.size() * 11;
+  }
+
+  // Slots are numbered by the top bits of the hash, so a doubling moves every key to about twice
+  // its slot and the old table is copied in one forward sweep.
   void Grow() {
     std::vector<Key<W>, TableAllocator<Key<W>>> old;
     std::vector<std::uint32_t, TableAllocator<std::uint32_t>> oldIndex;
     old.swap(table_);
     oldIndex.swap(tableIndex_);
     const std::size_t size = old.empty() ? 4096 : old.size() * 2;
+    shift_ = 64 - std::countr_zero(size);
     table_.assign(size, Key<W>{});
-    tableIndex_.resize(size);
+    if (keepIndex_) tableIndex_.resize(size);
     const std::size_t mask = size - 1;
     for (std::size_t i = 0; i < old.size(); ++i) {
       if (old[i].Empty()) continue;
-      std::size_t slot = old[i].Hash() & mask;
+      std::size_t slot = old[i].Hash() >> shift_;
       while (!table_[slot].Empty()) slot = (slot + 1) & mask;
       table_[slot] = old[i];
-      tableIndex_[slot] = oldIndex[i];
+      if (keepIndex_) tableIndex_[slot] = oldIndex[i];
     }
   }
 
@@ -846,15 +897,29 @@ class Search {
   Clock::time_point began_;
   Key<W> root_;
   std::vector<Node, TableAllocator<Node>> nodes_;
-  // Keys alone, so probing for a known state touches as little memory as it can; the node of
-  // each occupied slot is in `tableIndex_`.
+  // Keys alone, so probing for a known state touches as little memory as it can; in moving
+  // levels the node of each occupied slot is in `tableIndex_`, for free ball steps that reach a
+  // known state sooner.
   std::vector<Key<W>, TableAllocator<Key<W>>> table_;
   std::vector<std::uint32_t, TableAllocator<std::uint32_t>> tableIndex_;
-  // Two batches of children: one being made, one waiting for its lookups.
-  std::array<std::array<Child, kMaxChildren>, 2> children_;
-  int batch_ = 0;
-  int pendingCount_ = 0;
-  std::uint32_t pendingParent_ = 0;
+  int shift_ = 64;
+  std::size_t limit_ = 0;  // the current search's budget of stored states
+  bool keepIndex_ = false;
+  // Children waiting for their lookups, in batches of one expansion each, oldest first.
+  struct Batch {
+    std::uint32_t parent;
+    std::uint32_t begin;  // in `ring_`
+    int count;
+    std::size_t tick;  // the expansion that made them
+  };
+  std::array<Batch, kDepth> batches_;
+  int first_ = 0;
+  int waiting_ = 0;
+  // Room for every waiting batch, each in one piece, and the gap left where one wrapped.
+  std::vector<Child> ring_ = std::vector<Child>((kDepth + 2) * kMaxChildren);
+  std::size_t ringEnd_ = 0;
+  // The expansion after which the store's limit ends the search, once known.
+  std::size_t stopTick_ = 0;
   bool fresh_ = false;
   bool budgetEnded_ = false;
   std::uint32_t finalParent_ = 0;
