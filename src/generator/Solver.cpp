@@ -548,7 +548,7 @@ class Search {
   // were looked up at once.
   bool Exact(SolveResult& result, std::size_t maxStates, double seconds) {
     Reset(maxStates, p_.moving);
-    stopTick_ = kNever;
+    stopTick_ = nodes_.size() >= limit_ ? 1 : kNever;
     std::vector<Item> current{{root_, 0}};
     std::vector<Item> next;
     for (std::uint16_t layer = 0; !current.empty(); ++layer) {

@@ -137,6 +137,25 @@ TEST(SolverTest, BudgetEndsTheSearchWithoutClaimingAProof) {
   EXPECT_GT(full.states, small.maxStates);
 }
 
+TEST(SolverTest, TheStateBudgetStopsTheSearchAtTheSameExpansionAsItGrows) {
+  // Children are looked up a few expansions after they are made; the budget must still end the
+  // search where it runs out, never later, and a bigger budget never expands fewer states.
+  const Level level = MakeLevel(
+      {"S^ N0 N0 N0 G<", ".. N0 N0 N0 N0", ".. N0 N0 N0 N0", ".. N0 N0 N0 N0", ".. .. N0 N0 N0"});
+  std::size_t previous = 0;
+  for (std::size_t budget = 1; budget <= 3000; budget += 37) {
+    SolveOptions options;
+    options.maxStates = budget;
+    options.guidedFallback = false;
+    const SolveResult result = Solver::Solve(level, options);
+    ASSERT_FALSE(result.optimal) << budget;
+    EXPECT_LE(result.states, budget);
+    EXPECT_GE(result.states, previous) << budget;
+    EXPECT_EQ(Solver::Solve(level, options).states, result.states) << "repeatable";
+    previous = result.states;
+  }
+}
+
 TEST(SolverTest, OutOfBudgetAGuidedSearchStillFindsASolution) {
   // Many blanks to shuffle below, three straights waiting under the gaps of the track.
   const Level level = MakeLevel(
