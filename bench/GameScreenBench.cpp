@@ -19,6 +19,7 @@
 #include "engine/sdl/HeadlessBackend.h"
 #include "persistence/Prefs.h"
 #include "screens/GameMaster.h"
+#include "screens/LoadingController.h"
 
 namespace {
 
@@ -72,6 +73,9 @@ BENCHMARK(BM_GameFrameWithPathHint)->Unit(benchmark::kMicrosecond);
 // the longest single frame, scene builds included.
 void BM_LongestFrameLoadingToFirstLevel(benchmark::State& state) {
   double longest = 0;
+  const char* trace = std::getenv("TARVEX_BENCH_TRACE");
+  double traceOver = trace ? std::atof(trace) : 0;
+  if (traceOver == 1) traceOver = 16;
   for (auto _ : state) {
     Player player;
     engine::HeadlessBackend backend;
@@ -82,6 +86,8 @@ void BM_LongestFrameLoadingToFirstLevel(benchmark::State& state) {
       state.SkipWithError(error.c_str());
       return;
     }
+    // As tarvex play starts.
+    LoadingController::Prepare(backend.GetGraphics());
     engine::App app(&backend);
     app::RegisterScenes(app.Scenes());
     GameMaster::Ensure();
@@ -91,11 +97,14 @@ void BM_LongestFrameLoadingToFirstLevel(benchmark::State& state) {
       auto begin = std::chrono::steady_clock::now();
       app.Step(engine::App::kFrameTime);
       double ms =
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
+              .count();
       longest = std::max(longest, ms);
-      // TARVEX_BENCH_TRACE=1 names the frames over a 60 Hz budget.
-      if (std::getenv("TARVEX_BENCH_TRACE") && ms > 16) {
-        std::fprintf(stderr, "frame %d scene %d: %.1f ms\n", i, app.Scenes().activeSceneIndex(), ms);
+      // TARVEX_BENCH_TRACE=1 names the frames over a 60 Hz budget; a larger number is the
+      // threshold in milliseconds.
+      if (traceOver > 0 && ms > traceOver) {
+        std::fprintf(stderr, "frame %d scene %d: %.1f ms\n", i, app.Scenes().activeSceneIndex(),
+                     ms);
       }
     }
     if (!Board::instance) state.SkipWithError("the first level did not load");

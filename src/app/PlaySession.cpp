@@ -3,6 +3,7 @@
 #include <chrono>
 #include <ctime>
 #include <fstream>
+#include <future>
 #include <sstream>
 
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include "engine/base/Random.h"
 #include "engine/base/Resources.h"
 #include "engine/base/Tasks.h"
+#include "engine/base/Trace.h"
 #include "engine/runtime/App.h"
 #include "engine/sdl/CreateBackend.h"
 #include "engine/sdl/SdlAudio.h"
@@ -27,6 +29,7 @@
 #include "rules/ContrastStrategy.h"
 #include "scene/MainController.h"
 #include "screens/GameMaster.h"
+#include "screens/LoadingController.h"
 
 namespace tarvex::app {
 
@@ -85,6 +88,9 @@ void PrintHeadlessHint() {
 }  // namespace
 
 int RunPlay(const PlayOptions& options, const std::filesystem::path& executable) {
+  if (engine::Trace::Enabled())
+    engine::Log::Info("trace: start-up: play begins {:.1f} ms after the process started",
+                      MillisecondsSinceProcessStart());
   std::error_code ec;
   auto exe = std::filesystem::read_symlink(executable, ec);
   if (ec) exe = executable;
@@ -114,12 +120,18 @@ int RunPlay(const PlayOptions& options, const std::filesystem::path& executable)
   }
 
   engine::DataDir::SetOverride(options.dataDir);
-  try {
-    engine::PrefsStore::OpenDefault(engine::DataDir::Path() / "prefs.db");
-  } catch (const std::exception& e) {
-    std::cerr << "tarvex play: cannot open the data directory: " << e.what() << "\n";
-    return 2;
-  }
+  // The store opens on a worker while the window is made; nothing reads it before the scenes.
+  auto storeError = std::make_shared<std::promise<std::string>>();
+  std::future<std::string> storeOpened = storeError->get_future();
+  engine::Tasks::Run([storeError] {
+    engine::Trace::Span span("start-up: open the store");
+    try {
+      engine::PrefsStore::OpenDefault(engine::DataDir::Path() / "prefs.db");
+      storeError->set_value({});
+    } catch (const std::exception& e) {
+      storeError->set_value(e.what());
+    }
+  });
   if (options.seed) engine::Random::Seed(*options.seed);
 
   auto backend = engine::CreateBackend(options.headless);
@@ -128,7 +140,18 @@ int RunPlay(const PlayOptions& options, const std::filesystem::path& executable)
   window.height = options.windowHeight;
   window.headless = options.headless;
   std::string error;
-  if (!backend->Open(window, error)) {
+  bool opened = false;
+  {
+    engine::Trace::Span span(options.headless ? "start-up: headless renderer"
+                                              : "start-up: window and renderer");
+    opened = backend->Open(window, error);
+  }
+  std::string storeProblem = storeOpened.get();
+  if (!storeProblem.empty()) {
+    std::cerr << "tarvex play: cannot open the data directory: " << storeProblem << "\n";
+    return 2;
+  }
+  if (!opened) {
     if (!options.headless) {
       std::cerr << "tarvex play: cannot open a window: " << error << "\n";
       PrintHeadlessHint();
@@ -138,6 +161,9 @@ int RunPlay(const PlayOptions& options, const std::filesystem::path& executable)
     engine::PrefsStore::OpenDefault(std::nullopt);
     return 1;
   }
+  // The loading screen's pictures are rasterised on workers while the rest starts up.
+  if (!level) LoadingController::Prepare(backend->GetGraphics());
+  // The sound device opens on a worker too; what the game plays meanwhile is handed over.
   auto audio = engine::SdlAudio::Start(options.headless);
 
   int code = 0;
@@ -156,6 +182,7 @@ int RunPlay(const PlayOptions& options, const std::filesystem::path& executable)
     // The start-up object: rule classes, music and sound, the invocation queue's frame hook and
     // its pause and quit broadcast.
     if (code == 0) {
+      engine::Trace::Span span("start-up: scenes and the start-up object");
       GameMaster::Ensure();
       MainController::SetTestLevel(level);
       app.Scenes().LoadScene(
@@ -163,8 +190,7 @@ int RunPlay(const PlayOptions& options, const std::filesystem::path& executable)
     }
     auto started = std::chrono::steady_clock::now();
     // Once the first frame is on screen, say how long start-up took.
-    engine::Subscription firstFrame = app.AddFrameHook([&app, &firstFrame] {
-      if (app.FrameCount() < 1) return;
+    engine::Subscription firstFrame = app.onPresented.Subscribe([&firstFrame] {
       engine::Log::Info("first frame on screen {:.0f} ms after the process started",
                         MillisecondsSinceProcessStart());
       firstFrame.Reset();

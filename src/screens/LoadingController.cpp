@@ -1,11 +1,14 @@
 #include "screens/LoadingController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
 
 #include "engine/base/Log.h"
+#include "engine/base/Resources.h"
 #include "engine/runtime/App.h"
+#include "engine/runtime/Graphics.h"
 #include "engine/runtime/NodeTweens.h"
 #include "engine/runtime/Timer.h"
 #include "engine/ui/Image.h"
@@ -22,6 +25,35 @@ constexpr engine::Color kCream{255, 243, 214, 255};
 constexpr float kBallRest = -300;  // the ball's floor, below the page centre
 constexpr float kBounceHeight = 160;
 constexpr float kIndicatorStart = -1100;  // below the bottom edge of the page
+
+constexpr const char* kBackground = "Art/Loading/background.svg";
+constexpr const char* kLogo = "Art/Loading/logo.svg";
+constexpr const char* kShadow = "Art/Loading/shadow.svg";
+constexpr const char* kBall = "Art/Ball/ball_0.svg";
+constexpr engine::Vec2 kLogoSize{800, 450};
+constexpr engine::Vec2 kShadowSize{130, 32};
+constexpr engine::Vec2 kBallSize{120, 120};
+
+constexpr const char* kTitle = "Tarvex Ball";
+constexpr const char* kSubtitle = "Slide the tiles. Join the track.";
+
+engine::TextStyle TitleStyle() {
+  engine::TextStyle style;
+  style.size = 132;
+  style.bold = true;
+  return style;
+}
+engine::TextStyle SubtitleStyle() {
+  engine::TextStyle style;
+  style.size = 48;
+  return style;
+}
+engine::TextStyle ProgressStyle() {
+  engine::TextStyle style;
+  style.size = 64;
+  style.bold = true;
+  return style;
+}
 
 struct State {
   LoadingController::TableLoader loader;
@@ -49,6 +81,15 @@ std::string LoadingController::ProgressText(float progress) {
   return fmt::format("{}%", static_cast<int>(std::floor(progress)));
 }
 
+void LoadingController::Prepare(engine::Graphics& g) {
+  engine::Vec2 canvas = g.CanvasSize();
+  float page = std::max(1.0f, canvas.x / kDesignWidth);
+  g.PrepareImage(kBackground, canvas);
+  g.PrepareImage(kLogo, kLogoSize * page);
+  g.PrepareImage(kShadow, kShadowSize * page);
+  g.PrepareImage(kBall, kBallSize * page);
+}
+
 void LoadingController::SetTableLoader(TableLoader loader) { S().loader = std::move(loader); }
 
 void LoadingController::ResetForTest() { S() = {}; }
@@ -60,18 +101,15 @@ void LoadingController::OnCreate() {
   SetSize(canvas);
   SetPivot({0, 0});
 
-  auto* background = Create<engine::Image>("Background", "Art/Loading/background.svg");
+  auto* background = Create<engine::Image>("Background", kBackground);
   background->SetStretch();
 
   page_ = Create<engine::Node>("LoadingPage");
   page_->SetSize({1080, 1920});
   page_->SetAnchor({0.5f, 0.5f});
 
-  auto* title = page_->Create<engine::Text>("Title", "Tarvex Ball");
-  engine::TextStyle titleStyle;
-  titleStyle.size = 132;
-  titleStyle.bold = true;
-  title->SetStyle(titleStyle);
+  auto* title = page_->Create<engine::Text>("Title", kTitle);
+  title->SetStyle(TitleStyle());
   title->SetColor(kCream);
   title->SetSize({1000, 170});
   title->SetLocalPosition({0, 520});
@@ -80,34 +118,28 @@ void LoadingController::OnCreate() {
   groupTitle_ = page_->Create<engine::Node>("GroupTitle");
   groupTitle_->SetSize({1000, 70});
   groupTitle_->SetLocalPosition({0, 410});
-  auto* subtitle =
-      groupTitle_->Create<engine::Text>("Subtitle", "Slide the tiles. Join the track.");
-  engine::TextStyle subStyle;
-  subStyle.size = 48;
-  subtitle->SetStyle(subStyle);
+  auto* subtitle = groupTitle_->Create<engine::Text>("Subtitle", kSubtitle);
+  subtitle->SetStyle(SubtitleStyle());
   subtitle->SetColor({255, 243, 214, 190});
   subtitle->SetSize({1000, 70});
 
-  auto* logo = page_->Create<engine::Image>("Logo", "Art/Loading/logo.svg");
-  logo->SetSize({800, 450});
+  auto* logo = page_->Create<engine::Image>("Logo", kLogo);
+  logo->SetSize(kLogoSize);
   logo->SetPreserveAspect(true);
   logo->SetLocalPosition({0, 110});
 
-  shadow_ = page_->Create<engine::Image>("Shadow", "Art/Loading/shadow.svg");
-  shadow_->SetSize({130, 32});
+  shadow_ = page_->Create<engine::Image>("Shadow", kShadow);
+  shadow_->SetSize(kShadowSize);
   shadow_->SetLocalPosition({0, kBallRest - 58});
   shadow_->SetAlpha(0);
 
   // The indicator waits below the page until the work starts.
-  ball_ = page_->Create<engine::Image>("ElasticBall", "Art/Ball/ball_0.svg");
-  ball_->SetSize({120, 120});
+  ball_ = page_->Create<engine::Image>("ElasticBall", kBall);
+  ball_->SetSize(kBallSize);
   ball_->SetLocalPosition({0, kIndicatorStart});
 
   progressText_ = page_->Create<engine::Text>("progressText", ProgressText(0));
-  engine::TextStyle progressStyle;
-  progressStyle.size = 64;
-  progressStyle.bold = true;
-  progressText_->SetStyle(progressStyle);
+  progressText_->SetStyle(ProgressStyle());
   progressText_->SetColor(kCream);
   progressText_->SetSize({400, 90});
   progressText_->SetLocalPosition({0, kBallRest - 170});
@@ -123,6 +155,13 @@ void LoadingController::OnStart() {
 }
 
 void LoadingController::Load() {
+  // The screens after this one draw their pictures at about their own size; rasterising them now,
+  // on workers, keeps the first frames of those screens short.
+  if (engine::App* app = engine::App::Instance()) {
+    engine::Graphics& g = app->GetGraphics();
+    for (const std::string& picture : engine::Resources::List(kArtFolder, ".svg"))
+      g.PrepareImage(picture, g.ImageNaturalSize(picture));
+  }
   auto flag = isConfigLoaded_;
   TableLoader loader = S().loader ? S().loader : TableLoader(LoadTable);
   loader([flag] { flag->store(true); });

@@ -12,6 +12,7 @@
 
 namespace tarvex::engine {
 class AsyncOperation;
+class Graphics;
 class Text;
 class Image;
 }  // namespace tarvex::engine
@@ -27,6 +28,8 @@ class LoadingController : public BaseController {
   static constexpr float kProgressSeconds = 2.0f;
   static constexpr float kPause = 1.0f;
   static constexpr float kDesignWidth = 1080;
+  // The pictures of every screen, prepared while the loading screen runs.
+  static constexpr const char* kArtFolder = "Art";
 
   // Fetches and parses the level map table, then calls `onReady` (from any thread).
   using TableLoader = std::function<void(std::function<void()> onReady)>;
@@ -39,6 +42,10 @@ class LoadingController : public BaseController {
   bool WaitingForTable() const { return waiting_; }
   // The text shown for a progress: the whole per cent, rounded down ("37%" for 37.8).
   static std::string ProgressText(float progress);
+
+  // Starts rasterising this screen's own pictures for `g` on workers, so that its first frames
+  // need not wait for them; call it as soon as the screen size is known.
+  static void Prepare(engine::Graphics& g);
 
   // Tests replace the table load; null restores the real one.
   static void SetTableLoader(TableLoader loader);

@@ -10,6 +10,7 @@
 #include <fmt/chrono.h>
 
 #include "engine/base/Log.h"
+#include "engine/base/Trace.h"
 
 namespace tarvex::engine {
 
@@ -61,7 +62,10 @@ struct PrefsStore::Db {
     }
     sqlite3_busy_timeout(handle, 2000);
     Exec("PRAGMA journal_mode=WAL");
-    Exec("PRAGMA synchronous=FULL");
+    // A commit reaches the operating system before Save returns, so it survives the game
+    // crashing or being killed; waiting for the disk as well (FULL) cost up to 30 ms on the
+    // main thread at every screen start. The WAL keeps the file whole across a power cut.
+    Exec("PRAGMA synchronous=NORMAL");
     Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, type INTEGER NOT NULL, value)");
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(handle, "SELECT key, type, value FROM prefs", -1, &stmt, nullptr) !=
@@ -200,6 +204,7 @@ void PrefsStore::SetString(const std::string& key, const std::string& value) {
 
 void PrefsStore::Save() {
   if (!clearAll_ && pending_.empty()) return;
+  Trace::Span span("store save");
   sqlite3* db = db_->handle;
   sqlite3_stmt* upsert = nullptr;
   sqlite3_stmt* remove = nullptr;

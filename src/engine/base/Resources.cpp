@@ -1,5 +1,6 @@
 #include "engine/base/Resources.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "engine/base/Files.h"
@@ -92,6 +93,25 @@ bool Resources::Exists(const std::string& path) {
   auto file = Resolve(path);
   std::error_code ec;
   return file && std::filesystem::is_regular_file(*file, ec);
+}
+
+std::vector<std::string> Resources::List(const std::string& folder, const std::string& extension) {
+  std::vector<std::string> paths;
+  auto root = Resolve(folder);
+  std::error_code ec;
+  if (!root || !std::filesystem::is_directory(*root, ec)) return paths;
+  for (auto it = std::filesystem::recursive_directory_iterator(*root, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!it->is_regular_file(ec) || name.size() < extension.size() ||
+        name.compare(name.size() - extension.size(), extension.size(), extension) != 0) {
+      continue;
+    }
+    paths.push_back(
+        (std::filesystem::path(folder) / it->path().lexically_relative(*root)).generic_string());
+  }
+  std::sort(paths.begin(), paths.end());
+  return paths;
 }
 
 std::optional<std::string> Resources::LoadText(const std::string& path) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tarvex::engine {
 
@@ -24,6 +25,9 @@ class Resources {
   // The file a resource path names, or nullopt when the path is refused.
   static std::optional<std::filesystem::path> Resolve(const std::string& path);
   static bool Exists(const std::string& path);
+  // The resource paths of the files under `folder` (at any depth) whose names end in
+  // `extension`, sorted; empty when the folder is refused or absent.
+  static std::vector<std::string> List(const std::string& folder, const std::string& extension);
   static std::optional<std::string> LoadText(const std::string& path);
   // Reads on a worker task; `callback` runs on the main thread (Tasks::DrainMainThread).
   static void LoadTextAsync(const std::string& path,

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/base/Tasks.h"
+#include "engine/base/Trace.h"
 
 namespace tarvex::engine {
 namespace {
@@ -52,16 +53,28 @@ void App::Step(float dt) {
   time_ += deltaTime_;
   realTime_ += dt;
 
-  HandleInput();
-  frameHooks_.Invoke();
-  Tasks::DrainMainThread();
-  UpdateNodes(deltaTime_);
-  timers_.Run(time_);
-  tweens_.Update(deltaTime_, unscaledDeltaTime_);
-  LateUpdateNodes(deltaTime_);
-  RunDestroys();
+  Trace::Span frame("frame", frameCount_);
+  {
+    Trace::Span span("input, hooks, hand-backs");
+    HandleInput();
+    frameHooks_.Invoke();
+    Tasks::DrainMainThread();
+  }
+  {
+    Trace::Span span("update");
+    UpdateNodes(deltaTime_);
+    timers_.Run(time_);
+    tweens_.Update(deltaTime_, unscaledDeltaTime_);
+    LateUpdateNodes(deltaTime_);
+    RunDestroys();
+  }
   scenes_->ProcessPending();
-  Render();
+  {
+    Trace::Span span("render");
+    Render();
+  }
+  onPresented.Invoke();
+  if (backend_) backend_->AfterPresent();
 }
 
 void App::RunFor(float seconds) {

@@ -1,7 +1,7 @@
 #pragma once
 // The frame loop and the clocks. One App is live at a time (App::Instance()). Each frame:
 // input -> frame hooks -> main-thread tasks -> OnStart of new nodes, OnUpdate -> timers and
-// tweens -> OnLateUpdate -> deferred destroys -> pending scene switch -> render.
+// tweens -> OnLateUpdate -> deferred destroys -> pending scene switch -> render -> onPresented.
 // Without a backend the app is logic-only: no window, drawing into NullGraphics.
 #include <functional>
 #include <memory>
@@ -84,6 +84,7 @@ class App {
   Event<bool> onPause;  // true when going to the background
   Event<> onQuit;
   Event<Vec2> onResize;  // new canvas size
+  Event<> onPresented;   // after each frame has been handed to the screen
 
   // ---- test injection, through the same path as backend events (handled next frame) ----
   void InjectPointerDown(Vec2 canvasPos);

@@ -35,6 +35,8 @@ class Backend {
   virtual Graphics& GetGraphics() = 0;
   virtual void BeginFrame(Color clear) = 0;
   virtual void Present() = 0;
+  // Work that can wait until a frame is on screen (preparing what later frames draw).
+  virtual void AfterPresent() {}
   // Screen size in pixels.
   virtual Vec2 ScreenSize() const = 0;
   // Saves what has been drawn since BeginFrame; call it before Present.

@@ -49,6 +49,9 @@ class Graphics {
                          ImageFill fill = {}) = 0;
   // The picture's own size in canvas units (its SVG width and height); zero when missing.
   virtual Vec2 ImageNaturalSize(const std::string& path) = 0;
+  // Gets the picture ready, off the main thread where it can, for drawing at about `canvasSize`
+  // (canvas units, before any node scale); drawing it needs no call to this.
+  virtual void PrepareImage(const std::string& /*path*/, Vec2 /*canvasSize*/) {}
 
   virtual void DrawText(const std::string& utf8, const TextStyle& style, const Affine& xf,
                         Rect local, Color color) = 0;

@@ -1,6 +1,7 @@
 #include "engine/runtime/SceneManager.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Trace.h"
 #include "engine/runtime/Node.h"
 
 namespace tarvex::engine {
@@ -61,6 +62,7 @@ void SceneManager::ProcessPending() {
 }
 
 void SceneManager::Activate(int buildIndex) {
+  Trace::Span span("scene switch to", buildIndex);
   while (root_.ChildCount() > 0) {
     Node* old = root_.Child(root_.ChildCount() - 1);
     old->TearDown();

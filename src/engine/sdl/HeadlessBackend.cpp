@@ -37,15 +37,20 @@ void HeadlessBackend::PollEvents(std::vector<InputEvent>&) {}
 void HeadlessBackend::BeginFrame(Color clear) { graphics_.BeginFrame(clear); }
 
 void HeadlessBackend::Present() {
+  graphics_.Flush();
   if (renderer_) SDL_RenderFlush(renderer_);
 }
 
+void HeadlessBackend::AfterPresent() { graphics_.AfterPresent(); }
+
 bool HeadlessBackend::SaveScreenshot(const std::string& pngPath, std::string& error) {
+  graphics_.Flush();
   return Screenshot::Save(renderer_, pngPath, error);
 }
 
 Color HeadlessBackend::PixelAt(int x, int y) {
   if (!renderer_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return Color::Clear();
+  graphics_.Flush();
   SDL_RenderFlush(renderer_);
   const auto* row = static_cast<const Uint8*>(surface_->pixels) +
                     static_cast<std::ptrdiff_t>(y) * surface_->pitch;

@@ -21,6 +21,7 @@ class HeadlessBackend final : public Backend {
   Graphics& GetGraphics() override { return graphics_; }
   void BeginFrame(Color clear) override;
   void Present() override;
+  void AfterPresent() override;
   Vec2 ScreenSize() const override { return graphics_.PixelSize(); }
   bool SaveScreenshot(const std::string& pngPath, std::string& error) override;
 

@@ -3,9 +3,13 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 
 #include "engine/base/Log.h"
+#include "engine/base/Tasks.h"
+#include "engine/base/Trace.h"
 #include "engine/sdl/SoundBank.h"
 
 namespace tarvex::engine {
@@ -21,82 +25,95 @@ int MixVolume(float volume) {
 
 }  // namespace
 
-std::unique_ptr<SdlAudio> InitSdlAudio(bool headless) { return SdlAudio::Start(headless); }
+struct SdlAudio::Device {
+  bool headless = false;
+  SdlAudio* owner = nullptr;  // main thread only; null once the owner is gone
+
+  std::mutex mutex;
+  std::condition_variable done;
+  bool finished = false;
+  // Written by the worker before `finished`, read by the main thread after it.
+  bool started = false;  // the audio subsystem is up
+  bool mixerOpen = false;
+  std::string error;
+  int frequency = 44100;
+  Uint16 format = AUDIO_S16SYS;
+  int channels = 2;
+  Clips effects;
+  Clips music;
+
+  std::unique_ptr<Clip> Convert(const std::vector<std::int16_t>& mono) const;
+  void Wait() {
+    std::unique_lock lock(mutex);
+    done.wait(lock, [this] { return finished; });
+  }
+};
 
 std::unique_ptr<SdlAudio> SdlAudio::Start(bool headless) {
   std::unique_ptr<SdlAudio> audio(new SdlAudio());
-  std::string error;
-  if (!audio->Open(headless, error)) {
-    Log::Warning("no sound: {}", error);
-    return nullptr;
-  }
+  audio->device_ = std::make_shared<Device>();
+  audio->device_->headless = headless;
+  audio->device_->owner = audio.get();
   Audio::Install(audio.get());
+  std::shared_ptr<Device> device = audio->device_;
+  std::weak_ptr<Device> weak = device;
+  Tasks::Run([device] { Open(*device); },
+             [weak] {
+               if (auto d = weak.lock(); d && d->owner) d->owner->TakeOver();
+             });
   return audio;
 }
 
-bool SdlAudio::Open(bool headless, std::string& error) {
-  // Headless runs must never touch a sound card; a desktop without one plays silently.
-  if (headless) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    if (headless) {
-      error = SDL_GetError();
-      return false;
+void SdlAudio::Open(Device& d) {
+  Trace::Span span("sound device open");
+  auto fail = [&d](std::string error) {
+    std::lock_guard lock(d.mutex);
+    d.error = std::move(error);
+    d.finished = true;
+    d.done.notify_all();
+  };
+  // Headless runs must never touch a sound card; a desktop without a usable one plays through
+  // the dummy driver, so the mixer and its state behave the same.
+  if (d.headless) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  bool dummy = d.headless;
+  for (;;) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+      d.started = true;
+      if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) break;
+      std::string error = Mix_GetError();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      d.started = false;
+      if (dummy) return fail(error);
+      Log::Warning("no sound device ({}); playing silently", error);
+    } else {
+      if (dummy) return fail(SDL_GetError());
+      Log::Warning("no sound device ({}); playing silently", SDL_GetError());
     }
-    Log::Warning("no sound device ({}); playing silently", SDL_GetError());
+    dummy = true;
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      error = SDL_GetError();
-      return false;
-    }
   }
-  started_ = true;
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-    error = Mix_GetError();
-    return false;
-  }
-  mixerOpen_ = true;
-  int channels = 2;
-  Mix_QuerySpec(&frequency_, &format_, &channels);
-  channels_ = channels;
+  d.mixerOpen = true;
+  Mix_QuerySpec(&d.frequency, &d.format, &d.channels);
   Mix_AllocateChannels(kChannels);
   Mix_ReserveChannels(2);
-  effectVolumes_.assign(kChannels, 1.0f);
-
   for (const std::string& name : SoundBank::EffectNames()) {
-    effects_[name] = Convert(SoundBank::Effect(name, frequency_).pcm);
+    d.effects[name] = d.Convert(SoundBank::Effect(name, d.frequency).pcm);
   }
-  const int rate = frequency_;
-  pendingMusic_ = std::async(std::launch::async, [this, rate] {
-    Clips tracks;
-    for (const std::string& name : SoundBank::MusicNames()) {
-      tracks[name] = Convert(SoundBank::Music(name, rate).pcm);
-    }
-    return tracks;
-  });
-  return true;
+  for (const std::string& name : SoundBank::MusicNames()) {
+    d.music[name] = d.Convert(SoundBank::Music(name, d.frequency).pcm);
+  }
+  std::lock_guard lock(d.mutex);
+  d.finished = true;
+  d.done.notify_all();
 }
 
-SdlAudio::~SdlAudio() {
-  if (&Audio::Instance() == this) Audio::Install(nullptr);
-  if (pendingMusic_.valid()) pendingMusic_.wait();
-  if (mixerOpen_) {
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
-  }
-  for (Clips* clips : {&effects_, &music_}) {
-    for (auto& [name, clip] : *clips) {
-      if (clip && clip->chunk) Mix_FreeChunk(clip->chunk);
-    }
-  }
-  if (started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
-
-std::unique_ptr<SdlAudio::Clip> SdlAudio::Convert(const std::vector<std::int16_t>& mono) const {
+std::unique_ptr<SdlAudio::Clip> SdlAudio::Device::Convert(
+    const std::vector<std::int16_t>& mono) const {
   auto clip = std::make_unique<Clip>();
   if (mono.empty()) return clip;
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, frequency_, format_, static_cast<Uint8>(channels_),
-                        frequency_) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, frequency, format, static_cast<Uint8>(channels),
+                        frequency) < 0) {
     return clip;
   }
   cvt.len = static_cast<int>(mono.size() * sizeof(std::int16_t));
@@ -111,10 +128,58 @@ std::unique_ptr<SdlAudio::Clip> SdlAudio::Convert(const std::vector<std::int16_t
   return clip;
 }
 
-Mix_Chunk* SdlAudio::Effect(const std::string& name) {
-  auto it = effects_.find(name);
-  if (it == effects_.end() || !it->second->chunk) {
-    if (unknownLogged_.insert(name).second) Log::Warning("no sound named \"{}\"", name);
+bool SdlAudio::WaitUntilOpen() {
+  if (!open_ && device_) {
+    device_->Wait();
+    TakeOver();
+  }
+  return open_;
+}
+
+void SdlAudio::TakeOver() {
+  if (open_ || !device_) return;
+  {
+    std::lock_guard lock(device_->mutex);
+    if (!device_->finished) return;
+  }
+  if (!device_->mixerOpen) {
+    Log::Warning("no sound: {}", device_->error);
+    device_.reset();  // the game goes on silently with the state kept here
+    return;
+  }
+  open_ = true;
+  effectVolumes_.assign(kChannels, 1.0f);
+  for (int channel = kLoopChannel; channel < kChannels; ++channel) ApplyEffectVolume(channel);
+  Mix_Volume(kMusicChannel, MixVolume(musicVolume_));
+  if (musicPlaying_) PlayMusic(music_, musicLoop_);
+  if (!looping_.empty()) PlayLooping(looping_, loopingVolume_);
+  std::vector<std::pair<std::string, float>> early;
+  early.swap(earlyEffects_);
+  for (const auto& [name, volume] : early) PlaySound(name, volume);
+}
+
+SdlAudio::~SdlAudio() {
+  if (&Audio::Instance() == this) Audio::Install(nullptr);
+  if (!device_) return;
+  device_->owner = nullptr;
+  // The worker may still be opening the device; it must be done before the mixer is closed.
+  device_->Wait();
+  if (device_->mixerOpen) {
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+  }
+  for (Clips* clips : {&device_->effects, &device_->music}) {
+    for (auto& [name, clip] : *clips) {
+      if (clip && clip->chunk) Mix_FreeChunk(clip->chunk);
+    }
+  }
+  if (device_->started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* SdlAudio::Find(const Clips& clips, const std::string& name, const char* kind) {
+  auto it = clips.find(name);
+  if (it == clips.end() || !it->second->chunk) {
+    if (unknownLogged_.insert(name).second) Log::Warning("no {} named \"{}\"", kind, name);
     return nullptr;
   }
   return it->second->chunk;
@@ -125,7 +190,11 @@ void SdlAudio::ApplyEffectVolume(int channel) {
 }
 
 void SdlAudio::PlaySound(const std::string& name, float volume) {
-  Mix_Chunk* chunk = Effect(name);
+  if (!open_) {
+    if (earlyEffects_.size() < kMaxEarlyEffects) earlyEffects_.emplace_back(name, volume);
+    return;
+  }
+  Mix_Chunk* chunk = Find(device_->effects, name, "sound");
   if (!chunk) return;
   int channel = Mix_PlayChannel(-1, chunk, 0);
   if (channel < 0) return;  // every channel busy: the effect is dropped
@@ -134,41 +203,60 @@ void SdlAudio::PlaySound(const std::string& name, float volume) {
 }
 
 void SdlAudio::PlayLooping(const std::string& name, float volume) {
-  Mix_Chunk* chunk = Effect(name);
-  if (!chunk) return;
+  looping_ = name;
+  loopingVolume_ = volume;
+  if (!open_) return;
+  Mix_Chunk* chunk = Find(device_->effects, name, "sound");
+  if (!chunk) {
+    looping_.clear();
+    return;
+  }
   effectVolumes_[kLoopChannel] = volume;
   ApplyEffectVolume(kLoopChannel);
   Mix_PlayChannel(kLoopChannel, chunk, -1);
 }
 
-void SdlAudio::StopLooping() { Mix_HaltChannel(kLoopChannel); }
+void SdlAudio::StopLooping() {
+  looping_.clear();
+  if (open_) Mix_HaltChannel(kLoopChannel);
+}
 
 void SdlAudio::SetEffectsMuted(bool muted) {
   muted_ = muted;
+  if (!open_) return;
   for (int channel = kLoopChannel; channel < kChannels; ++channel) ApplyEffectVolume(channel);
 }
 
 void SdlAudio::PlayMusic(const std::string& name, bool loop) {
-  if (pendingMusic_.valid()) music_ = pendingMusic_.get();
-  auto it = music_.find(name);
-  if (it == music_.end() || !it->second->chunk) {
-    if (unknownLogged_.insert(name).second) Log::Warning("no music named \"{}\"", name);
+  music_ = name;
+  musicLoop_ = loop;
+  musicPlaying_ = true;
+  if (!open_) return;
+  Mix_Chunk* chunk = Find(device_->music, name, "music");
+  if (!chunk) {
+    musicPlaying_ = false;
     return;
   }
   Mix_Volume(kMusicChannel, MixVolume(musicVolume_));
-  Mix_PlayChannel(kMusicChannel, it->second->chunk, loop ? -1 : 0);
+  Mix_PlayChannel(kMusicChannel, chunk, loop ? -1 : 0);
 }
 
-void SdlAudio::StopMusic() { Mix_HaltChannel(kMusicChannel); }
+void SdlAudio::StopMusic() {
+  musicPlaying_ = false;
+  if (open_) Mix_HaltChannel(kMusicChannel);
+}
 
 void SdlAudio::SetMusicVolume(float volume) {
   musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
-  Mix_Volume(kMusicChannel, MixVolume(musicVolume_));
+  if (open_) Mix_Volume(kMusicChannel, MixVolume(musicVolume_));
 }
 
-bool SdlAudio::IsMusicPlaying() const { return Mix_Playing(kMusicChannel) != 0; }
+bool SdlAudio::IsMusicPlaying() const {
+  return open_ ? Mix_Playing(kMusicChannel) != 0 : musicPlaying_;
+}
 
 std::string SdlAudio::Driver() const {
+  if (!open_) return "";
   const char* driver = SDL_GetCurrentAudioDriver();
   return driver ? driver : "";
 }

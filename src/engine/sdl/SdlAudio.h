@@ -1,15 +1,20 @@
 #pragma once
-// The sound seam on SDL2_mixer. Every clip is synthesised at start-up (effects at once, the two
-// music tracks on a worker thread); nothing is read from disk. Channel 0 carries the music,
-// channel 1 the looping effect, the rest one-shot effects. Headless runs use SDL's dummy audio
-// driver, so no sound device is ever opened.
+// The sound seam on SDL2_mixer. Every clip is synthesised; nothing is read from disk. Channel 0
+// carries the music, channel 1 the looping effect, the rest one-shot effects. Headless runs use
+// SDL's dummy audio driver, so no sound device is ever opened.
+//
+// Probing a sound card takes long (ALSA alone about 100 ms), so the device opens on a worker task
+// while the first frames are drawn. Until the device is taken over on the main thread, this
+// object keeps what the game asked for (the track and whether it plays, the music volume, the
+// effects' muting, the looping effect and the one-shot effects) and applies it on take-over.
+// Without any usable device it stays in that state for good: the game runs silently.
 #include <SDL2/SDL_mixer.h>
 
-#include <future>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/runtime/Audio.h"
@@ -18,12 +23,17 @@ namespace tarvex::engine {
 
 class SdlAudio final : public Audio {
  public:
-  // Starts audio and installs it as Audio::Instance(); null (the silent stand-in stays) when
-  // no audio can be started at all, which is logged.
+  // Installs a new SdlAudio as Audio::Instance() and starts opening the device.
   static std::unique_ptr<SdlAudio> Start(bool headless);
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
   ~SdlAudio() override;
+
+  // Blocks until the device is open (or has failed) and takes it over; main thread. True when
+  // sound plays through a mixer.
+  bool WaitUntilOpen();
+  // Whether the device has been taken over.
+  bool IsOpen() const { return open_; }
 
   void PlaySound(const std::string& name, float volume) override;
   void PlayLooping(const std::string& name, float volume) override;
@@ -36,8 +46,11 @@ class SdlAudio final : public Audio {
   float MusicVolume() const override { return musicVolume_; }
   bool IsMusicPlaying() const override;
 
-  // The audio driver in use ("dummy" when headless).
+  // The audio driver in use ("dummy" when headless); empty until open.
   std::string Driver() const;
+
+  // One-shot effects asked for before the device opened are kept up to this many.
+  static constexpr size_t kMaxEarlyEffects = 8;
 
  private:
   struct Clip {
@@ -45,28 +58,29 @@ class SdlAudio final : public Audio {
     Mix_Chunk* chunk = nullptr;
   };
   using Clips = std::map<std::string, std::unique_ptr<Clip>>;
+  // What the worker opens; shared with it until it has finished.
+  struct Device;
 
   SdlAudio() = default;
-  bool Open(bool headless, std::string& error);
-  std::unique_ptr<Clip> Convert(const std::vector<std::int16_t>& mono) const;
-  Mix_Chunk* Effect(const std::string& name);
+  static void Open(Device& device);
+  void TakeOver();
+  Mix_Chunk* Find(const Clips& clips, const std::string& name, const char* kind);
   void ApplyEffectVolume(int channel);
 
-  bool started_ = false;
-  bool mixerOpen_ = false;
-  int frequency_ = 44100;
-  Uint16 format_ = AUDIO_S16SYS;
-  int channels_ = 2;
-  Clips effects_;
-  std::future<Clips> pendingMusic_;
-  Clips music_;
+  std::shared_ptr<Device> device_;
+  bool open_ = false;
   std::set<std::string> unknownLogged_;
   std::vector<float> effectVolumes_;  // per mixer channel
+
+  // What the game asked for; applied when the device is taken over.
   bool muted_ = false;
   float musicVolume_ = 1.0f;
+  std::string music_;
+  bool musicLoop_ = false;
+  bool musicPlaying_ = false;
+  std::string looping_;  // empty when no looping effect runs
+  float loopingVolume_ = 1.0f;
+  std::vector<std::pair<std::string, float>> earlyEffects_;
 };
-
-// Starts the game's audio (see SdlAudio::Start).
-std::unique_ptr<SdlAudio> InitSdlAudio(bool headless);
 
 }  // namespace tarvex::engine

@@ -1,6 +1,12 @@
 #include "engine/sdl/SdlBackend.h"
 
+#include <future>
+#include <memory>
+#include <optional>
+
 #include "engine/base/Log.h"
+#include "engine/base/Tasks.h"
+#include "engine/base/Trace.h"
 #include "engine/sdl/Screenshot.h"
 
 namespace tarvex::engine {
@@ -21,32 +27,58 @@ SdlBackend::~SdlBackend() {
 
 bool SdlBackend::Open(const WindowOptions& options, std::string& error) {
   if (window_) return true;
+  // Finding the fonts does not touch SDL, so it runs while the window and its renderer (the
+  // slowest part of start-up) are made.
+  struct Fonts {
+    std::promise<std::string> error;
+  };
+  auto fonts = std::make_shared<Fonts>();
+  std::future<std::string> fontsFound = fonts->error.get_future();
+  Tasks::Run([this, fonts] {
+    Trace::Span span("start-up: fonts");
+    std::string message;
+    graphics_.Open(message);
+    fonts->error.set_value(message);
+  });
+  auto fontsReady = [&] {
+    std::string message = fontsFound.get();
+    if (message.empty()) return true;
+    error = message;
+    return false;
+  };
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  std::optional<Trace::Span> step(std::in_place, "start-up: video");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open a window (") + SDL_GetError() +
             "); without a display, run with --headless";
+    fontsFound.wait();
     return false;
   }
   videoStarted_ = true;
-  if (!graphics_.Open(error)) return false;
+  step.emplace("start-up: window");
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              options.width > 0 ? options.width : 540,
                              options.height > 0 ? options.height : 960,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
     error = std::string("cannot open a window: ") + SDL_GetError();
+    fontsFound.wait();
     return false;
   }
+  step.emplace("start-up: renderer");
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer_) {
     Log::Warning("no GPU renderer ({}); drawing in software", SDL_GetError());
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   }
+  step.reset();
   if (!renderer_) {
     error = std::string("cannot create a renderer: ") + SDL_GetError();
+    fontsFound.wait();
     return false;
   }
+  if (!fontsReady()) return false;
   graphics_.SetRenderer(renderer_);
   graphics_.SetContentRoot(options.contentRoot);
   UpdatePixelSize();
@@ -139,10 +171,14 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
 void SdlBackend::BeginFrame(Color clear) { graphics_.BeginFrame(clear); }
 
 void SdlBackend::Present() {
+  graphics_.Flush();
   if (renderer_) SDL_RenderPresent(renderer_);
 }
 
+void SdlBackend::AfterPresent() { graphics_.AfterPresent(); }
+
 bool SdlBackend::SaveScreenshot(const std::string& pngPath, std::string& error) {
+  graphics_.Flush();
   return Screenshot::Save(renderer_, pngPath, error);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Trace.h"
 #include "engine/sdl/CanvasRule.h"
 
 namespace tarvex::engine {
@@ -10,6 +11,10 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 constexpr int kLargestFontPixels = 600;
+// Prepared pictures turned into textures per frame, in pixels (about two full-screen pictures at
+// phone size), so uploading never makes a frame slow.
+constexpr long kUploadBudget = 1L << 20;
+const std::vector<int> kQuadIndices{0, 1, 2, 0, 2, 3};
 
 float Scale(const Affine& xf) { return std::sqrt(std::fabs(xf.a * xf.d - xf.b * xf.c)); }
 
@@ -22,6 +27,8 @@ void SdlGraphics::SetRenderer(SDL_Renderer* renderer) {
   text_.ClearTextures();
   pictures_.ClearTextures();
   clips_.clear();
+  ops_.clear();
+  hiddenTexts_.clear();
   if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -33,10 +40,62 @@ void SdlGraphics::SetPixelSize(int width, int height) {
 
 void SdlGraphics::BeginFrame(Color clear) {
   clips_.clear();
-  if (!renderer_) return;
+  ops_.clear();
+  clear_ = clear;
+  clearPending_ = true;
+}
+
+void SdlGraphics::AfterPresent() {
+  // Laying out texts can open fonts (about a millisecond each); a frame that did leaves the
+  // uploads to the next one.
+  if (!hiddenTexts_.empty()) {
+    for (const Op& op : hiddenTexts_) {
+      int pixelSize = FontPixels(op.style, Scale(op.xf) * scale_.x);
+      if (pixelSize < 1) continue;
+      const float f = op.style.size / static_cast<float>(pixelSize);
+      text_.Lay(op.what, op.style, pixelSize, op.local.w / f);
+    }
+    hiddenTexts_.clear();
+    return;
+  }
+  if (!renderer_ || pictures_.PreparedPending() == 0) return;
+  Trace::Span span("picture uploads");
+  pictures_.UploadPrepared(renderer_, kUploadBudget);
+}
+
+void SdlGraphics::Flush() {
+  if (!renderer_) {
+    ops_.clear();
+    return;
+  }
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-  SDL_RenderClear(renderer_);
+  hidden_ = false;
+  if (clearPending_) {
+    SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
+    SDL_RenderClear(renderer_);
+    clearPending_ = false;
+  }
+  for (const Op& op : ops_) {
+    switch (op.kind) {
+      case Op::Kind::Shape:
+        Submit(nullptr, op.vertices, op.indices);
+        break;
+      case Op::Kind::Image:
+        DrawQueuedImage(op);
+        break;
+      case Op::Kind::Text:
+        DrawQueuedText(op);
+        break;
+      case Op::Kind::Clip:
+        // SDL treats an empty clip rectangle as no clipping, so a clip that hides everything is
+        // handled here.
+        hidden_ = op.clipped && (op.clip.w <= 0 || op.clip.h <= 0);
+        SDL_RenderSetClipRect(renderer_, op.clipped && !hidden_ ? &op.clip : nullptr);
+        break;
+    }
+  }
+  ops_.clear();
+  hidden_ = false;
 }
 
 SDL_Vertex SdlGraphics::Vertex(const Affine& xf, Vec2 local, Color color, Vec2 uv) const {
@@ -45,26 +104,65 @@ SDL_Vertex SdlGraphics::Vertex(const Affine& xf, Vec2 local, Color color, Vec2 u
 
 void SdlGraphics::Submit(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
                          const std::vector<int>& indices) {
-  if (!renderer_ || vertices.empty()) return;
-  // SDL treats an empty clip rectangle as no clipping, so a clip that hides everything is
-  // handled here.
-  if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
+  if (!renderer_ || vertices.empty() || hidden_) return;
   SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
                      indices.data(), static_cast<int>(indices.size()));
 }
 
+void SdlGraphics::Queue(std::vector<SDL_Vertex> vertices, std::vector<int> indices) {
+  if (!renderer_ || vertices.empty()) return;
+  Op op;
+  op.vertices = std::move(vertices);
+  op.indices = std::move(indices);
+  ops_.push_back(std::move(op));
+}
+
+std::vector<SDL_Vertex> SdlGraphics::QuadVertices(const Affine& xf, Rect r, Color color, Vec2 uv0,
+                                                  Vec2 uv1) const {
+  // uv0 is the texture point at the rectangle's top left, uv1 at its bottom right.
+  return {Vertex(xf, {r.x, r.y + r.h}, color, uv0),
+          Vertex(xf, {r.x + r.w, r.y + r.h}, color, {uv1.x, uv0.y}),
+          Vertex(xf, {r.x + r.w, r.y}, color, uv1), Vertex(xf, {r.x, r.y}, color, {uv0.x, uv1.y})};
+}
+
 void SdlGraphics::Quad(SDL_Texture* texture, const Affine& xf, Rect r, Color color, Vec2 uv0,
                        Vec2 uv1) {
-  // uv0 is the texture point at the rectangle's top left, uv1 at its bottom right.
-  Submit(texture,
-         {Vertex(xf, {r.x, r.y + r.h}, color, uv0),
-          Vertex(xf, {r.x + r.w, r.y + r.h}, color, {uv1.x, uv0.y}),
-          Vertex(xf, {r.x + r.w, r.y}, color, uv1), Vertex(xf, {r.x, r.y}, color, {uv0.x, uv1.y})},
-         {0, 1, 2, 0, 2, 3});
+  Submit(texture, QuadVertices(xf, r, color, uv0, uv1), kQuadIndices);
+}
+
+bool SdlGraphics::CoversTarget(const std::vector<SDL_Vertex>& quad) const {
+  // Every corner of the target must lie inside the (convex) quad.
+  float sign = 0;
+  for (size_t i = 0; i < quad.size(); ++i) {
+    SDL_FPoint a = quad[i].position, b = quad[(i + 1) % quad.size()].position;
+    for (SDL_FPoint p : {SDL_FPoint{0, 0}, SDL_FPoint{pixels_.x, 0}, SDL_FPoint{0, pixels_.y},
+                         SDL_FPoint{pixels_.x, pixels_.y}}) {
+      float cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+      if (std::fabs(cross) < 1e-3f) continue;  // on the edge
+      if (sign == 0) sign = cross;
+      if ((cross > 0) != (sign > 0)) return false;
+    }
+  }
+  return sign != 0;
+}
+
+void SdlGraphics::DropHidden() {
+  for (const Op& op : ops_) {
+    if (op.kind == Op::Kind::Image) {
+      Vec2 pixels = ImagePixels(op.xf, op.local);
+      pictures_.Prepare(op.what, pixels.x, pixels.y);
+    } else if (op.kind == Op::Kind::Text) {
+      hiddenTexts_.push_back(op);
+    }
+  }
+  ops_.clear();
+  clearPending_ = false;
 }
 
 void SdlGraphics::FillRect(const Affine& xf, Rect local, Color color) {
-  Quad(nullptr, xf, local, color, {0, 0}, {1, 1});
+  std::vector<SDL_Vertex> quad = QuadVertices(xf, local, color, {0, 0}, {1, 1});
+  if (color.a == 255 && clips_.empty() && CoversTarget(quad)) DropHidden();
+  Queue(std::move(quad), kQuadIndices);
 }
 
 void SdlGraphics::FillCircle(const Affine& xf, Vec2 centre, float radius, Color color) {
@@ -79,7 +177,7 @@ void SdlGraphics::FillCircle(const Affine& xf, Vec2 centre, float radius, Color 
         xf, {centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)}, color));
     if (i > 0) indices.insert(indices.end(), {0, i, i + 1});
   }
-  Submit(nullptr, vertices, indices);
+  Queue(std::move(vertices), std::move(indices));
 }
 
 void SdlGraphics::DrawLine(const Affine& xf, Vec2 from, Vec2 to, float width, Color color) {
@@ -87,38 +185,59 @@ void SdlGraphics::DrawLine(const Affine& xf, Vec2 from, Vec2 to, float width, Co
   float length = d.Length();
   if (length <= 0 || width <= 0) return;
   Vec2 n = Vec2{-d.y, d.x} * (width / 2 / length);
-  Submit(nullptr,
-         {Vertex(xf, from + n, color), Vertex(xf, to + n, color), Vertex(xf, to - n, color),
-          Vertex(xf, from - n, color)},
-         {0, 1, 2, 0, 2, 3});
+  Queue({Vertex(xf, from + n, color), Vertex(xf, to + n, color), Vertex(xf, to - n, color),
+         Vertex(xf, from - n, color)},
+        kQuadIndices);
+}
+
+Vec2 SdlGraphics::ImagePixels(const Affine& xf, Rect local) const {
+  SDL_FPoint o = ToPixel(xf.Apply({local.x, local.y}));
+  SDL_FPoint right = ToPixel(xf.Apply({local.x + local.w, local.y}));
+  SDL_FPoint up = ToPixel(xf.Apply({local.x, local.y + local.h}));
+  return {std::hypot(right.x - o.x, right.y - o.y), std::hypot(up.x - o.x, up.y - o.y)};
 }
 
 void SdlGraphics::DrawImage(const std::string& path, const Affine& xf, Rect local, Color tint,
                             ImageFill fill) {
   if (local.w == 0 || local.h == 0 || !renderer_) return;
+  if (fill.method != ImageFill::Method::Full && fill.amount <= 0) return;
+  Op op;
+  op.kind = Op::Kind::Image;
+  op.what = path;
+  op.xf = xf;
+  op.local = local;
+  op.color = tint;
+  op.fill = fill;
+  ops_.push_back(std::move(op));
+}
+
+void SdlGraphics::PrepareImage(const std::string& path, Vec2 canvasSize) {
+  pictures_.Prepare(path, canvasSize.x * scale_.x, canvasSize.y * scale_.y);
+}
+
+void SdlGraphics::DrawQueuedImage(const Op& op) {
+  if (hidden_) return;
+  const Rect& local = op.local;
   float amount =
-      fill.method == ImageFill::Method::Full ? 1.0f : std::clamp(fill.amount, 0.0f, 1.0f);
+      op.fill.method == ImageFill::Method::Full ? 1.0f : std::clamp(op.fill.amount, 0.0f, 1.0f);
   if (amount <= 0) return;
-  SDL_FPoint o = ToPixel(xf.Apply({local.x, local.y}));
-  SDL_FPoint right = ToPixel(xf.Apply({local.x + local.w, local.y}));
-  SDL_FPoint up = ToPixel(xf.Apply({local.x, local.y + local.h}));
-  float pixelWidth = std::hypot(right.x - o.x, right.y - o.y);
-  float pixelHeight = std::hypot(up.x - o.x, up.y - o.y);
-  SDL_Texture* texture = pictures_.Texture(renderer_, path, pixelWidth, pixelHeight);
+  Vec2 pixels = ImagePixels(op.xf, local);
+  SDL_Texture* texture = pictures_.Texture(renderer_, op.what, pixels.x, pixels.y);
   if (!texture) return;
-  switch (fill.method) {
+  switch (op.fill.method) {
     case ImageFill::Method::Full:
-      Quad(texture, xf, local, tint, {0, 0}, {1, 1});
+      Quad(texture, op.xf, local, op.color, {0, 0}, {1, 1});
       break;
     case ImageFill::Method::Horizontal:  // fills from the left
-      Quad(texture, xf, {local.x, local.y, local.w * amount, local.h}, tint, {0, 0}, {amount, 1});
+      Quad(texture, op.xf, {local.x, local.y, local.w * amount, local.h}, op.color, {0, 0},
+           {amount, 1});
       break;
     case ImageFill::Method::Vertical:  // fills from the bottom
-      Quad(texture, xf, {local.x, local.y, local.w, local.h * amount}, tint, {0, 1 - amount},
+      Quad(texture, op.xf, {local.x, local.y, local.w, local.h * amount}, op.color, {0, 1 - amount},
            {1, 1});
       break;
     case ImageFill::Method::Radial360:
-      RadialFill(texture, xf, local, tint, amount);
+      RadialFill(texture, op.xf, local, op.color, amount);
       break;
   }
 }
@@ -169,10 +288,25 @@ int SdlGraphics::FontPixels(const TextStyle& style, float scale) {
 
 void SdlGraphics::DrawText(const std::string& utf8, const TextStyle& style, const Affine& xf,
                            Rect local, Color color) {
-  int pixelSize = FontPixels(style, Scale(xf) * scale_.x);
-  if (pixelSize < 1 || utf8.empty() || !renderer_) return;
+  if (utf8.empty() || !renderer_) return;
+  Op op;
+  op.kind = Op::Kind::Text;
+  op.what = utf8;
+  op.style = style;
+  op.xf = xf;
+  op.local = local;
+  op.color = color;
+  ops_.push_back(std::move(op));
+}
+
+void SdlGraphics::DrawQueuedText(const Op& op) {
+  if (hidden_) return;
+  const TextStyle& style = op.style;
+  const Rect& local = op.local;
+  int pixelSize = FontPixels(style, Scale(op.xf) * scale_.x);
+  if (pixelSize < 1) return;
   const float f = style.size / static_cast<float>(pixelSize);  // local units per font pixel
-  const TextRenderer::Layout& layout = text_.Lay(utf8, style, pixelSize, local.w / f);
+  const TextRenderer::Layout& layout = text_.Lay(op.what, style, pixelSize, local.w / f);
   float height = layout.height * f;
   float top = style.vAlign == VAlign::Top      ? local.y + local.h
               : style.vAlign == VAlign::Bottom ? local.y + height
@@ -189,14 +323,14 @@ void SdlGraphics::DrawText(const std::string& utf8, const TextStyle& style, cons
       if (!texture) continue;
       int tw = 0, th = 0;
       SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-      Color c = color;
+      Color c = op.color;
       if (run.tagged) {
         c = run.color;
-        c.a = static_cast<std::uint8_t>((run.color.a * color.a + 127) / 255);
+        c.a = static_cast<std::uint8_t>((run.color.a * op.color.a + 127) / 255);
       }
       float runTop = lineTop - run.top * f;
       float runHeight = static_cast<float>(th) * f;
-      Quad(texture, xf,
+      Quad(texture, op.xf,
            {left + run.x * f, runTop - runHeight, static_cast<float>(tw) * f, runHeight}, c, {0, 0},
            {1, 1});
     }
@@ -236,11 +370,11 @@ void SdlGraphics::PopClip() {
 
 void SdlGraphics::ApplyClip() {
   if (!renderer_) return;
-  if (clips_.empty() || clips_.back().w <= 0 || clips_.back().h <= 0) {
-    SDL_RenderSetClipRect(renderer_, nullptr);
-  } else {
-    SDL_RenderSetClipRect(renderer_, &clips_.back());
-  }
+  Op op;
+  op.kind = Op::Kind::Clip;
+  op.clipped = !clips_.empty();
+  if (op.clipped) op.clip = clips_.back();
+  ops_.push_back(std::move(op));
 }
 
 }  // namespace tarvex::engine

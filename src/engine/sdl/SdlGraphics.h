@@ -2,6 +2,11 @@
 // The drawing seam on an SDL_Renderer. Everything is drawn as triangles (SDL_RenderGeometry), so
 // rotation, scale and pivots in the node transforms are honoured for fills, pictures and texts
 // alike. The canvas (canvas rule) covers the whole target; y is flipped to SDL's y-down pixels.
+//
+// A frame's drawing is queued and submitted by Flush (the backends flush at Present and before
+// reading pixels). An opaque fill over the whole target (a scene's fader while it covers the
+// screen) hides everything queued before it: that is not drawn, its pictures are rasterised
+// ahead on workers and its texts laid out, since they are usually on screen a frame later.
 #include <SDL2/SDL.h>
 
 #include <filesystem>
@@ -29,8 +34,15 @@ class SdlGraphics final : public Graphics {
   // The target's size in pixels; the canvas follows it.
   void SetPixelSize(int width, int height);
   Vec2 PixelSize() const { return pixels_; }
-  // Clears the target and forgets any clip left over from the last frame.
+  // Starts a frame that the target is cleared for; forgets any clip left over from the last one.
   void BeginFrame(Color clear);
+  // Submits the queued drawing to the renderer.
+  void Flush();
+  // Lays out the texts a cover hid and turns a bounded amount of prepared pictures into
+  // textures; the backends do it once a frame has been presented, so the work never delays what
+  // is on screen.
+  void AfterPresent();
+  SvgPictures& Pictures() { return pictures_; }
   // Canvas point for a position given as fractions (0..1) of the target, from the top left.
   Vec2 FractionToCanvas(float fx, float fy) const { return {fx * canvas_.x, (1 - fy) * canvas_.y}; }
 
@@ -41,6 +53,7 @@ class SdlGraphics final : public Graphics {
   void DrawImage(const std::string& path, const Affine& xf, Rect local, Color tint,
                  ImageFill fill = {}) override;
   Vec2 ImageNaturalSize(const std::string& path) override;
+  void PrepareImage(const std::string& path, Vec2 canvasSize) override;
   void DrawText(const std::string& utf8, const TextStyle& style, const Affine& xf, Rect local,
                 Color color) override;
   Vec2 MeasureText(const std::string& utf8, const TextStyle& style, float maxWidth = 0) override;
@@ -48,12 +61,38 @@ class SdlGraphics final : public Graphics {
   void PopClip() override;
 
  private:
+  struct Op {
+    enum class Kind { Shape, Image, Text, Clip };
+    Kind kind = Kind::Shape;
+    std::vector<SDL_Vertex> vertices;  // Shape
+    std::vector<int> indices;
+    std::string what;  // the picture path or the text
+    TextStyle style;
+    Affine xf;
+    Rect local;
+    Color color;
+    ImageFill fill;
+    SDL_Rect clip{0, 0, 0, 0};  // Clip: applies to what follows
+    bool clipped = false;       // Clip: false lifts the clip
+  };
+
   SDL_FPoint ToPixel(Vec2 canvas) const {
     return {canvas.x * scale_.x, (canvas_.y - canvas.y) * scale_.y};
   }
   SDL_Vertex Vertex(const Affine& xf, Vec2 local, Color color, Vec2 uv = {}) const;
   void Submit(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
               const std::vector<int>& indices);
+  void Queue(std::vector<SDL_Vertex> vertices, std::vector<int> indices);
+  // Whether a quad of these pixel corners hides the whole target.
+  bool CoversTarget(const std::vector<SDL_Vertex>& quad) const;
+  // Drops what the queue holds so far, preparing its pictures and texts for a later frame.
+  void DropHidden();
+  // The pixel width and height a picture drawn over `local` through `xf` covers.
+  Vec2 ImagePixels(const Affine& xf, Rect local) const;
+  void DrawQueuedImage(const Op& op);
+  void DrawQueuedText(const Op& op);
+  std::vector<SDL_Vertex> QuadVertices(const Affine& xf, Rect local, Color color, Vec2 uv0,
+                                       Vec2 uv1) const;
   // A textured quad over `local` showing the texture part from `uv0` to `uv1`.
   void Quad(SDL_Texture* texture, const Affine& xf, Rect local, Color color, Vec2 uv0, Vec2 uv1);
   void RadialFill(SDL_Texture* texture, const Affine& xf, Rect local, Color color, float amount);
@@ -64,8 +103,13 @@ class SdlGraphics final : public Graphics {
   SDL_Renderer* renderer_ = nullptr;
   Vec2 pixels_{540, 960};
   Vec2 canvas_{1080, 1920};
-  Vec2 scale_{0.5f, 0.5f};  // pixels per canvas unit
-  std::vector<SDL_Rect> clips_;
+  Vec2 scale_{0.5f, 0.5f};       // pixels per canvas unit
+  std::vector<SDL_Rect> clips_;  // as queued
+  std::vector<Op> ops_;
+  std::vector<Op> hiddenTexts_;  // laid out after the frame is presented
+  Color clear_ = Color::Black();
+  bool clearPending_ = false;  // the frame's clear is still to be drawn
+  bool hidden_ = false;        // while flushing: the current clip hides everything
   FontLibrary fonts_;
   TextRenderer text_{fonts_};
   SvgPictures pictures_;

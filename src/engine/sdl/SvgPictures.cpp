@@ -6,19 +6,29 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <condition_variable>
+#include <cstring>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/base/Resources.h"
+#include "engine/base/Tasks.h"
+#include "engine/base/Trace.h"
 
 namespace tarvex::engine {
 namespace {
 
 constexpr int kSmallestBucket = 16;
 constexpr int kLargestBucket = 4096;
+// Rasters from two bands' worth of pixels up are made in bands of at least this many pixels.
+constexpr long kBandPixels = 1L << 17;
+constexpr long kMaxBands = 4;
 
 // The value of attribute `name` in the text of a start tag, or nullopt.
 std::optional<std::string> Attribute(const std::string& tag, const std::string& name) {
@@ -106,7 +116,65 @@ std::string PercentGeometry(const std::string& tag) {
   return out;
 }
 
+// The start tag without attribute `name`.
+std::string WithoutAttribute(std::string tag, const std::string& name) {
+  for (size_t at = tag.find(name); at != std::string::npos; at = tag.find(name, at + 1)) {
+    if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+    size_t i = at + name.size();
+    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+    if (i >= tag.size() || tag[i] != '=') continue;
+    ++i;
+    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+    if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
+    size_t close = tag.find(tag[i], i + 1);
+    if (close == std::string::npos) break;
+    tag.erase(at, close + 1 - at);
+    at = 0;
+  }
+  return tag;
+}
+
+// A plain length (no unit, or px) of the svg element, else 0.
+float PlainLength(const std::string& tag, const char* name) {
+  auto value = Attribute(tag, name);
+  if (!value) return 0;
+  char* unit = nullptr;
+  float length = std::strtof(value->c_str(), &unit);
+  std::string suffix(unit);
+  suffix.erase(std::remove_if(suffix.begin(), suffix.end(), ::isspace), suffix.end());
+  return (suffix.empty() || suffix == "px") && length > 0 ? length : 0;
+}
+
 }  // namespace
+
+std::optional<std::string> SvgPictures::Band(const std::string& svg, int width, int height, int top,
+                                             int rows) {
+  size_t open = svg.find("<svg");
+  if (open == std::string::npos) return std::nullopt;
+  size_t close = svg.find('>', open);
+  if (close == std::string::npos) return std::nullopt;
+  const std::string tag = svg.substr(open, close - open);
+  float w = PlainLength(tag, "width"), h = PlainLength(tag, "height");
+  if (w <= 0 || h <= 0 || Attribute(tag, "preserveAspectRatio")) return std::nullopt;
+  std::array<float, 4> box{0, 0, w, h};
+  if (Attribute(tag, "viewBox")) {
+    auto view = ViewBox(tag);
+    if (!view || (*view)[2] <= 0 || (*view)[3] <= 0) return std::nullopt;
+    box = *view;
+    if (std::fabs(box[2] / box[3] - w / h) > 1e-4f * (w / h)) return std::nullopt;
+  }
+  // The whole picture would be drawn at this scale, from the top left; the band is that
+  // drawing moved up by `top` rows.
+  const float scale = std::min(static_cast<float>(width) / w, static_cast<float>(height) / h);
+  const float units = box[3] / h;  // viewBox units per length unit
+  std::string rest = tag.substr(4);
+  for (const char* name : {"width", "height", "viewBox"}) rest = WithoutAttribute(rest, name);
+  std::string band = fmt::format(
+      "<svg width=\"{:.9g}\" height=\"{:.9g}\" viewBox=\"{:.9g} {:.9g} {:.9g} {:.9g}\"{}", w,
+      static_cast<float>(rows) / scale, box[0], box[1] + static_cast<float>(top) / scale * units,
+      box[2], static_cast<float>(rows) / scale * units, rest);
+  return svg.substr(0, open) + band + svg.substr(close);
+}
 
 std::string SvgPictures::NormaliseGradients(std::string svg) {
   for (const char* element : {"<linearGradient", "<radialGradient"}) {
@@ -122,20 +190,173 @@ std::string SvgPictures::NormaliseGradients(std::string svg) {
   return svg;
 }
 
+struct SvgPictures::Raster {
+  std::string path;
+  std::string key;
+  Source source;
+  int width = 1, height = 1;
+
+  // Large rasters are made in bands of rows, side by side on several threads.
+  struct Part {
+    Source source;
+    int top = 0, rows = 0;  // the rows of the whole raster this part gives
+    int drawn = 0;          // the rows it is rasterised with
+    bool claimed = false;
+    SDL_Surface* surface = nullptr;
+  };
+
+  ~Raster() {
+    for (Part& part : parts) {
+      if (part.surface) SDL_FreeSurface(part.surface);
+    }
+    if (surface) SDL_FreeSurface(surface);
+  }
+
+  // Cuts the raster into bands when it is large and the picture allows it.
+  void Split() {
+    long pixels = static_cast<long>(width) * height;
+    int bands = static_cast<int>(std::min<long>(kMaxBands, pixels / kBandPixels));
+    // The rasteriser's own surface is the picture's size at the scale that fits the target,
+    // rounded up; the bands together must make exactly that.
+    Vec2 natural = ParseSize(*source);
+    if (bands > 1 && natural.x > 0 && natural.y > 0) {
+      float scale =
+          std::min(static_cast<float>(width) / natural.x, static_cast<float>(height) / natural.y);
+      wholeWidth = static_cast<int>(std::ceil(natural.x * scale));
+      wholeHeight = static_cast<int>(std::ceil(natural.y * scale));
+      int rows = (wholeHeight + bands - 1) / bands;
+      for (int top = 0; top < wholeHeight; top += rows) {
+        int kept = std::min(rows, wholeHeight - top);
+        // The rasteriser leaves the last pixel of its target uncovered, so a band is drawn one
+        // row taller than it keeps (except the last, whose edge is the picture's own).
+        int drawn = std::min(kept + 1, wholeHeight - top);
+        auto band = Band(*source, width, height, top, drawn);
+        if (!band) {
+          parts.clear();
+          break;
+        }
+        parts.push_back({std::make_shared<const std::string>(std::move(*band)), top, kept, drawn});
+      }
+    }
+    if (parts.empty()) parts.push_back({source, 0, height, height});
+    unfinished = static_cast<int>(parts.size());
+  }
+
+  // Makes one part nobody has started; false when there is none.
+  bool MakeOne() {
+    Part* part = nullptr;
+    {
+      std::lock_guard lock(mutex);
+      for (Part& p : parts) {
+        if (!p.claimed) {
+          part = &p;
+          break;
+        }
+      }
+      if (!part) return false;
+      part->claimed = true;
+    }
+    Trace::Span span(fmt::format("picture {} rows {}+{}", key, part->top, part->rows));
+    SDL_RWops* rw =
+        SDL_RWFromConstMem(part->source->data(), static_cast<int>(part->source->size()));
+    SDL_Surface* made = rw ? IMG_LoadSizedSVG_RW(rw, width, part->drawn) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    bool last = false;
+    {
+      std::lock_guard lock(mutex);
+      part->surface = made;
+      if (!made && error.empty()) error = IMG_GetError();
+      last = --unfinished == 0;
+    }
+    if (last) {
+      SDL_Surface* whole = ForTextures(Compose());
+      std::lock_guard lock(mutex);
+      surface = whole;
+      finished = true;
+      done.notify_all();
+    }
+    return true;
+  }
+  // On the main thread, when the raster is needed now: makes the parts no worker has started and
+  // waits for the rest.
+  void Finish() {
+    while (MakeOne()) {
+    }
+    std::unique_lock lock(mutex);
+    done.wait(lock, [this] { return finished; });
+  }
+  bool IsDone() {
+    std::lock_guard lock(mutex);
+    return finished;
+  }
+
+  std::vector<Part> parts;  // fixed before any thread sees the raster
+  std::mutex mutex;
+  std::condition_variable done;
+  int wholeWidth = 0, wholeHeight = 0;  // when made in bands
+  int unfinished = 0;
+  bool finished = false;
+  SDL_Surface* surface = nullptr;  // once finished; null when the picture cannot be drawn
+  std::string error;
+
+ private:
+  // The rasteriser writes RGBA bytes; renderers keep textures as ARGB words. Converting here, off
+  // the main thread when a worker made the raster, leaves only a copy for the texture upload.
+  static SDL_Surface* ForTextures(SDL_Surface* surface) {
+    if (!surface || surface->format->format == SDL_PIXELFORMAT_ARGB8888) return surface;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!converted) return surface;
+    SDL_FreeSurface(surface);
+    return converted;
+  }
+  // Every part is made; only the thread that made the last one gets here.
+  SDL_Surface* Compose() {
+    for (const Part& part : parts) {
+      if (!part.surface) return nullptr;
+    }
+    if (parts.size() == 1) return std::exchange(parts[0].surface, nullptr);
+    for (const Part& part : parts) {
+      // A band the rasteriser sized differently cannot be joined; the whole picture is made.
+      if (part.surface->w != wholeWidth || part.surface->h < part.rows) {
+        SDL_RWops* rw = SDL_RWFromConstMem(source->data(), static_cast<int>(source->size()));
+        SDL_Surface* whole = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
+        if (rw) SDL_RWclose(rw);
+        return whole;
+      }
+    }
+    SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, wholeWidth, wholeHeight, 32,
+                                                        parts[0].surface->format->format);
+    if (!whole) return nullptr;
+    const size_t rowBytes = static_cast<size_t>(wholeWidth) * 4;
+    for (Part& part : parts) {
+      for (int y = 0; y < part.rows; ++y) {
+        std::memcpy(static_cast<Uint8*>(whole->pixels) + (part.top + y) * whole->pitch,
+                    static_cast<const Uint8*>(part.surface->pixels) + y * part.surface->pitch,
+                    rowBytes);
+      }
+      SDL_FreeSurface(std::exchange(part.surface, nullptr));
+    }
+    return whole;
+  }
+};
+
+SvgPictures::~SvgPictures() = default;
+
 void SvgPictures::SetContentRoot(std::filesystem::path root) { root_ = std::move(root); }
 
 const std::filesystem::path& SvgPictures::ContentRoot() const {
   return root_.empty() ? Resources::ContentRoot() : root_;
 }
 
-const std::string* SvgPictures::Source(const std::string& path) {
+SvgPictures::Source SvgPictures::Load(const std::string& path) {
   if (ContentRoot() != cachedRoot_) {
     sources_.clear();
     missing_.clear();
     textures_.Clear();
+    rasters_.clear();
     cachedRoot_ = ContentRoot();
   }
-  if (auto it = sources_.find(path); it != sources_.end()) return &it->second;
+  if (auto it = sources_.find(path); it != sources_.end()) return it->second;
   if (missing_.count(path)) return nullptr;
   std::filesystem::path relative(path);
   bool inside = !relative.empty() && relative.is_relative() &&
@@ -154,7 +375,8 @@ const std::string* SvgPictures::Source(const std::string& path) {
     Log::Warning("picture \"{}\" not found under {}", path, ContentRoot().string());
     return nullptr;
   }
-  return &sources_.emplace(path, NormaliseGradients(text.str())).first->second;
+  auto source = std::make_shared<const std::string>(NormaliseGradients(text.str()));
+  return sources_.emplace(path, std::move(source)).first->second;
 }
 
 Vec2 SvgPictures::ParseSize(const std::string& svg) {
@@ -182,38 +404,93 @@ int SvgPictures::Bucket(float pixels) {
 }
 
 Vec2 SvgPictures::NaturalSize(const std::string& path) {
-  const std::string* source = Source(path);
+  Source source = Load(path);
   return source ? ParseSize(*source) : Vec2{};
 }
 
-SDL_Texture* SvgPictures::Texture(SDL_Renderer* renderer, const std::string& path, float pixelWidth,
-                                  float pixelHeight) {
-  const std::string* source = Source(path);
-  if (!source) return nullptr;
-  int bucket = Bucket(std::max(pixelWidth, pixelHeight));
-  std::string key = path + "#" + std::to_string(bucket);
-  if (TexturePtr* cached = textures_.Find(key)) return cached->get();
+namespace {
+std::string KeyFor(const std::string& path, float pixelWidth, float pixelHeight) {
+  return path + "#" + std::to_string(SvgPictures::Bucket(std::max(pixelWidth, pixelHeight)));
+}
+}  // namespace
 
+std::shared_ptr<SvgPictures::Raster> SvgPictures::Describe(const std::string& path,
+                                                           const Source& source, float pixelWidth,
+                                                           float pixelHeight) const {
+  auto raster = std::make_shared<Raster>();
+  int bucket = Bucket(std::max(pixelWidth, pixelHeight));
+  raster->path = path;
+  raster->key = KeyFor(path, pixelWidth, pixelHeight);
+  raster->source = source;
   Vec2 natural = ParseSize(*source);
   if (natural.x <= 0 || natural.y <= 0)
     natural = {std::max(pixelWidth, 1.0f), std::max(pixelHeight, 1.0f)};
   float scale = static_cast<float>(bucket) / std::max(natural.x, natural.y);
-  int w = std::max(1, static_cast<int>(std::lround(natural.x * scale)));
-  int h = std::max(1, static_cast<int>(std::lround(natural.y * scale)));
-  SDL_RWops* rw = SDL_RWFromConstMem(source->data(), static_cast<int>(source->size()));
-  SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-  if (rw) SDL_RWclose(rw);
-  if (!surface) {
-    missing_.insert(path);
-    sources_.erase(path);
-    Log::Warning("picture \"{}\" cannot be drawn: {}", path, IMG_GetError());
+  raster->width = std::max(1, static_cast<int>(std::lround(natural.x * scale)));
+  raster->height = std::max(1, static_cast<int>(std::lround(natural.y * scale)));
+  raster->Split();
+  return raster;
+}
+
+bool SvgPictures::HasTexture(const std::string& path, float pixelWidth, float pixelHeight) {
+  return textures_.Find(KeyFor(path, pixelWidth, pixelHeight)) != nullptr;
+}
+
+SDL_Texture* SvgPictures::Texture(SDL_Renderer* renderer, const std::string& path, float pixelWidth,
+                                  float pixelHeight) {
+  Source source = Load(path);
+  if (!source) return nullptr;
+  std::string key = KeyFor(path, pixelWidth, pixelHeight);
+  if (TexturePtr* cached = textures_.Find(key)) return cached->get();
+  std::shared_ptr<Raster> raster;
+  if (auto it = rasters_.find(key); it != rasters_.end()) {
+    raster = std::move(it->second);
+    rasters_.erase(it);
+  } else {
+    raster = Describe(path, source, pixelWidth, pixelHeight);
+    // Workers help with the bands of a large picture while this thread makes the first.
+    for (size_t i = 1; i < raster->parts.size(); ++i) Tasks::Run([raster] { raster->MakeOne(); });
+  }
+  raster->Finish();
+  return Upload(renderer, *raster);
+}
+
+void SvgPictures::Prepare(const std::string& path, float pixelWidth, float pixelHeight) {
+  Source source = Load(path);
+  if (!source) return;
+  std::string key = KeyFor(path, pixelWidth, pixelHeight);
+  if (rasters_.count(key) || textures_.Find(key)) return;
+  auto raster = Describe(path, source, pixelWidth, pixelHeight);
+  rasters_.emplace(key, raster);
+  for (size_t i = 0; i < raster->parts.size(); ++i) Tasks::Run([raster] { raster->MakeOne(); });
+}
+
+void SvgPictures::UploadPrepared(SDL_Renderer* renderer, long pixelBudget) {
+  long spent = 0;
+  for (auto it = rasters_.begin(); it != rasters_.end() && spent < pixelBudget;) {
+    if (!it->second->IsDone()) {
+      ++it;
+      continue;
+    }
+    std::shared_ptr<Raster> raster = std::move(it->second);
+    it = rasters_.erase(it);
+    spent += static_cast<long>(raster->width) * raster->height;
+    Upload(renderer, *raster);
+  }
+}
+
+SDL_Texture* SvgPictures::Upload(SDL_Renderer* renderer, Raster& raster) {
+  if (!raster.surface) {
+    missing_.insert(raster.path);
+    sources_.erase(raster.path);
+    Log::Warning("picture \"{}\" cannot be drawn: {}", raster.path, raster.error);
     return nullptr;
   }
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
-  SDL_FreeSurface(surface);
+  if (!renderer) return nullptr;
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, raster.surface);
   if (!texture) return nullptr;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  return textures_.Put(key, TexturePtr(texture)).get();
+  return textures_.Put(raster.key, TexturePtr(texture)).get();
 }
 
 }  // namespace tarvex::engine

@@ -2,11 +2,17 @@
 // Pictures are SVG files under the content root, rasterised at the pixel size they are drawn at.
 // Rasters are cached per picture and size bucket (powers of two), so a picture drawn much larger
 // than before is rasterised again and stays sharp. A missing picture is logged once.
+//
+// Rasterising is slow (a full-screen picture takes over 10 ms), so pictures can be prepared ahead
+// of their first draw: they are rasterised on worker tasks, and the main thread turns a bounded
+// amount of finished rasters into textures each frame. A picture drawn before its raster is ready
+// still draws on that frame: the draw waits for a raster already being made, or makes it itself.
 #include <SDL2/SDL.h>
 
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -17,6 +23,11 @@ namespace tarvex::engine {
 
 class SvgPictures {
  public:
+  SvgPictures() = default;
+  SvgPictures(const SvgPictures&) = delete;
+  SvgPictures& operator=(const SvgPictures&) = delete;
+  ~SvgPictures();
+
   // An empty root follows the game's content root (engine::Resources).
   void SetContentRoot(std::filesystem::path root);
   const std::filesystem::path& ContentRoot() const;
@@ -24,6 +35,16 @@ class SvgPictures {
   // The raster for drawing `path` at about `pixelWidth` × `pixelHeight`; null when missing.
   SDL_Texture* Texture(SDL_Renderer* renderer, const std::string& path, float pixelWidth,
                        float pixelHeight);
+  // Starts rasterising `path` for drawing at about that size on a worker, unless it is cached or
+  // already on its way.
+  void Prepare(const std::string& path, float pixelWidth, float pixelHeight);
+  // Turns finished rasters into textures, up to about `pixelBudget` pixels; main thread.
+  void UploadPrepared(SDL_Renderer* renderer, long pixelBudget);
+  // How many prepared rasters are not textures yet.
+  size_t PreparedPending() const { return rasters_.size(); }
+  // Whether a texture for `path` at that size is cached.
+  bool HasTexture(const std::string& path, float pixelWidth, float pixelHeight);
+
   // The width and height attributes of the picture's svg element (its viewBox when they are
   // absent or relative); zero when missing.
   Vec2 NaturalSize(const std::string& path);
@@ -35,6 +56,11 @@ class SvgPictures {
   // The rasteriser reads plain numbers in bounding-box gradients as pixels; browsers read them
   // as fractions of the shape. Writing them as percentages makes both agree.
   static std::string NormaliseGradients(std::string svg);
+  // The document that draws rows [top, top + rows) of the picture rasterised at width × height,
+  // so that a large raster can be made in bands side by side; nullopt when the picture's size
+  // is not plain enough to cut.
+  static std::optional<std::string> Band(const std::string& svg, int width, int height, int top,
+                                         int rows);
   // The raster's larger side for a picture drawn `pixels` wide or high.
   static int Bucket(float pixels);
 
@@ -43,14 +69,21 @@ class SvgPictures {
     void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
   };
   using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
+  struct Raster;  // one picture at one size, shared with the worker making it
 
-  const std::string* Source(const std::string& path);
+  using Source = std::shared_ptr<const std::string>;
+  Source Load(const std::string& path);
+  // The cache key and raster size of `path` drawn at about that size.
+  std::shared_ptr<Raster> Describe(const std::string& path, const Source& source, float pixelWidth,
+                                   float pixelHeight) const;
+  SDL_Texture* Upload(SDL_Renderer* renderer, Raster& raster);
 
   std::filesystem::path root_;
-  std::filesystem::path cachedRoot_;            // the root the caches below were filled from
-  std::map<std::string, std::string> sources_;  // read once; absent pictures are not stored
+  std::filesystem::path cachedRoot_;       // the root the caches below were filled from
+  std::map<std::string, Source> sources_;  // read once; absent pictures are not stored
   std::set<std::string> missing_;
   LruCache<TexturePtr> textures_{384};
+  std::map<std::string, std::shared_ptr<Raster>> rasters_;  // prepared, not yet textures
 };
 
 }  // namespace tarvex::engine

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/base/Trace.h"
 #include "engine/sdl/RichText.h"
 
 namespace tarvex::engine {
@@ -299,6 +300,7 @@ const TextRenderer::Layout& TextRenderer::Lay(const std::string& utf8, const Tex
                   style.richText, style.wrap, style.visualOrder, pixelSize,
                   style.wrap ? static_cast<int>(maxWidth) : 0, style.lineSpacing);
   if (const Layout* cached = layouts_.Find(key)) return *cached;
+  Trace::Span span("layout " + utf8);
   return layouts_.Put(key, Build(utf8, style, pixelSize, style.wrap ? maxWidth : 0));
 }
 
@@ -310,6 +312,7 @@ SDL_Texture* TextRenderer::RunTexture(SDL_Renderer* renderer, const Layout& layo
   std::string key = fmt::format("{}\x1f{}\x1f{}\x1f{}\x1f{}{}", run.utf8, run.family, layout.bold,
                                 layout.pixelSize, run.script, run.rightToLeft);
   if (TexturePtr* cached = textures_.Find(key)) return cached->get();
+  Trace::Span span("text " + run.utf8);
   TTF_Font* font = FontFor(run.family, layout.bold, layout.pixelSize, run.script, run.rightToLeft);
   if (!font) return nullptr;
   SDL_Surface* surface = TTF_RenderUTF8_Blended(font, run.utf8.c_str(), {255, 255, 255, 255});

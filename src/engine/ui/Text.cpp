@@ -44,26 +44,38 @@ float Text::FontSizeUsed(Graphics& g) {
   const int low = static_cast<int>(std::ceil(minSize_));
   const Vec2 box = Size();
   TextStyle probe = style_;
+  Vec2 need;
   auto fits = [&](int size) {
     probe.size = static_cast<float>(size);
-    Vec2 need = g.MeasureText(text_, probe, style_.wrap ? box.x : 0);
+    need = g.MeasureText(text_, probe, style_.wrap ? box.x : 0);
     return need.x <= box.x + 0.01f && need.y <= box.y + 0.01f;
   };
-  // Text size grows with the font size, so the largest fitting size is found by bisection; when
-  // even the minimum does not fit, the minimum is used (the text overflows).
-  int best = low;
-  if (high >= low && fits(low)) {
-    int lo = low, hi = high;
-    while (lo < hi) {
-      int mid = lo + (hi - lo + 1) / 2;
-      if (fits(mid)) {
-        lo = mid;
-      } else {
-        hi = mid - 1;
-      }
+  // Text size grows with the font size, so the largest fitting size lies between the largest
+  // size known to fit (`lo`) and the smallest known not to (`hi`). Every new size opens a font
+  // (about a millisecond), so the search tries the largest size, then the size its overflow
+  // suggests and that size's neighbour, and only then halves what is left. When even the minimum
+  // does not fit, the minimum is used (the text overflows).
+  int lo = low - 1, hi = high + 1;
+  auto probeAt = [&](int size) {
+    if (size <= lo || size >= hi) return;
+    if (fits(size)) {
+      lo = size;
+    } else {
+      hi = size;
     }
-    best = lo;
+  };
+  if (high >= low) {
+    probeAt(high);
+    if (lo < high && need.x > 0 && need.y > 0) {
+      float shrink = std::min(box.x / need.x, box.y / need.y);
+      int guess =
+          std::clamp(static_cast<int>(std::floor(static_cast<float>(high) * shrink)), low, high);
+      probeAt(guess);
+      probeAt(lo == guess ? guess + 1 : guess - 1);
+    }
+    while (hi - lo > 1) probeAt(lo + (hi - lo) / 2);
   }
+  int best = lo >= low ? lo : low;
   fitSize_ = static_cast<float>(best);
   fitBox_ = box;
   fitValid_ = true;

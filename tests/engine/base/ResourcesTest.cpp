@@ -56,6 +56,17 @@ TEST_F(ResourcesTest, RefusesPathsOutsideTheContentRoot) {
   EXPECT_EQ(Resources::LoadText("a..b/c.txt"), "ok");
 }
 
+TEST_F(ResourcesTest, ListsFilesUnderAFolderByEnding) {
+  ASSERT_TRUE(Files::WriteText(root_ / "Levels" / "Classic" / "World_0" / "2.json", "{}"));
+  ASSERT_TRUE(Files::WriteText(root_ / "Levels" / "notes.txt", "-"));
+  EXPECT_EQ(Resources::List("Levels", ".json"),
+            (std::vector<std::string>{"Levels/Classic/World_0/2.json", "Levels/Star/1.json"}));
+  EXPECT_TRUE(Resources::List("Levels", ".png").empty());
+  EXPECT_TRUE(Resources::List("Nowhere", ".json").empty());
+  Log::SetQuiet(true);
+  EXPECT_TRUE(Resources::List("../", ".txt").empty());  // never outside the content root
+}
+
 TEST_F(ResourcesTest, AsyncLoadCallsBackOnTheMainThreadDrain) {
   // The two loads may finish in either order.
   std::map<std::string, std::optional<std::string>> results;

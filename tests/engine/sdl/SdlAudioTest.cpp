@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Log.h"
+#include "engine/base/Tasks.h"
 
 namespace tarvex::engine {
 namespace {
@@ -30,8 +31,8 @@ TEST_F(AudioInstance, SilentStandInKeepsTheMusicState) {
 }
 
 TEST_F(AudioInstance, HeadlessMixerUsesTheDummyDriverAndPlays) {
-  auto audio = InitSdlAudio(true);
-  ASSERT_NE(audio, nullptr);
+  auto audio = SdlAudio::Start(true);
+  ASSERT_TRUE(audio->WaitUntilOpen());
   EXPECT_EQ(audio->Driver(), "dummy");
   EXPECT_EQ(&Audio::Instance(), audio.get());
 
@@ -62,6 +63,63 @@ TEST_F(AudioInstance, HeadlessMixerUsesTheDummyDriverAndPlays) {
 
   audio.reset();
   EXPECT_FALSE(Audio::Instance().IsMusicPlaying());  // back to the silent stand-in
+}
+
+// Everything asked before the device is open takes effect when it opens.
+TEST_F(AudioInstance, RequestsBeforeTheDeviceOpensAreHandedOver) {
+  auto audio = SdlAudio::Start(true);
+  EXPECT_EQ(&Audio::Instance(), audio.get());
+  audio->SetMusicVolume(0.3f);
+  audio->PlayMusic("Background1", true);
+  audio->SetEffectsMuted(true);
+  audio->PlayLooping("BallRoll", 0.5f);
+  for (size_t i = 0; i < SdlAudio::kMaxEarlyEffects + 4; ++i) audio->PlaySound("Slide", 1);
+  if (!audio->IsOpen()) {
+    EXPECT_TRUE(audio->IsMusicPlaying());
+    EXPECT_FLOAT_EQ(audio->MusicVolume(), 0.3f);
+  }
+  ASSERT_TRUE(audio->WaitUntilOpen());
+  EXPECT_TRUE(audio->IsMusicPlaying());
+  EXPECT_FLOAT_EQ(audio->MusicVolume(), 0.3f);
+  EXPECT_EQ(Mix_Volume(0, -1), MIX_MAX_VOLUME * 3 / 10);
+  EXPECT_TRUE(audio->EffectsMuted());
+  EXPECT_TRUE(Mix_Playing(1));  // the looping effect runs, muted
+  EXPECT_EQ(Mix_Volume(1, -1), 0);
+  // The early one-shot effects were kept (up to the limit) and started.
+  EXPECT_EQ(Mix_Playing(-1), 2 + static_cast<int>(SdlAudio::kMaxEarlyEffects));
+  audio->SetEffectsMuted(false);
+  EXPECT_EQ(Mix_Volume(1, -1), MIX_MAX_VOLUME / 2);
+}
+
+TEST_F(AudioInstance, AStoppedTrackStaysStoppedWhenTheDeviceOpens) {
+  auto audio = SdlAudio::Start(true);
+  audio->PlayMusic("Background2", true);
+  audio->StopMusic();
+  audio->PlayLooping("BallRoll", 1);
+  audio->StopLooping();
+  ASSERT_TRUE(audio->WaitUntilOpen());
+  EXPECT_FALSE(audio->IsMusicPlaying());
+  EXPECT_FALSE(Mix_Playing(1));
+}
+
+// The hand-over normally arrives through the main-thread queue; a device still opening when the
+// game ends is waited for, never closed under the worker.
+TEST_F(AudioInstance, HandOverThroughTheMainThreadQueueAndEarlyDestruction) {
+  {
+    auto audio = SdlAudio::Start(true);
+    audio->PlayMusic("Background1", true);
+    Tasks::WaitIdle();
+    Tasks::DrainMainThread();
+    EXPECT_TRUE(audio->IsOpen());
+    EXPECT_TRUE(audio->IsMusicPlaying());
+  }
+  {
+    auto audio = SdlAudio::Start(true);
+    audio.reset();
+    EXPECT_FALSE(Audio::Instance().IsMusicPlaying());
+  }
+  Tasks::WaitIdle();
+  EXPECT_NO_FATAL_FAILURE(Tasks::DrainMainThread());  // the late hand-back finds no owner
 }
 
 }  // namespace

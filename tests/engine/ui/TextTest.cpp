@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/ui/RecordingGraphics.h"
 
 namespace tarvex::engine {
@@ -31,6 +33,20 @@ TEST(TextTest, BestFitPicksTheLargestSizeThatFits) {
     text.SetSize(c.box);
     text.SetBestFit(true, c.min, c.max);
     EXPECT_EQ(text.FontSizeUsed(g), c.expected) << c.text << " in " << c.box.x << "x" << c.box.y;
+  }
+}
+
+// Each size measured opens a font in the real renderer, so a text whose width follows its size
+// is fitted with a handful of measurements, not a search over the whole range.
+TEST(TextTest, BestFitMeasuresFewSizes) {
+  for (float width : {200.0f, 199.0f, 37.0f, 400.0f}) {
+    RecordingGraphics g;
+    Text text("T", "abcdefghij");
+    text.SetSize({width, 100});
+    text.SetBestFit(true, 1, 300);
+    float size = text.FontSizeUsed(g);
+    EXPECT_EQ(size, std::floor(width / 5)) << width;
+    EXPECT_LE(g.measureCount, 3) << width;
   }
 }
 

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+#include "engine/base/Tasks.h"
+#include "engine/sdl/HeadlessBackend.h"
+#include "engine/sdl/SvgPictures.h"
+
+namespace tarvex::engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr Color kBlack{0, 0, 0, 255};
+
+// A gradient sky with shapes whose edges cross where a large raster is cut into bands.
+std::string Sky(const std::string& extra = {}) {
+  return R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="1080" height="1920" )svg" + extra +
+         R"svg(viewBox="0 0 1080 1920"><defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1">)svg"
+         R"svg(<stop offset="0" stop-color="#27496d"/><stop offset="1" stop-color="#f0c040"/>)svg"
+         R"svg(</linearGradient></defs><rect width="1080" height="1920" fill="url(#g)"/>)svg"
+         R"svg(<circle cx="540" cy="960" r="700" fill="#ff000080"/>)svg"
+         R"svg(<rect x="33.3" y="470.7" width="700" height="990" rx="40" fill="#00ff00"/></svg>)svg";
+}
+
+// Holds both workers until released, so a prepared raster is certainly not started.
+class WorkersHeld {
+ public:
+  WorkersHeld() {
+    for (int i = 0; i < 2; ++i) {
+      Tasks::Run([this] {
+        std::unique_lock lock(mutex_);
+        ++waiting_;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return released_; });
+      });
+    }
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return waiting_ == 2; });
+  }
+  ~WorkersHeld() { Release(); }
+  void Release() {
+    {
+      std::lock_guard lock(mutex_);
+      released_ = true;
+    }
+    changed_.notify_all();
+    Tasks::WaitIdle();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int waiting_ = 0;
+  bool released_ = false;
+};
+
+class PreparedPictures : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() /
+            ("tarvex_prepared_" + std::to_string(getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(root_ / "Art");
+    Write("Art/sky.svg", Sky());
+    // The same picture; the explicit (default) aspect rule keeps it from being cut into bands.
+    Write("Art/sky_whole.svg", Sky(R"svg(preserveAspectRatio="xMidYMid meet" )svg"));
+    Write("Art/red.svg",
+          R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)svg"
+          R"svg(<rect width="100" height="100" fill="#ff0000"/></svg>)svg");
+  }
+  void TearDown() override {
+    Tasks::WaitIdle();
+    fs::remove_all(root_);
+  }
+  void Write(const std::string& relative, const std::string& text) {
+    std::ofstream(root_ / relative) << text;
+  }
+  void Open(HeadlessBackend& backend) {
+    WindowOptions options;
+    options.headless = true;
+    options.contentRoot = root_.string();
+    std::string error;
+    ASSERT_TRUE(backend.Open(options, error)) << error;
+  }
+  static SdlGraphics& G(HeadlessBackend& backend) {
+    return static_cast<SdlGraphics&>(backend.GetGraphics());
+  }
+
+  fs::path root_;
+};
+
+// Bands are the whole drawing moved by whole rows; only antialiased edges crossing a band's
+// border may round differently, by a level or two.
+TEST_F(PreparedPictures, BandedRasterMatchesTheWholeOne) {
+  HeadlessBackend banded, whole;
+  Open(banded);
+  Open(whole);
+  for (auto* b : {&banded, &whole}) b->BeginFrame(kBlack);
+  G(banded).DrawImage("Art/sky.svg", Affine{}, {0, 0, 1080, 1920}, Color::White());
+  G(whole).DrawImage("Art/sky_whole.svg", Affine{}, {0, 0, 1080, 1920}, Color::White());
+  int differ = 0, largest = 0, checked = 0;
+  for (int y = 0; y < 960; ++y) {
+    for (int x = 0; x < 540; x += 3, ++checked) {
+      Color a = banded.PixelAt(x, y), b = whole.PixelAt(x, y);
+      int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+      if (d > 0) ++differ;
+      largest = std::max(largest, d);
+    }
+  }
+  EXPECT_LE(largest, 2);
+  EXPECT_LT(differ, checked / 1000);
+}
+
+// Art asked for ahead but not ready when first drawn is made by the drawing thread then; once
+// workers have made prepared art, it becomes a texture after the next frame is presented.
+TEST_F(PreparedPictures, PreparedArtDrawsOnTheFirstFrameItIsNeeded) {
+  HeadlessBackend backend;
+  Open(backend);
+  SdlGraphics& g = G(backend);
+  {
+    WorkersHeld held;
+    g.PrepareImage("Art/red.svg", {100, 100});
+    g.PrepareImage("Art/sky.svg", {1080, 1920});
+    EXPECT_EQ(g.Pictures().PreparedPending(), 2u);
+    backend.BeginFrame(kBlack);
+    g.DrawImage("Art/sky.svg", Affine{}, {0, 0, 1080, 1920}, Color::White());
+    g.DrawImage("Art/red.svg", Affine{}, {0, 0, 100, 100}, Color::White());
+    Color sky = backend.PixelAt(500, 10);
+    EXPECT_GT(sky.b, 80);  // the gradient's top, drawn although no worker could make it
+    Color red = backend.PixelAt(20, 940);
+    EXPECT_EQ(red.r, 255);
+    EXPECT_EQ(red.g, 0);
+    EXPECT_EQ(g.Pictures().PreparedPending(), 0u);
+  }
+  g.PrepareImage("Art/red.svg", {400, 400});  // another size is another raster
+  EXPECT_EQ(g.Pictures().PreparedPending(), 1u);
+  Tasks::WaitIdle();
+  backend.AfterPresent();
+  EXPECT_EQ(g.Pictures().PreparedPending(), 0u);
+  EXPECT_TRUE(g.Pictures().HasTexture("Art/red.svg", 200, 200));
+}
+
+// An opaque fill over the whole screen hides what was drawn before it; those draws are skipped,
+// the frame looks the same, and their pictures are prepared for a later frame.
+TEST_F(PreparedPictures, AnOpaqueCoverSkipsWhatItHides) {
+  HeadlessBackend covered, plain;
+  Open(covered);
+  Open(plain);
+  const Color veil{10, 20, 30, 255};
+  covered.BeginFrame(kBlack);
+  G(covered).DrawImage("Art/red.svg", Affine{}, {0, 0, 300, 300}, Color::White());
+  G(covered).FillRect(Affine{}, {-10, -10, 1100, 1940}, veil);
+  G(covered).FillRect(Affine{}, {0, 0, 100, 100}, {0, 255, 0, 255});
+  plain.BeginFrame(kBlack);
+  plain.GetGraphics().FillRect(Affine{}, {-10, -10, 1100, 1940}, veil);
+  plain.GetGraphics().FillRect(Affine{}, {0, 0, 100, 100}, {0, 255, 0, 255});
+  for (auto [x, y] : {std::pair{100, 900}, std::pair{20, 950}, std::pair{400, 100}}) {
+    Color a = covered.PixelAt(x, y), b = plain.PixelAt(x, y);
+    EXPECT_EQ(a.r, b.r) << x << "," << y;
+    EXPECT_EQ(a.g, b.g) << x << "," << y;
+    EXPECT_EQ(a.b, b.b) << x << "," << y;
+  }
+  // The hidden picture was not drawn, only handed to the workers.
+  EXPECT_FALSE(G(covered).Pictures().HasTexture("Art/red.svg", 150, 150));
+  Tasks::WaitIdle();
+  covered.AfterPresent();
+  EXPECT_TRUE(G(covered).Pictures().HasTexture("Art/red.svg", 150, 150));
+}
+
+TEST_F(PreparedPictures, FillsThatDoNotHideEverythingKeepWhatIsBelow) {
+  struct Case {
+    const char* what;
+    Rect rect;
+    Color color;
+    bool clipped;
+  };
+  const Case cases[] = {
+      {"translucent", {0, 0, 1080, 1920}, {0, 0, 0, 254}, false},
+      {"short of the edge", {1, 0, 1079, 1920}, {0, 0, 0, 255}, false},
+      {"inside a clip", {0, 0, 1080, 1920}, {0, 0, 0, 255}, true},
+  };
+  for (const Case& c : cases) {
+    HeadlessBackend backend;
+    Open(backend);
+    SdlGraphics& g = G(backend);
+    backend.BeginFrame(kBlack);
+    g.FillRect(Affine{}, {0, 0, 1080, 1920}, {0, 0, 255, 255});
+    if (c.clipped) g.PushClip({0, 0, 540, 1920});
+    g.FillRect(Affine{}, c.rect, c.color);
+    if (c.clipped) g.PopClip();
+    // The blue below shows through (or beside) the fill.
+    Color left = backend.PixelAt(0, 480), right = backend.PixelAt(539, 480);
+    EXPECT_TRUE(left.b > 0 || right.b > 0) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace tarvex::engine
