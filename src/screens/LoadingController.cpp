@@ -88,6 +88,10 @@ void LoadingController::Prepare(engine::Graphics& g) {
   g.PrepareImage(kLogo, kLogoSize * page);
   g.PrepareImage(kShadow, kShadowSize * page);
   g.PrepareImage(kBall, kBallSize * page);
+  // Measuring lays the texts out, which opens their fonts at the sizes they are drawn at.
+  g.MeasureText(kTitle, TitleStyle());
+  g.MeasureText(kSubtitle, SubtitleStyle());
+  g.MeasureText(ProgressText(0), ProgressStyle());
 }
 
 void LoadingController::SetTableLoader(TableLoader loader) { S().loader = std::move(loader); }

@@ -43,8 +43,8 @@ class LoadingController : public BaseController {
   // The text shown for a progress: the whole per cent, rounded down ("37%" for 37.8).
   static std::string ProgressText(float progress);
 
-  // Starts rasterising this screen's own pictures for `g` on workers, so that its first frames
-  // need not wait for them; call it as soon as the screen size is known.
+  // Starts rasterising this screen's own pictures for `g` on workers and lays out its texts, so
+  // that its first frames need not wait for them; call it as soon as the screen size is known.
   static void Prepare(engine::Graphics& g);
 
   // Tests replace the table load; null restores the real one.

@@ -1,5 +1,6 @@
 #include "engine/base/Tasks.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -11,8 +12,6 @@
 namespace tarvex::engine {
 
 namespace {
-
-constexpr int kWorkerCount = 2;
 
 void WorkerLoop();
 
@@ -30,7 +29,7 @@ struct TaskState {
 
   void StartWorkers() {
     stopping = false;
-    for (int i = 0; i < kWorkerCount; ++i) workers.emplace_back(WorkerLoop);
+    for (int i = 0; i < Tasks::WorkerCount(); ++i) workers.emplace_back(WorkerLoop);
   }
   // Lets the workers finish the queue, then joins them.
   void StopWorkers() {
@@ -98,6 +97,14 @@ void Tasks::Run(std::function<void()> work, std::function<void()> thenOnMainThre
   if (s.workers.empty()) s.StartWorkers();
   s.work.emplace_back(std::move(work), std::move(thenOnMainThread));
   s.workAvailable.notify_one();
+}
+
+int Tasks::WorkerCount() {
+  // Large pictures are rasterised in up to four bands side by side; one core stays with the
+  // main loop.
+  static const int count =
+      std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 2, 4);
+  return count;
 }
 
 void Tasks::RunOnMainThread(std::function<void()> action) { QueueForMain(std::move(action)); }

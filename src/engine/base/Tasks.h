@@ -9,6 +9,8 @@ class Tasks {
  public:
   // Runs `work` on a worker thread; then queues `thenOnMainThread` (if any) for the main thread.
   static void Run(std::function<void()> work, std::function<void()> thenOnMainThread = {});
+  // How many worker threads run tasks (two to four, by the machine's cores).
+  static int WorkerCount();
   // Queues `action` for the main thread; callable from any thread.
   static void RunOnMainThread(std::function<void()> action);
   // Runs every queued main-thread action (including ones queued while draining); main thread only.

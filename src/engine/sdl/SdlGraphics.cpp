@@ -1,6 +1,7 @@
 #include "engine/sdl/SdlGraphics.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/base/Trace.h"
@@ -15,6 +16,7 @@ constexpr int kLargestFontPixels = 600;
 // phone size), so uploading never makes a frame slow.
 constexpr long kUploadBudget = 1L << 20;
 const std::vector<int> kQuadIndices{0, 1, 2, 0, 2, 3};
+constexpr std::chrono::microseconds kLayoutsBeforeUploads{1000};
 
 float Scale(const Affine& xf) { return std::sqrt(std::fabs(xf.a * xf.d - xf.b * xf.c)); }
 
@@ -46,18 +48,17 @@ void SdlGraphics::BeginFrame(Color clear) {
 }
 
 void SdlGraphics::AfterPresent() {
-  // Laying out texts can open fonts (about a millisecond each); a frame that did leaves the
+  // Laying out texts can open fonts (about a millisecond each); a frame that had to leaves the
   // uploads to the next one.
-  if (!hiddenTexts_.empty()) {
-    for (const Op& op : hiddenTexts_) {
-      int pixelSize = FontPixels(op.style, Scale(op.xf) * scale_.x);
-      if (pixelSize < 1) continue;
-      const float f = op.style.size / static_cast<float>(pixelSize);
-      text_.Lay(op.what, op.style, pixelSize, op.local.w / f);
-    }
-    hiddenTexts_.clear();
-    return;
+  auto begin = std::chrono::steady_clock::now();
+  for (const Op& op : hiddenTexts_) {
+    int pixelSize = FontPixels(op.style, Scale(op.xf) * scale_.x);
+    if (pixelSize < 1) continue;
+    const float f = op.style.size / static_cast<float>(pixelSize);
+    text_.Lay(op.what, op.style, pixelSize, op.local.w / f);
   }
+  hiddenTexts_.clear();
+  if (std::chrono::steady_clock::now() - begin > kLayoutsBeforeUploads) return;
   if (!renderer_ || pictures_.PreparedPending() == 0) return;
   Trace::Span span("picture uploads");
   pictures_.UploadPrepared(renderer_, kUploadBudget);

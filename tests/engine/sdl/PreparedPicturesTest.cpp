@@ -28,11 +28,11 @@ std::string Sky(const std::string& extra = {}) {
          R"svg(<rect x="33.3" y="470.7" width="700" height="990" rx="40" fill="#00ff00"/></svg>)svg";
 }
 
-// Holds both workers until released, so a prepared raster is certainly not started.
+// Holds every worker until released, so a prepared raster is certainly not started.
 class WorkersHeld {
  public:
   WorkersHeld() {
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < Tasks::WorkerCount(); ++i) {
       Tasks::Run([this] {
         std::unique_lock lock(mutex_);
         ++waiting_;
@@ -41,7 +41,7 @@ class WorkersHeld {
       });
     }
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return waiting_ == 2; });
+    changed_.wait(lock, [this] { return waiting_ == Tasks::WorkerCount(); });
   }
   ~WorkersHeld() { Release(); }
   void Release() {
