@@ -21,11 +21,13 @@
 #include "engine/base/Random.h"
 #include "engine/base/Resources.h"
 #include "engine/base/Tasks.h"
+#include "engine/base/TempDir.h"
 #include "engine/base/Trace.h"
 #include "engine/runtime/App.h"
 #include "engine/sdl/CreateBackend.h"
 #include "engine/sdl/SdlAudio.h"
 #include "persistence/ConfigController.h"
+#include "persistence/Prefs.h"
 #include "rules/ContrastStrategy.h"
 #include "scene/MainController.h"
 #include "screens/GameMaster.h"
@@ -119,7 +121,11 @@ int RunPlay(const PlayOptions& options, const std::filesystem::path& executable)
     return 1;
   }
 
-  engine::DataDir::SetOverride(options.dataDir);
+  // A level tried out from a file plays on saves of its own, so the player's stars and best
+  // moves stay as they were.
+  std::optional<engine::TempDir> levelSaves;
+  if (level && !options.dataDir) levelSaves.emplace("tarvex-level-");
+  engine::DataDir::SetOverride(levelSaves ? levelSaves->path() : options.dataDir);
   // The store opens on a worker while the window is made; nothing reads it before the scenes.
   auto storeError = std::make_shared<std::promise<std::string>>();
   std::future<std::string> storeOpened = storeError->get_future();
@@ -185,6 +191,8 @@ int RunPlay(const PlayOptions& options, const std::filesystem::path& executable)
       engine::Trace::Span span("start-up: scenes and the start-up object");
       GameMaster::Ensure();
       MainController::SetTestLevel(level);
+      // The board picks its header and rules by the player's mode.
+      if (level) Prefs::setCurrentMode(Level::ModeName(level->mode));
       app.Scenes().LoadScene(
           level ? Corvane::Strategy::ContrastStrategy::UI::GetSceneIndex(kGameScene) : 0);
     }

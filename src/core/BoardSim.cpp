@@ -17,6 +17,7 @@
 #include "core/Tile.h"
 #include "core/level/DataSerialize.h"
 #include "engine/base/PrefsStore.h"
+#include "engine/base/TempDir.h"
 #include "engine/runtime/App.h"
 #include "persistence/Prefs.h"
 
@@ -68,26 +69,6 @@ CellPos DirectionOf(const std::string& name) {
   }
   return {};
 }
-
-// A temporary data directory that goes away with the run.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarvex-sim-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary directory");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // Opens the process-wide store for the run and closes it afterwards.
 class StoreScope {
@@ -375,8 +356,8 @@ std::vector<std::string> BoardSim::Run(const Options& options) {
   for (const char* name : kModeNames) known |= mode == name;
   if (!known) throw InputError("unknown mode " + mode);
 
-  std::optional<TempDir> temp;
-  if (!options.dataDir) temp.emplace();
+  std::optional<engine::TempDir> temp;
+  if (!options.dataDir) temp.emplace("tarvex-sim-");
   StoreScope store(options.dataDir ? *options.dataDir : temp->path());
   Prefs::setCurrentMode(mode);
   Runner runner(options);

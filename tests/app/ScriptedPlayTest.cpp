@@ -151,6 +151,29 @@ TEST_F(ScriptedPlay, ABallRunOffTheTrackOpensTheFailedDialog) {
   EXPECT_EQ(seen.back(), R"({"event":"dialog","type":"Failed","open":true})");
 }
 
+TEST_F(ScriptedPlay, ALevelFileRunsInItsOwnModeAndLeavesThePlayersSavesAlone) {
+  Level level = testing::MakeLevel(
+      {
+          ".   .   .   .",
+          "SR  .   GL  .",
+          ".   NLR .   .",
+          ".   .   .   .",
+      },
+      Level::LevelMode::Challenge);
+  auto file = Write("challenge.json", DataSerialize::Serialize(level));
+  auto xdg = root_ / "xdg";
+  // The countdown and the whole of the first level's time, untouched.
+  auto r = RunCommand("XDG_DATA_HOME=" + xdg.string() + " " + TARVEX_EXE +
+                      " play --headless --window 135x240 --seconds 30 --level " + file.string() +
+                      " --events " + (root_ / "events.jsonl").string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  auto seen = Only(Events(), {"level"});
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_NE(seen.front().find(R"("outcome":"failed","mode":"Challenge")"), std::string::npos)
+      << seen.front();
+  EXPECT_FALSE(std::filesystem::exists(xdg / "tarvexball")) << "the player's saves were touched";
+}
+
 TEST_F(ScriptedPlay, BackOnTheGameScreenOpensPauseAndAgainClosesIt) {
   auto r = Play(json::array(
       {{{"wait", 5}}, {{"back", true}}, {{"wait", 1}}, {{"back", true}}, {{"wait", 1}}}));
