@@ -605,7 +605,8 @@ class Search {
       if (!Tick(result, seconds)) return false;
       std::uint16_t goalMove = kNoMove;
       Child* children = ring_.data();
-      const int count = MakeChildren(item.key, nodes_[item.index].move, children, goalMove);
+      const int count =
+          MakeChildren(item.key, nodes_[item.index].move, children, goalMove, false);
       if (count < 0) return Finish(item.index, goalMove);
       const std::uint16_t cost = nodes_[item.index].cost;
       for (int i = 0; i < count; ++i) {
@@ -671,8 +672,13 @@ class Search {
 
   // Every state one slide, turn or ball step away, into `children`; -1 when a slide or turn
   // finishes the level, with that move in `goalMove`. Cells are read straight from the key.
+  // With `prune`, moves that commute with the last one are made in one order only: after move a,
+  // a move b on other cells with b < a is skipped, since b then a reaches the same state in the
+  // same number of moves. Breadth-first still meets every state at its depth: were its only
+  // parents pruned, swapping the pair gives another parent whose last move is larger, and that
+  // cannot go on forever.
   int MakeChildren(const Key<W>& key, std::uint16_t lastMove, Child* children,
-                   std::uint16_t& goalMove) const {
+                   std::uint16_t& goalMove, bool prune) const {
     int ball = 0, out = 0;
     BallOf(key, ball, out);
     const WalkResult walk = WalkKey(key, ball, out);
@@ -681,6 +687,23 @@ class Search {
     const std::uint16_t undo = (lastMove & kTypeMask) == kSlide && lastMove != kNoMove
                                    ? SlideMove(lastMove & 63, (lastMove >> 6) & 63)
                                    : kNoMove;
+    // Cells of the last move; moves touching them, or the ball's cell and the one it rolls
+    // into next, are never skipped. Nothing is skipped after a ball step.
+    std::uint64_t keep = ~std::uint64_t{0};
+    if (prune && lastMove != kNoMove && (lastMove & kTypeMask) != kBallStep) {
+      keep = std::uint64_t{1} << (lastMove & 63);
+      if ((lastMove & kTypeMask) == kSlide) keep |= std::uint64_t{1} << ((lastMove >> 6) & 63);
+      if (p_.moving) {
+        keep |= std::uint64_t{1} << ball;
+        const int ahead = out == kNoSide ? -1 : p_.neighbour[ball][out];
+        if (ahead >= 0) keep |= std::uint64_t{1} << ahead;
+        // The last move carried or turned the ball: keep every move.
+        if (keep & (std::uint64_t{1} << (lastMove & 63))) keep = ~std::uint64_t{0};
+      }
+    }
+    const auto skipped = [&](std::uint16_t move, std::uint64_t cells) {
+      return move < lastMove && (cells & keep) == 0;
+    };
     int count = 0;
     const std::uint64_t moved = p_.moveLimit > 0 ? key.Get(p_.counterField, p_.counterMask) : 0;
     const bool mayMove = p_.moveLimit == 0 || moved < static_cast<std::uint64_t>(p_.moveLimit);
@@ -702,6 +725,7 @@ class Search {
           const int n = p_.slots[nf];
           const std::uint16_t move = SlideMove(n, e);
           if (move == undo) continue;
+          if (skipped(move, (std::uint64_t{1} << n) | (std::uint64_t{1} << e))) continue;
           Child& child = children[count++];
           child.key = key;
           child.key.w[from.word] ^= kind << from.shift;
@@ -724,6 +748,7 @@ class Search {
       const std::uint64_t kind = key.Get(p_.fields[f], p_.fieldMask);
       const std::uint64_t turned = p_.kinds[kind].clockwise;
       if (kind == 0 || !p_.kinds[kind].rotatable || turned == kind) continue;
+      if (skipped(TurnMove(c), std::uint64_t{1} << c)) continue;
       Child& child = children[count++];
       child.key = key;
       child.key.Set(p_.fields[f], p_.fieldMask, turned);
@@ -768,7 +793,7 @@ class Search {
     if (ringEnd_ + kMaxChildren > ring_.size()) ringEnd_ = 0;
     Child* children = ring_.data() + ringEnd_;
     std::uint16_t goalMove = kNoMove;
-    const int count = MakeChildren(item.key, nodes_[item.index].move, children, goalMove);
+    const int count = MakeChildren(item.key, nodes_[item.index].move, children, goalMove, true);
     if (count < 0) return Finish(item.index, goalMove);
     // The children's table slots are fetched now and looked up only a few expansions later, so
     // the cache misses of several expansions overlap with useful work.
