@@ -232,6 +232,8 @@ struct OracleCase {
   Mode mode;
   std::size_t oracleStates;  // the plain model is slow; moving levels have the largest spaces
   int atLeastCompared;
+  // Many blanks: many moves on separate cells, which the search makes in one order only.
+  float emptyRate = 0.15f;
 };
 
 class SolverAgainstOracleTest : public ::testing::TestWithParam<OracleCase> {};
@@ -243,7 +245,7 @@ TEST_P(SolverAgainstOracleTest, MatchesTheOptimumOfThePlainModel) {
     settings.SetDirections({Direction::Left, Direction::Right, Direction::Up, Direction::Down});
     settings.SetLevelMode(GetParam().mode);
     settings.SetMoveCount(8);
-    settings.SetEmptyRate(0.15f);
+    settings.SetEmptyRate(GetParam().emptyRate);
     settings.SetRandom(std::make_shared<engine::Random::Generator>(seed));
     auto shuffle = std::make_shared<engine::Random::Generator>(seed * 977);
     settings.SetShuffleSource([shuffle] { return shuffle->NextU64(); });
@@ -270,8 +272,14 @@ TEST_P(SolverAgainstOracleTest, MatchesTheOptimumOfThePlainModel) {
 INSTANTIATE_TEST_SUITE_P(
     Modes, SolverAgainstOracleTest,
     ::testing::Values(OracleCase{Mode::Classic, 300'000, 10}, OracleCase{Mode::Star, 300'000, 10},
-                      OracleCase{Mode::Rotation, 300'000, 10}, OracleCase{Mode::Moving, 5'000, 3}),
-    [](const auto& info) { return std::to_string(static_cast<int>(info.param.mode)); });
+                      OracleCase{Mode::Rotation, 300'000, 10}, OracleCase{Mode::Moving, 5'000, 3},
+                      OracleCase{Mode::Classic, 300'000, 8, 0.35f},
+                      OracleCase{Mode::Rotation, 300'000, 8, 0.35f},
+                      OracleCase{Mode::Moving, 8'000, 3, 0.35f}),
+    [](const auto& info) {
+      return std::to_string(static_cast<int>(info.param.mode)) +
+             (info.param.emptyRate > 0.2f ? "ManyBlanks" : "");
+    });
 
 }  // namespace
 }  // namespace tarvex::LevelGenerate
