@@ -494,6 +494,8 @@ class Search {
   static constexpr int kDepth = 4;
   static constexpr std::size_t kNever = ~std::size_t{0};
   static constexpr std::size_t kGuideWeight = 10;
+  // Growth stops aiming at the budget's size here (2^34 slots); it only doubles from then on.
+  static constexpr std::size_t kLargestTable = std::size_t{1} << 34;
 
   struct Node {
     std::uint32_t parent;
@@ -875,14 +877,21 @@ class Search {
     return wanted * 20 > table_.size() * 11 || (limit_ + extra) * 20 > table_.size() * 11;
   }
 
-  // Slots are numbered by the top bits of the hash, so a doubling moves every key to about twice
-  // its slot and the old table is copied in one forward sweep.
+  // The table grows eightfold, but never past the size that holds the whole budget, so the last
+  // and biggest growth copies a small table. Slots are numbered by the top bits of the hash, so
+  // every key moves to about eight times its slot and the old table is copied in one forward
+  // sweep.
   void Grow() {
     std::vector<Key<W>, TableAllocator<Key<W>>> old;
     std::vector<std::uint32_t, TableAllocator<std::uint32_t>> oldIndex;
     old.swap(table_);
     oldIndex.swap(tableIndex_);
-    const std::size_t size = old.empty() ? 4096 : old.size() * 2;
+    std::size_t whole = 4096;
+    while (whole < kLargestTable && (limit_ + (kDepth + 1) * kMaxChildren) * 20 > whole * 11) {
+      whole *= 2;
+    }
+    std::size_t size = old.empty() ? 4096 : std::min(old.size() * 8, whole);
+    if (size <= old.size()) size = old.size() * 2;  // past the budget: doubling as before
     shift_ = 64 - std::countr_zero(size);
     table_.assign(size, Key<W>{});
     if (keepIndex_) tableIndex_.resize(size);
