@@ -5,6 +5,7 @@
 #include <fstream>
 #include <future>
 #include <sstream>
+#include <thread>
 
 #include <unistd.h>
 #include <cstdlib>
@@ -207,10 +208,17 @@ int RunPlay(const PlayOptions& options, const std::filesystem::path& executable)
     int limit =
         options.seconds ? static_cast<int>(*options.seconds / engine::App::kFrameTime + 0.5f) : -1;
     int played = 0;
+    // A window without vsync (the software renderer) must not run faster than the game's rate.
+    auto due = std::chrono::steady_clock::now();
     auto frame = [&] {
       if (app.QuitRequested() || (limit >= 0 && played >= limit)) return false;
       app.Step(engine::App::kFrameTime);
       ++played;
+      if (!options.headless) {
+        due += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(engine::App::kFrameTime));
+        std::this_thread::sleep_until(due);
+      }
       return true;
     };
     if (code == 2) {

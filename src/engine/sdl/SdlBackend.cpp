@@ -1,5 +1,8 @@
 #include "engine/sdl/SdlBackend.h"
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <optional>
@@ -11,6 +14,32 @@
 
 namespace tarvex::engine {
 namespace {
+
+// A kernel render node the player may open means a graphics card. Without one, OpenGL is Mesa's
+// software rasteriser, which takes most of start-up to load and draws this game's flat pictures
+// no faster than SDL's own software renderer.
+bool HasGraphicsCard() {
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ignored)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("renderD") && access(entry.path().c_str(), R_OK | W_OK) == 0) return true;
+  }
+  return false;
+}
+
+SDL_Renderer* CreateRenderer(SDL_Window* window) {
+  // A driver the user asked SDL for wins over the guess.
+  if (HasGraphicsCard() || SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+    if (SDL_Renderer* renderer =
+            SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)) {
+      return renderer;
+    }
+    Log::Warning("no GPU renderer ({}); drawing in software", SDL_GetError());
+  }
+  // Straight into the window's own pixels, not through an OpenGL texture.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
 
 int Modifiers(Uint16 mod) {
   return ((mod & KMOD_SHIFT) ? 1 : 0) | ((mod & KMOD_CTRL) ? 2 : 0) | ((mod & KMOD_ALT) ? 4 : 0);
@@ -67,11 +96,7 @@ bool SdlBackend::Open(const WindowOptions& options, std::string& error) {
     return false;
   }
   step.emplace("start-up: renderer");
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer_) {
-    Log::Warning("no GPU renderer ({}); drawing in software", SDL_GetError());
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  }
+  renderer_ = CreateRenderer(window_);
   step.reset();
   if (!renderer_) {
     error = std::string("cannot create a renderer: ") + SDL_GetError();
