@@ -43,6 +43,7 @@ struct SdlAudio::Device {
   Clips music;
 
   std::unique_ptr<Clip> Convert(const std::vector<std::int16_t>& mono) const;
+  bool ConvertWithSdl(const std::vector<std::int16_t>& mono, Clip& clip) const;
   void Wait() {
     std::unique_lock lock(mutex);
     done.wait(lock, [this] { return finished; });
@@ -111,21 +112,40 @@ std::unique_ptr<SdlAudio::Clip> SdlAudio::Device::Convert(
     const std::vector<std::int16_t>& mono) const {
   auto clip = std::make_unique<Clip>();
   if (mono.empty()) return clip;
+  if (format == AUDIO_S16SYS) {
+    // The clips are made at the device's rate, so copying each sample to every channel is the
+    // whole conversion; SDL's own converters are left to the device thread, which can race
+    // with this worker when it picks them and leave clips silent.
+    std::vector<std::int16_t> frames(mono.size() * static_cast<size_t>(channels));
+    for (size_t i = 0; i < mono.size(); ++i) {
+      std::fill_n(frames.begin() + static_cast<std::ptrdiff_t>(i * static_cast<size_t>(channels)),
+                  channels, mono[i]);
+    }
+    clip->data.resize(frames.size() * sizeof(std::int16_t));
+    std::memcpy(clip->data.data(), frames.data(), clip->data.size());
+  } else if (!ConvertWithSdl(mono, *clip)) {
+    return clip;
+  }
+  clip->chunk = Mix_QuickLoad_RAW(clip->data.data(), static_cast<Uint32>(clip->data.size()));
+  return clip;
+}
+
+bool SdlAudio::Device::ConvertWithSdl(const std::vector<std::int16_t>& mono, Clip& clip) const {
   SDL_AudioCVT cvt;
   if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, frequency, format, static_cast<Uint8>(channels),
                         frequency) < 0) {
-    return clip;
+    Log::Warning("cannot convert sounds for this device: {}", SDL_GetError());
+    return false;
   }
   cvt.len = static_cast<int>(mono.size() * sizeof(std::int16_t));
   std::vector<Uint8> buffer(static_cast<size_t>(cvt.len) *
                             static_cast<size_t>(std::max(cvt.len_mult, 1)));
   std::memcpy(buffer.data(), mono.data(), static_cast<size_t>(cvt.len));
   cvt.buf = buffer.data();
-  if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return clip;
+  if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return false;
   buffer.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
-  clip->data = std::move(buffer);
-  clip->chunk = Mix_QuickLoad_RAW(clip->data.data(), static_cast<Uint32>(clip->data.size()));
-  return clip;
+  clip.data = std::move(buffer);
+  return true;
 }
 
 bool SdlAudio::WaitUntilOpen() {
