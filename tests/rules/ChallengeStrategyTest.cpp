@@ -18,7 +18,7 @@
 #include "persistence/Config.h"
 #include "persistence/DataManager.h"
 #include "rules/CurrencyController.h"
-#include "rules/RulesStoreFixture.h"
+#include "rules/DayRulesFixture.h"
 #include "rules/TimeStrategy.h"
 #include "services/lifecycle/InvokeController.h"
 
@@ -37,44 +37,8 @@ using Item = CurrencyController::Item;
 
 Decimal D(const char* text) { return *Decimal::Parse(text); }
 
-class ChallengeStrategyTest : public tarvex::testing::RulesStoreFixture {
+class ChallengeStrategyTest : public tarvex::testing::DayRulesFixture<ChallengeStrategy> {
  protected:
-  void SetUp() override {
-    RulesStoreFixture::SetUp();
-    engine::Log::SetQuiet(true);
-    ResetAll();
-    engine::Resources::SetContentRoot(TARVEX_CONTENT_DIR);
-  }
-  void TearDown() override {
-    ResetAll();
-    engine::Resources::ResetForTest();
-    engine::Log::SetQuiet(false);
-    RulesStoreFixture::TearDown();
-  }
-  static void ResetAll() {
-    InvokeController::Instance().ResetForTest();
-    ChallengeStrategy::ResetForTest();
-    TimeStrategy::ResetForTest();
-    CurrencyController::ResetForTest();
-    Config::ResetForTest();
-    engine::Random::ResetForTest();
-  }
-
-  // A start of the game as the start-up object runs it: the rules first, then the clock.
-  static void Start(const DateTime& now) {
-    ChallengeStrategy::Initialize();
-    TimeStrategy::Initialize(now);
-    TimeStrategy::UpdateTime(now);
-  }
-  // The next process over the same data dir; `pause` says whether the last one saved on its way
-  // to the background or was killed.
-  void Restart(const DateTime& now, bool pause = true) {
-    if (pause) InvokeController::Instance().OnPause();
-    Reopen();
-    ResetAll();
-    Start(now);
-  }
-
   const DateTime day1{2025, 3, 17, 9, 30, 0, 0, 60};
   const DateTime day2{2025, 3, 18, 8, 0, 0, 0, 60};
 };

@@ -16,7 +16,7 @@
 #include "persistence/Config.h"
 #include "persistence/DataManager.h"
 #include "persistence/Prefs.h"
-#include "rules/RulesStoreFixture.h"
+#include "rules/DayRulesFixture.h"
 #include "rules/TimeStrategy.h"
 #include "services/lifecycle/InvokeController.h"
 
@@ -29,41 +29,8 @@ using Daily = DailyChallengeStrategy;
 using Score = BoardDefs::LevelScore;
 using State = RewardInfo::RewardCollectState;
 
-class DailyChallengeStrategyTest : public tarvex::testing::RulesStoreFixture {
+class DailyChallengeStrategyTest : public tarvex::testing::DayRulesFixture<DailyChallengeStrategy> {
  protected:
-  void SetUp() override {
-    RulesStoreFixture::SetUp();
-    engine::Log::SetQuiet(true);
-    ResetAll();
-    engine::Resources::SetContentRoot(TARVEX_CONTENT_DIR);
-  }
-  void TearDown() override {
-    ResetAll();
-    engine::Resources::ResetForTest();
-    engine::Log::SetQuiet(false);
-    RulesStoreFixture::TearDown();
-  }
-  static void ResetAll() {
-    InvokeController::Instance().ResetForTest();
-    Daily::ResetForTest();
-    TimeStrategy::ResetForTest();
-    Config::ResetForTest();
-    engine::Random::ResetForTest();
-  }
-
-  // A start of the game: the rules subscribe, then the clock runs.
-  static void Start(const DateTime& now) {
-    Daily::Initialize();
-    TimeStrategy::Initialize(now);
-    TimeStrategy::UpdateTime(now);
-  }
-  // The next process over the same data dir, after the last one went to the background.
-  void Restart(const DateTime& now) {
-    InvokeController::Instance().OnPause();
-    Reopen();
-    ResetAll();
-    Start(now);
-  }
   // The home screen entered on another day.
   static void NextDay(DateTime& now) {
     now = now.AddDays(1);
