@@ -31,6 +31,7 @@
 #include "screens/Dialog.h"
 #include "screens/GameMaster.h"
 #include "screens/Utils.h"
+#include "support/GameStatics.h"
 #include "support/RunCommand.h"
 #include "support/TestApp.h"
 
@@ -289,18 +290,7 @@ TEST(ScriptedSkip, ThePaidSkipChargesGemsAndCompletesOrRefusesWithTheToast) {
       }
       EXPECT_EQ(Only(ReadEvents(events), {"gems", "level", "dialog", "toast"}), c.expected);
     }
-    engine::Device::ResetForTest();
-    GameMaster::ResetForTest();
-    Dialog::ResetForTest();
-    Config::ResetForTest();
-    ConfigController::ResetForTest();
-    CPlayerPrefs::ResetForTest();
-    CurrencyController::ResetForTest();
-    Corvane::Strategy::ContrastStrategy::ResetForTest();
-    Corvane::Strategy::TimeStrategy::ResetForTest();
-    Corvane::Strategy::ChallengeStrategy::ResetForTest();
-    Corvane::Strategy::DailyChallengeStrategy::ResetForTest();
-    Zentrik::Utils::ResetForTest();
+    testing::ResetGameStatics();
   }
 }
 

@@ -34,6 +34,7 @@
 #include "screens/GameMaster.h"
 #include "screens/HomeController.h"
 #include "screens/Utils.h"
+#include "support/GameStatics.h"
 #include "support/TestApp.h"
 
 namespace tarvex::testing {
@@ -145,20 +146,7 @@ class FlowTest : public ::testing::Test {
     ResetProcess();
   }
 
-  static void ResetProcess() {
-    engine::Device::ResetForTest();
-    GameMaster::ResetForTest();
-    Dialog::ResetForTest();
-    Config::ResetForTest();
-    ConfigController::ResetForTest();
-    CPlayerPrefs::ResetForTest();
-    CurrencyController::ResetForTest();
-    Corvane::Strategy::ContrastStrategy::ResetForTest();
-    Corvane::Strategy::TimeStrategy::ResetForTest();
-    Corvane::Strategy::ChallengeStrategy::ResetForTest();
-    Corvane::Strategy::DailyChallengeStrategy::ResetForTest();
-    Zentrik::Utils::ResetForTest();
-  }
+  static void ResetProcess() { ResetGameStatics(); }
 
   static void SetPosition(const std::string& mode, int world, int level) {
     Prefs::setCurrentMode(mode);

@@ -25,6 +25,7 @@
 #include "screens/Utils.h"
 #include "services/device/PlatformUtility.h"
 #include "services/lifecycle/InvokeController.h"
+#include "support/GameStatics.h"
 #include "support/TestApp.h"
 
 namespace tarvex::testing {
@@ -56,22 +57,10 @@ class RecordingAudio final : public engine::Audio {
 };
 
 inline void ResetScreenStatics() {
-  using namespace Corvane::Strategy;
-  GameMaster::ResetForTest();
+  ResetGameStatics();
   LoadingController::ResetForTest();
-  Dialog::ResetForTest();
-  Zentrik::Utils::ResetForTest();
-  ContrastStrategy::ResetForTest();
-  TimeStrategy::ResetForTest();
-  ChallengeStrategy::ResetForTest();
-  DailyChallengeStrategy::ResetForTest();
-  Config::ResetForTest();
-  ConfigController::ResetForTest();
-  CPlayerPrefs::ResetForTest();
-  CurrencyController::ResetForTest();
   PlatformUtility::ResetForTest();
   InvokeController::Instance().ResetForTest();
-  engine::Device::ResetForTest();
   engine::Device::SetHeadless(true);
   engine::Random::Seed(7);
 }
