@@ -30,10 +30,14 @@ constexpr int kLargestBucket = 4096;
 constexpr long kBandPixels = 1L << 17;
 constexpr long kMaxBands = 4;
 
-// The value of attribute `name` in the text of a start tag, or nullopt.
-std::optional<std::string> Attribute(const std::string& tag, const std::string& name) {
+// Where attribute `name` stands in the text of a start tag: the attribute's first character, and
+// its quoted value's first character and closing quote.
+struct AttributeSpan {
+  size_t begin, value, close;
+};
+std::optional<AttributeSpan> FindAttribute(const std::string& tag, const std::string& name) {
   for (size_t at = tag.find(name); at != std::string::npos; at = tag.find(name, at + 1)) {
-    if (at > 0 && !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+    if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
     size_t i = at + name.size();
     while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
     if (i >= tag.size() || tag[i] != '=') continue;
@@ -42,21 +46,37 @@ std::optional<std::string> Attribute(const std::string& tag, const std::string& 
     if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
     size_t close = tag.find(tag[i], i + 1);
     if (close == std::string::npos) return std::nullopt;
-    return tag.substr(i + 1, close - i - 1);
+    return AttributeSpan{at, i + 1, close};
   }
   return std::nullopt;
 }
 
+// The value of attribute `name` in the text of a start tag, or nullopt.
+std::optional<std::string> Attribute(const std::string& tag, const std::string& name) {
+  auto span = FindAttribute(tag, name);
+  if (!span) return std::nullopt;
+  return tag.substr(span->value, span->close - span->value);
+}
+
+// A number attribute and the unit written after it, without white space.
+struct Measure {
+  float value;
+  std::string unit;
+};
+std::optional<Measure> Measured(const std::string& tag, const char* name) {
+  auto value = Attribute(tag, name);
+  if (!value) return std::nullopt;
+  char* unit = nullptr;
+  Measure m{std::strtof(value->c_str(), &unit), unit};
+  m.unit.erase(std::remove_if(m.unit.begin(), m.unit.end(), ::isspace), m.unit.end());
+  return m;
+}
+
 // A length attribute in user units; 0 for relative lengths ("100%") or none.
 float Length(const std::string& tag, const char* name) {
-  auto value = Attribute(tag, name);
-  if (!value) return 0;
-  char* unit = nullptr;
-  float length = std::strtof(value->c_str(), &unit);
-  std::string suffix(unit);
-  suffix.erase(std::remove_if(suffix.begin(), suffix.end(), ::isspace), suffix.end());
-  if (suffix == "%" || suffix == "em" || suffix == "ex") return 0;
-  return length > 0 ? length : 0;
+  auto m = Measured(tag, name);
+  if (!m || m->unit == "%" || m->unit == "em" || m->unit == "ex") return 0;
+  return m->value > 0 ? m->value : 0;
 }
 
 // The four numbers of a viewBox, separated by spaces or commas.
@@ -118,31 +138,15 @@ std::string PercentGeometry(const std::string& tag) {
 
 // The start tag without attribute `name`.
 std::string WithoutAttribute(std::string tag, const std::string& name) {
-  for (size_t at = tag.find(name); at != std::string::npos; at = tag.find(name, at + 1)) {
-    if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
-    size_t i = at + name.size();
-    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
-    if (i >= tag.size() || tag[i] != '=') continue;
-    ++i;
-    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
-    if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
-    size_t close = tag.find(tag[i], i + 1);
-    if (close == std::string::npos) break;
-    tag.erase(at, close + 1 - at);
-    at = 0;
-  }
+  while (auto span = FindAttribute(tag, name))
+    tag.erase(span->begin, span->close + 1 - span->begin);
   return tag;
 }
 
 // A plain length (no unit, or px) of the svg element, else 0.
 float PlainLength(const std::string& tag, const char* name) {
-  auto value = Attribute(tag, name);
-  if (!value) return 0;
-  char* unit = nullptr;
-  float length = std::strtof(value->c_str(), &unit);
-  std::string suffix(unit);
-  suffix.erase(std::remove_if(suffix.begin(), suffix.end(), ::isspace), suffix.end());
-  return (suffix.empty() || suffix == "px") && length > 0 ? length : 0;
+  auto m = Measured(tag, name);
+  return m && (m->unit.empty() || m->unit == "px") && m->value > 0 ? m->value : 0;
 }
 
 }  // namespace
