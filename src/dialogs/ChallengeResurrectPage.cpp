@@ -23,24 +23,6 @@ constexpr engine::Color kClockText{92, 58, 24, 255};
 constexpr engine::Color kMessageText{255, 255, 255, 255};
 const InlineItemMessage::Colours kColours{"#FF4D61", "#C2E769"};
 
-engine::Node* Group(engine::Node& parent, const char* name, engine::Vec2 at) {
-  auto* group = parent.Create<engine::Node>(name);
-  group->SetAnchor({0.5f, 0.5f}, at);
-  return group;
-}
-
-engine::Text* AddText(engine::Node& parent, const char* name, engine::Vec2 size, float fontSize,
-                      engine::Color colour) {
-  auto* text = parent.Create<engine::Text>(name);
-  engine::TextStyle style;
-  style.size = fontSize;
-  style.bold = true;
-  text->SetStyle(style);
-  text->SetColor(colour);
-  text->SetSize(size);
-  return text;
-}
-
 }  // namespace
 
 ChallengeResurrectPage::ChallengeResurrectPage() : StagedPage("ChallengeResurrectPage") {}
@@ -49,23 +31,23 @@ void ChallengeResurrectPage::OnCreate() {
   StagedPage::OnCreate();
   engine::Node& content = *groupContent();
 
-  groupBanner_ = Group(content, "GroupBanner", {0, 560});
+  groupBanner_ = AddGroup(content, "GroupBanner", {0, 560});
   auto* banner = groupBanner_->Create<engine::Image>("Banner", "Art/Screens/title_banner.svg");
   banner->SetSize({900, 150});
-  AddText(*groupBanner_, "Title", {700, 110}, 64, kBannerText)->SetString(Localize("CONTINUE?"));
+  AddLabel(*groupBanner_, "Title", {700, 110}, 64, kBannerText)->SetString(Localize("CONTINUE?"));
 
-  groupClock_ = Group(content, "GroupClock", {0, 260});
+  groupClock_ = AddGroup(content, "GroupClock", {0, 260});
   auto* clock = groupClock_->Create<engine::Image>("Clock", "Art/Challenge/clock.svg");
   clock->SetSize({260, 280});
-  textCountDown_ = AddText(*groupClock_, "TextCountDown", {180, 160}, 120, kClockText);
+  textCountDown_ = AddLabel(*groupClock_, "TextCountDown", {180, 160}, 120, kClockText);
   textCountDown_->SetLocalPosition({0, -16});
 
-  groupMessage_ = Group(content, "GroupMessage", {0, -20});
-  textMessage_ = AddText(*groupMessage_, "TextMessage", {900, 160}, 56, kMessageText);
+  groupMessage_ = AddGroup(content, "GroupMessage", {0, -20});
+  textMessage_ = AddLabel(*groupMessage_, "TextMessage", {900, 160}, 56, kMessageText);
   textMessage_->SetBestFit(true, 28, 56);
   item_ = textMessage_->Create<InlineItemMessage>();
 
-  groupButtonOk_ = Group(content, "GroupButtonOk", {0, -260});
+  groupButtonOk_ = AddGroup(content, "GroupButtonOk", {0, -260});
   buttonOk_ = groupButtonOk_->Create<engine::Button>("ButtonOk", "Art/Dialogs/button_green.svg");
   buttonOk_->SetSize({420, 160});
   contentGem_ = buttonOk_->Create<engine::Node>("ContentGem");
@@ -73,10 +55,10 @@ void ChallengeResurrectPage::OnCreate() {
   gem->SetSize({90, 90});
   gem->SetPreserveAspect(true);
   gem->SetLocalPosition({-60, 6});
-  textGemCount_ = AddText(*contentGem_, "TextGemCount", {160, 110}, 64, engine::Color::White());
+  textGemCount_ = AddLabel(*contentGem_, "TextGemCount", {160, 110}, 64, engine::Color::White());
   textGemCount_->SetLocalPosition({60, 6});
 
-  groupButtonNo_ = Group(content, "GroupButtonNo", {0, -450});
+  groupButtonNo_ = AddGroup(content, "GroupButtonNo", {0, -450});
   buttonNo_ = groupButtonNo_->Create<engine::Button>("ButtonNo", "Art/Dialogs/button_red.svg");
   buttonNo_->SetSize({300, 120});
   engine::Text* no = buttonNo_->SetLabel(Localize("NO, THANKS"));

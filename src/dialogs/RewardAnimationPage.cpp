@@ -12,20 +12,6 @@
 #include "screens/Sound.h"
 
 namespace tarvex {
-namespace {
-
-engine::Text* AddText(engine::Node& parent, const char* name, engine::Vec2 size, float fontSize) {
-  auto* text = parent.Create<engine::Text>(name);
-  engine::TextStyle style;
-  style.size = fontSize;
-  style.bold = true;
-  text->SetStyle(style);
-  text->SetColor(engine::Color::White());
-  text->SetSize(size);
-  return text;
-}
-
-}  // namespace
 
 RewardAnimationPage::RewardAnimationPage() : StagedPage("RewardAnimationPage") {}
 
@@ -40,7 +26,7 @@ engine::Node* RewardAnimationPage::AddReward(const char* name, const char* pictu
   image->SetPreserveAspect(true);
   count = group->Create<engine::Node>("GroupCount");
   count->SetLocalPosition({0, -190});
-  text = AddText(*count, "TextCount", {300, 110}, 80);
+  text = AddLabel(*count, "TextCount", {300, 110}, 80);
   return group;
 }
 
@@ -48,21 +34,18 @@ void RewardAnimationPage::OnCreate() {
   StagedPage::OnCreate();
   engine::Node& content = *groupContent();
 
-  groupBanner_ = content.Create<engine::Node>("GroupBanner");
-  groupBanner_->SetAnchor({0.5f, 0.5f}, {0, 480});
+  groupBanner_ = AddGroup(content, "GroupBanner", {0, 480});
   auto* banner = groupBanner_->Create<engine::Image>("Banner", "Art/Screens/title_banner.svg");
   banner->SetSize({900, 150});
-  AddText(*groupBanner_, "Title", {700, 110}, 64)->SetString(Localize("REWARD"));
+  AddLabel(*groupBanner_, "Title", {700, 110}, 64)->SetString(Localize("REWARD"));
 
-  rewardScale_ = content.Create<engine::Node>("RewardScale");
-  rewardScale_->SetAnchor({0.5f, 0.5f}, {0, 60});
+  rewardScale_ = AddGroup(content, "RewardScale", {0, 60});
   groupRewardGem_ =
       AddReward("GroupRewardGem", "Art/Header/ruby.svg", groupGemCount_, textGemCount_);
   groupRewardItem_ =
       AddReward("GroupRewardItem", "Art/Buttons/hint.svg", groupItemCount_, textItemCount_);
 
-  groupButtonPart_ = content.Create<engine::Node>("GroupButton");
-  groupButtonPart_->SetAnchor({0.5f, 0.5f}, {0, -400});
+  groupButtonPart_ = AddGroup(content, "GroupButton", {0, -400});
   groupButton_ = groupButtonPart_->Create<engine::Button>("Button", "Art/Dialogs/button_green.svg");
   groupButton_->SetSize({380, 150});
   engine::Text* label = groupButton_->SetLabel(Localize("CLAIM"));

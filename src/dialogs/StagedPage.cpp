@@ -2,6 +2,7 @@
 
 #include "engine/runtime/NodeTweens.h"
 #include "engine/runtime/Sequence.h"
+#include "engine/ui/Text.h"
 
 namespace tarvex {
 namespace {
@@ -14,6 +15,24 @@ engine::TweenPtr Eased(engine::TweenPtr tween, engine::Ease ease) {
 }  // namespace
 
 StagedPage::StagedPage(std::string name) : engine::Node(std::move(name)) {}
+
+engine::Node* StagedPage::AddGroup(engine::Node& parent, const char* name, engine::Vec2 at) {
+  auto* group = parent.Create<engine::Node>(name);
+  group->SetAnchor({0.5f, 0.5f}, at);
+  return group;
+}
+
+engine::Text* StagedPage::AddLabel(engine::Node& parent, const char* name, engine::Vec2 size,
+                                   float fontSize, engine::Color colour) {
+  auto* text = parent.Create<engine::Text>(name);
+  engine::TextStyle style;
+  style.size = fontSize;
+  style.bold = true;
+  text->SetStyle(style);
+  text->SetColor(colour);
+  text->SetSize(size);
+  return text;
+}
 
 void StagedPage::OnCreate() {
   SetStretch();

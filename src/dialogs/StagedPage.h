@@ -6,8 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Math.h"
 #include "engine/runtime/Node.h"
 #include "engine/runtime/Tween.h"
+
+namespace tarvex::engine {
+class Text;
+}  // namespace tarvex::engine
 
 namespace tarvex {
 
@@ -34,6 +39,12 @@ class StagedPage : public engine::Node {
   void OnCreate() override;
 
  protected:
+  // A part of the page placed from the screen's centre.
+  static engine::Node* AddGroup(engine::Node& parent, const char* name, engine::Vec2 at);
+  // A bold label of the page's lettering.
+  static engine::Text* AddLabel(engine::Node& parent, const char* name, engine::Vec2 size,
+                                float fontSize, engine::Color colour = engine::Color::White());
+
   void SetStages(std::vector<Stage> stages) { stages_ = std::move(stages); }
   // Everything transparent, then the stages in order; `shown` runs when the last stage's first
   // pop lands, with the page clickable from then on.
