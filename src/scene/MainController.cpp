@@ -294,7 +294,7 @@ void MainController::PlayConfetti() {
 void MainController::OnBallToGoal() {
   ReportOutcome("ballToGoal");
   if (PlayMode() != Mode::Challenge) {
-    ShowDialogLater(static_cast<int>(DialogType::Win));
+    ShowDialog(DialogType::Win, false);
     if (Sound* sound = Sound::Instance()) sound->Play(Sound::Others::Win);
     return;
   }
@@ -309,7 +309,7 @@ void MainController::OnBallToGoal() {
   if (allPass || better) {
     ShowChallengeRewardPage(allPass, false, false);
   } else {
-    ShowDialogLater(static_cast<int>(DialogType::ChallengeResult));
+    ShowDialog(DialogType::ChallengeResult, false);
   }
 }
 
@@ -330,7 +330,7 @@ void MainController::OnFailed() {
 
 void MainController::OnBallDestroy() {
   // A lost challenge level offers its second chance instead.
-  if (PlayMode() != Mode::Challenge) ShowDialogLater(static_cast<int>(DialogType::Failed));
+  if (PlayMode() != Mode::Challenge) ShowDialog(DialogType::Failed, false);
 }
 
 engine::Decimal MainController::RunScore() const {
@@ -367,8 +367,8 @@ void MainController::ShowChallengeRewardPage(bool allPass, bool immediate, bool 
       ShowBackground(false);
       if (showResurrectPage) {
         ShowChallengeResurrectPage(true);
-      } else if (DialogController* dialogs = DialogController::instance()) {
-        dialogs->ShowDialog(DialogType::ChallengeResult, DialogShow::REPLACE_CURRENT);
+      } else {
+        ShowDialog(DialogType::ChallengeResult, true);
       }
     });
     ShowBackground(true);
@@ -376,10 +376,10 @@ void MainController::ShowChallengeRewardPage(bool allPass, bool immediate, bool 
   });
 }
 
-void MainController::ShowDialogLater(int type) {
-  engine::Timer::Schedule(this, kDialogDelay, [type] {
+void MainController::ShowDialog(DialogType type, bool immediate) {
+  Later(immediate, [type] {
     if (DialogController* dialogs = DialogController::instance())
-      dialogs->ShowDialog(static_cast<DialogType>(type), DialogShow::REPLACE_CURRENT);
+      dialogs->ShowDialog(type, DialogShow::REPLACE_CURRENT);
   });
 }
 
@@ -420,8 +420,7 @@ void MainController::ShowBackground(bool show) {
 
 void MainController::OnChallengeStop() {
   ShowBackground(false);
-  if (DialogController* dialogs = DialogController::instance())
-    dialogs->ShowDialog(DialogType::ChallengeResult, DialogShow::REPLACE_CURRENT);
+  ShowDialog(DialogType::ChallengeResult, true);
 }
 
 void MainController::OnChallengeResurrect() {

@@ -16,6 +16,7 @@
 #include "engine/runtime/Node.h"
 #include "rules/DailyChallengeInfo.h"
 #include "screens/BaseController.h"
+#include "screens/DialogType.h"
 
 namespace tarvex::engine {
 class Image;
@@ -120,7 +121,8 @@ class MainController : public BaseController, public IBoardListener {
   void DisableGameInput();
   void CompleteWorldLevel(Level::LevelMode mode);
   void LevelPassedHandler(Level::LevelMode mode, int world, int level, int levelScore);
-  void ShowDialogLater(int type);
+  // The dialog of `type` over whatever is open, now or after the dialog delay.
+  void ShowDialog(DialogType type, bool immediate);
   void SetCurrencyBallanceUpdateEnable(bool enable);
   engine::Node& SceneRoot();
   void PlayConfetti();
