@@ -84,13 +84,17 @@ struct Problem {
   std::array<std::uint8_t, kMaxCells> staticInfo{};
   std::array<int, kMaxCells> slotOf{};  // field of a cell that can hold a movable tile, else -1
   std::vector<int> slots;               // cell of each field
-  std::array<std::array<int, 4>, kMaxCells> slotNeighbours{};  // fields next to each field
-  std::array<int, kMaxCells> slotNeighbourCount{};
+  std::uint64_t slotCells = 0;          // cells that can hold a movable tile, as a board of bits
+  std::array<int, 4> delta{};           // cell number step to the neighbour on each side
+  std::array<std::uint64_t, 4> hasNeighbour{};  // cells with a neighbour on each side
+  // Where each cell's field starts in the key (word * 64 + shift), or kFixedCell.
+  static constexpr std::uint16_t kFixedCell = 0xFFFF;
+  std::array<std::uint16_t, kMaxCells> cellBit{};
   bool anyTurnable = false;
   std::array<std::array<int, 4>, kMaxCells> neighbour{};  // by side; -1 off the board
   std::vector<Kind> kinds;                                // 0 is the empty cell
-  std::vector<std::uint8_t> kindInfo;
-  std::vector<int> initialKinds;  // per field
+  std::array<std::uint8_t, 128> kindInfo{};  // a mask, a star and turnability make 65 kinds
+  std::vector<int> initialKinds;             // per field
   int bits = 1;
   std::uint64_t fieldMask = 1;
   std::vector<Field> fields;
@@ -210,13 +214,32 @@ Problem BuildProblem(const Level& level, const SolveOptions& options) {
     kind.mask = ClockwiseMask(kind.mask);
     p.kinds[k].clockwise = static_cast<std::uint8_t>(p.InternKind(kind));
   }
-  for (const Kind& kind : p.kinds) {
-    p.anyTurnable |= kind.rotatable;
-    p.kindInfo.push_back(&kind == &p.kinds[0] ? 0
-                                              : static_cast<std::uint8_t>(kPresent | kind.mask |
-                                                                          (kind.star ? kStar : 0)));
+  // Turnable kinds are numbered from the top half of the field's range, so a field's top bit
+  // alone tells a turnable tile and the turns are found without visiting every field.
+  int fixedKinds = 0;
+  int turnableKinds = 0;
+  for (std::size_t k = 1; k < p.kinds.size(); ++k)
+    ++(p.kinds[k].rotatable ? turnableKinds : fixedKinds);
+  p.anyTurnable = turnableKinds > 0;
+  const int half = std::max(std::bit_width(static_cast<unsigned>(fixedKinds)),
+                            std::bit_width(static_cast<unsigned>(std::max(0, turnableKinds - 1))));
+  p.bits = p.anyTurnable ? half + 1 : std::max(1, half);
+  std::vector<int> number(p.kinds.size(), 0);
+  int nextFixed = 1;
+  int nextTurnable = 1 << half;
+  for (std::size_t k = 1; k < p.kinds.size(); ++k) {
+    number[k] = p.kinds[k].rotatable ? nextTurnable++ : nextFixed++;
   }
-  p.bits = std::max(1, static_cast<int>(std::bit_width(p.kinds.size() - 1)));
+  std::vector<Kind> kinds(static_cast<std::size_t>(p.anyTurnable ? nextTurnable : nextFixed));
+  for (std::size_t k = 1; k < p.kinds.size(); ++k) {
+    Kind kind = p.kinds[k];
+    kind.clockwise = static_cast<std::uint8_t>(number[kind.clockwise]);
+    kinds[number[k]] = kind;
+    p.kindInfo[number[k]] =
+        static_cast<std::uint8_t>(kPresent | kind.mask | (kind.star ? kStar : 0));
+  }
+  p.kinds = std::move(kinds);
+  for (int& kind : p.initialKinds) kind = number[kind];
   p.fieldMask = (std::uint64_t{1} << p.bits) - 1;
   int word = 0;
   int used = 0;
@@ -236,8 +259,16 @@ Problem BuildProblem(const Level& level, const SolveOptions& options) {
       if (p.fieldStarts[field.word] == 0) p.firstField[field.word] = static_cast<int>(f);
       p.fieldStarts[field.word] |= std::uint64_t{1} << field.shift;
     }
-    for (int n : p.neighbour[p.slots[f]]) {
-      if (n >= 0 && p.slotOf[n] >= 0) p.slotNeighbours[f][p.slotNeighbourCount[f]++] = p.slotOf[n];
+  }
+  p.cellBit.fill(Problem::kFixedCell);
+  for (std::size_t f = 0; f < p.slots.size(); ++f) {
+    p.cellBit[p.slots[f]] = static_cast<std::uint16_t>(p.fields[f].word * 64 + p.fields[f].shift);
+    p.slotCells |= std::uint64_t{1} << p.slots[f];
+  }
+  p.delta = {p.size, -p.size, -1, 1};
+  for (int cell = 0; cell < p.cells; ++cell) {
+    for (int side = 0; side < 4; ++side) {
+      if (p.neighbour[cell][side] >= 0) p.hasNeighbour[side] |= std::uint64_t{1} << cell;
     }
   }
   if (p.moving) p.ballField = place(9);  // 6 bits of cell, 3 of out side
@@ -439,10 +470,48 @@ struct Key {
   }
 };
 
+struct SearchNode {
+  std::uint32_t parent;
+  std::uint16_t move;
+  std::uint16_t cost;
+};
+
+template <int W>
+struct QueueItem {
+  Key<W> key;
+  std::uint32_t index;
+};
+
+// The big buffers of a search, kept by each thread from one search to the next, so a thread that
+// solves level after level (the catalogue build) stops paying for fresh, zeroed memory each time.
+template <int W>
+struct Workspace {
+  template <typename T>
+  using Buffer = std::vector<T, TableAllocator<T>>;
+  // Buffers taking more than this together are given back after a search, not kept.
+  static constexpr std::size_t kKeptBytes = std::size_t{256} << 20;
+
+  Buffer<Key<W>> table, spareTable;
+  Buffer<std::uint32_t> tableIndex, spareIndex;
+  Buffer<SearchNode> nodes;
+  std::vector<QueueItem<W>> current, next;
+
+  void Trim() {
+    const std::size_t bytes =
+        (table.capacity() + spareTable.capacity()) * sizeof(Key<W>) +
+        (tableIndex.capacity() + spareIndex.capacity()) * sizeof(std::uint32_t) +
+        nodes.capacity() * sizeof(SearchNode) +
+        (current.capacity() + next.capacity()) * sizeof(QueueItem<W>);
+    if (bytes > kKeptBytes) *this = Workspace();
+  }
+};
+
 template <int W>
 class Search {
  public:
-  Search(const Problem& p, const SolveOptions& options) : p_(p), options_(options) {}
+  Search(const Problem& p, const SolveOptions& options, Workspace<W>& workspace)
+      : p_(p), options_(options), ws_(workspace) {}
+  ~Search() { ws_.Trim(); }
 
   SolveResult Run() {
     began_ = Clock::now();
@@ -497,15 +566,8 @@ class Search {
   // Growth stops aiming at the budget's size here (2^34 slots); it only doubles from then on.
   static constexpr std::size_t kLargestTable = std::size_t{1} << 34;
 
-  struct Node {
-    std::uint32_t parent;
-    std::uint16_t move;
-    std::uint16_t cost;
-  };
-  struct Item {
-    Key<W> key;
-    std::uint32_t index;
-  };
+  using Node = SearchNode;
+  using Item = QueueItem<W>;
   struct Child {
     Key<W> key;
     std::uint64_t hash;
@@ -530,7 +592,7 @@ class Search {
     return !budgetEnded_;
   }
 
-  // `keepIndex`: whether known states' nodes are read back (free ball steps, the guided search).
+  // `keepIndex`: whether known states' nodes are read back (the guided search lowers costs).
   void Reset(std::size_t limit, bool keepIndex) {
     limit_ = limit;
     keepIndex_ = keepIndex;
@@ -544,41 +606,67 @@ class Search {
     Insert(root_, root_.Hash(), {0, kNoMove, 0});
   }
 
-  // Breadth-first by move count, ball steps free: the first finished track is a shortest one.
+  // Breadth-first by move count. Each layer is first closed under ball steps, which cost
+  // nothing, and only then are its slides and turns made, so every state is first met at its
+  // true cost and no stored cost ever needs lowering: the first finished track is a shortest one.
   // The children of the last few expansions wait for their table slots to arrive in the cache;
   // the store's limit still ends the search at the very expansion where it would if every child
   // were looked up at once.
   bool Exact(SolveResult& result, std::size_t maxStates, double seconds) {
-    Reset(maxStates, p_.moving);
+    Reset(maxStates, false);
     stopTick_ = nodes_.size() >= limit_ ? 1 : kNever;
-    std::vector<Item> current{{root_, 0}};
-    std::vector<Item> next;
+    std::vector<Item>& current = ws_.current;
+    std::vector<Item>& next = ws_.next;
+    current.assign(1, {root_, 0});
+    next.clear();
     for (std::uint16_t layer = 0; !current.empty(); ++layer) {
-      std::size_t i = 0;
-      for (;;) {
-        for (; i < current.size(); ++i) {
-          const Item item = current[i];
-          if (nodes_[item.index].cost != layer) continue;
-          if (!Tick(result, seconds)) {
-            InsertWaiting(layer, current, next);
-            StoppedEarlier(result, result.states);
-            return false;
-          }
-          if (Expand(item, layer, current, next, result.states)) {
-            InsertWaiting(layer, current, next);
-            return !StoppedEarlier(result, result.states);
-          }
-          if (StoppedEarlier(result, result.states + 1)) return false;
+      if (p_.moving) RollOn(current, layer, result.states);
+      for (const Item& item : current) {
+        if (!Tick(result, seconds)) {
+          InsertWaiting(layer, next);
+          StoppedEarlier(result, result.states);
+          return false;
         }
-        // The last batches may add free ball steps to this very layer.
-        InsertWaiting(layer, current, next);
+        if (Expand(item, layer, next, result.states)) {
+          InsertWaiting(layer, next);
+          return !StoppedEarlier(result, result.states);
+        }
         if (StoppedEarlier(result, result.states + 1)) return false;
-        if (i == current.size()) break;
       }
+      InsertWaiting(layer, next);
+      if (StoppedEarlier(result, result.states + 1)) return false;
       current.swap(next);
       next.clear();
     }
     return false;
+  }
+
+  // Adds to the layer every state its ball can roll on to, in batches whose table slots are
+  // fetched before they are looked up. Rolling on never finishes a track that was not finished.
+  // A full store ends the closure early; the search then stops after the next expansion, as it
+  // does when the store fills up while children are added.
+  void RollOn(std::vector<Item>& current, std::uint16_t layer, std::size_t tick) {
+    constexpr int kBatch = 16;
+    std::array<Child, kBatch> children;
+    std::array<std::uint32_t, kBatch> parents;
+    for (std::size_t i = 0; i < current.size() && stopTick_ == kNever;) {
+      if (Full(kBatch)) Grow();
+      int count = 0;
+      for (const std::size_t end = std::min(current.size(), i + kBatch); i < end; ++i) {
+        Child& child = children[count];
+        if (!BallStep(current[i].key, child)) continue;
+        child.hash = child.key.Hash();
+        __builtin_prefetch(&table_[child.hash >> shift_]);
+        parents[count++] = current[i].index;
+      }
+      for (int c = 0; c < count; ++c) {
+        Insert(children[c].key, children[c].hash, {parents[c], kBallStep, layer});
+        if (fresh_) {
+          current.push_back({children[c].key, static_cast<std::uint32_t>(nodes_.size() - 1)});
+        }
+      }
+      if (nodes_.size() >= limit_) stopTick_ = tick + 1;
+    }
   }
 
   // True when the store reached its limit in time to stop the search before expansion `tick`
@@ -607,9 +695,9 @@ class Search {
       if (!Tick(result, seconds)) return false;
       std::uint16_t goalMove = kNoMove;
       Child* children = ring_.data();
-      const int count =
-          MakeChildren(item.key, nodes_[item.index].move, children, goalMove, false);
+      int count = MakeChildren(item.key, nodes_[item.index].move, children, goalMove, false);
       if (count < 0) return Finish(item.index, goalMove);
+      if (BallStep(item.key, children[count])) ++count;
       const std::uint16_t cost = nodes_[item.index].cost;
       for (int i = 0; i < count; ++i) {
         const Child& child = children[i];
@@ -652,8 +740,9 @@ class Search {
   }
 
   std::uint8_t InfoAt(const Key<W>& key, int cell) const {
-    const int field = p_.slotOf[cell];
-    return field < 0 ? p_.staticInfo[cell] : p_.kindInfo[key.Get(p_.fields[field], p_.fieldMask)];
+    const unsigned bit = p_.cellBit[cell];
+    return bit == Problem::kFixedCell ? p_.staticInfo[cell]
+                                      : p_.kindInfo[(key.w[bit >> 6] >> (bit & 63)) & p_.fieldMask];
   }
 
   WalkResult WalkKey(const Key<W>& key, int ball, int out) const {
@@ -672,13 +761,24 @@ class Search {
     }
   }
 
-  // Every state one slide, turn or ball step away, into `children`; -1 when a slide or turn
-  // finishes the level, with that move in `goalMove`. Cells are read straight from the key.
-  // With `prune`, moves that commute with the last one are made in one order only: after move a,
-  // a move b on other cells with b < a is skipped, since b then a reaches the same state in the
-  // same number of moves. Breadth-first still meets every state at its depth: were its only
-  // parents pruned, swapping the pair gives another parent whose last move is larger, and that
-  // cannot go on forever.
+  // Whether a tile slid from `from` to `via` and on to the diagonal cell `to` could have gone
+  // round by the other corner of their square, a free cell numbered higher than `via`: that
+  // route reaches the same state in as many moves, with a larger last move.
+  bool Detour(int from, int via, int to, const Key<W>& key) const {
+    if (to == from || to - via == via - from) return false;
+    const int other = from + to - via;
+    const unsigned bit = p_.cellBit[other];
+    return other > via && bit != Problem::kFixedCell &&
+           ((key.w[bit >> 6] >> (bit & 63)) & p_.fieldMask) == 0;
+  }
+
+  // Every state one slide or turn away, into `children`; -1 when a slide or turn finishes the
+  // level, with that move in `goalMove`. Cells are read straight from the key.
+  // With `prune`, a move is skipped where another parent of the same depth reaches the same
+  // child with a larger last move: after move a, a move b on other cells with b < a (b then a
+  // gets there too), and a tile's second step round a corner whose other way is free and higher
+  // (see `Detour`). Breadth-first still meets every state at its true cost: of the moves into it
+  // from the layer before, the largest is never skipped; ball steps are never skipped.
   int MakeChildren(const Key<W>& key, std::uint16_t lastMove, Child* children,
                    std::uint16_t& goalMove, bool prune) const {
     int ball = 0, out = 0;
@@ -689,20 +789,17 @@ class Search {
     const std::uint16_t undo = (lastMove & kTypeMask) == kSlide && lastMove != kNoMove
                                    ? SlideMove(lastMove & 63, (lastMove >> 6) & 63)
                                    : kNoMove;
-    // Cells of the last move; moves touching them, or the ball's cell and the one it rolls
-    // into next, are never skipped. Nothing is skipped after a ball step.
+    // Cells of the last move; moves touching them are never skipped. Moves on other cells
+    // commute with it, the ball included: a slide carries the ball only from its own cell, and a
+    // turn turns it only on its own cell. Nothing is skipped after a ball step.
     std::uint64_t keep = ~std::uint64_t{0};
     if (prune && lastMove != kNoMove && (lastMove & kTypeMask) != kBallStep) {
       keep = std::uint64_t{1} << (lastMove & 63);
       if ((lastMove & kTypeMask) == kSlide) keep |= std::uint64_t{1} << ((lastMove >> 6) & 63);
-      if (p_.moving) {
-        keep |= std::uint64_t{1} << ball;
-        const int ahead = out == kNoSide ? -1 : p_.neighbour[ball][out];
-        if (ahead >= 0) keep |= std::uint64_t{1} << ahead;
-        // The last move carried or turned the ball: keep every move.
-        if (keep & (std::uint64_t{1} << (lastMove & 63))) keep = ~std::uint64_t{0};
-      }
     }
+    const bool lastSlid = lastMove != kNoMove && (lastMove & kTypeMask) == kSlide;
+    const int lastFrom = lastSlid ? (lastMove >> 6) & 63 : -1;
+    const int lastTo = lastSlid ? lastMove & 63 : -1;
     const auto skipped = [&](std::uint16_t move, std::uint64_t cells) {
       return move < lastMove && (cells & keep) == 0;
     };
@@ -710,88 +807,110 @@ class Search {
     const std::uint64_t moved = p_.moveLimit > 0 ? key.Get(p_.counterField, p_.counterMask) : 0;
     const bool mayMove = p_.moveLimit == 0 || moved < static_cast<std::uint64_t>(p_.moveLimit);
 
-    for (int word = 0; mayMove && word < W && word < 8; ++word) {
+    // Free cells as a board of bits, then for each side the tiles that can slide that way.
+    std::uint64_t blank = 0;
+    for (int word = 0; word < W && word < 8; ++word) {
       const std::uint64_t starts = p_.fieldStarts[word];
-      if (starts == 0) continue;
       // A bit at the start of every field of this word that holds a tile.
       std::uint64_t occupied = 0;
       for (int bit = 0; bit < p_.bits; ++bit) occupied |= (key.w[word] >> bit) & starts;
       for (std::uint64_t empty = starts & ~occupied; empty != 0; empty &= empty - 1) {
-        const int f = p_.firstField[word] + std::countr_zero(empty) / p_.bits;
-        const int e = p_.slots[f];
-        for (int j = 0; j < p_.slotNeighbourCount[f]; ++j) {
-          const int nf = p_.slotNeighbours[f][j];
-          const Field from = p_.fields[nf];
-          const std::uint64_t kind = key.Get(from, p_.fieldMask);
-          if (kind == 0) continue;
-          const int n = p_.slots[nf];
-          const std::uint16_t move = SlideMove(n, e);
-          if (move == undo) continue;
-          if (skipped(move, (std::uint64_t{1} << n) | (std::uint64_t{1} << e))) continue;
-          Child& child = children[count++];
-          child.key = key;
-          child.key.w[from.word] ^= kind << from.shift;
-          child.key.w[p_.fields[f].word] ^= kind << p_.fields[f].shift;
-          child.move = move;
-          child.free = false;
-          if (p_.moving && ball == n) child.key.Set(p_.ballField, 0x1FF, BallValue(e, out));
-          if (p_.moveLimit > 0) child.key.Set(p_.counterField, p_.counterMask, moved + 1);
-          const bool touched = walk.touched & ((std::uint64_t{1} << e) | (std::uint64_t{1} << n));
-          if (touched ? IsGoal(p_, WalkKey(child.key, ball == n ? e : ball, out)) : parentGoal) {
-            goalMove = move;
-            return -1;
-          }
+        blank |=
+            std::uint64_t{1} << p_.slots[p_.firstField[word] + std::countr_zero(empty) / p_.bits];
+      }
+    }
+    const std::uint64_t tiles = p_.slotCells & ~blank;
+    for (int side = 0; mayMove && side < 4; ++side) {
+      const int delta = p_.delta[side];
+      // The cells whose neighbour on this side is in `cells`.
+      const auto behind = [&](std::uint64_t cells) {
+        return (delta > 0 ? cells >> delta : cells << -delta) & p_.hasNeighbour[side];
+      };
+      // After a slide from F to T, a slide from n that leaves both cells alone and has a smaller
+      // code (n < F) is skipped; after a turn of C, every slide that leaves C alone.
+      std::uint64_t allowed = ~std::uint64_t{0};
+      if (keep != ~std::uint64_t{0}) {
+        allowed = lastSlid ? ~((std::uint64_t{2} << lastFrom) - 1) | keep | behind(keep) : keep;
+      }
+      for (std::uint64_t from = tiles & behind(blank) & allowed; from != 0; from &= from - 1) {
+        const int n = std::countr_zero(from);
+        const int e = n + delta;
+        const std::uint16_t move = SlideMove(n, e);
+        if (move == undo) continue;
+        if (prune && n == lastTo && Detour(lastFrom, n, e, key)) continue;
+        const unsigned fromBit = p_.cellBit[n];
+        const unsigned toBit = p_.cellBit[e];
+        const std::uint64_t kind = (key.w[fromBit >> 6] >> (fromBit & 63)) & p_.fieldMask;
+        Child& child = children[count++];
+        child.key = key;
+        child.key.w[fromBit >> 6] ^= kind << (fromBit & 63);
+        child.key.w[toBit >> 6] ^= kind << (toBit & 63);
+        child.move = move;
+        child.free = false;
+        if (p_.moving && ball == n) child.key.Set(p_.ballField, 0x1FF, BallValue(e, out));
+        if (p_.moveLimit > 0) child.key.Set(p_.counterField, p_.counterMask, moved + 1);
+        const bool touched = walk.touched & ((std::uint64_t{1} << e) | (std::uint64_t{1} << n));
+        if (touched ? IsGoal(p_, WalkKey(child.key, ball == n ? e : ball, out)) : parentGoal) {
+          goalMove = move;
+          return -1;
         }
       }
     }
 
-    for (std::size_t f = 0; mayMove && p_.anyTurnable && f < p_.fields.size(); ++f) {
-      const int c = p_.slots[f];
-      const std::uint64_t kind = key.Get(p_.fields[f], p_.fieldMask);
-      const std::uint64_t turned = p_.kinds[kind].clockwise;
-      if (kind == 0 || !p_.kinds[kind].rotatable || turned == kind) continue;
-      if (skipped(TurnMove(c), std::uint64_t{1} << c)) continue;
-      Child& child = children[count++];
-      child.key = key;
-      child.key.Set(p_.fields[f], p_.fieldMask, turned);
-      child.move = TurnMove(c);
-      child.free = false;
-      const int childOut = ball == c && out != kNoSide ? ClockwiseSide(out) : out;
-      if (p_.moving && ball == c) child.key.Set(p_.ballField, 0x1FF, BallValue(c, childOut));
-      if (p_.moveLimit > 0) child.key.Set(p_.counterField, p_.counterMask, moved + 1);
-      const bool touched = walk.touched & (std::uint64_t{1} << c);
-      if (touched ? IsGoal(p_, WalkKey(child.key, ball, childOut)) : parentGoal) {
-        goalMove = child.move;
-        return -1;
-      }
-    }
-
-    if (p_.moving && out != kNoSide) {
-      // The ball may roll on only over a joined track, never onto a tile it would leave by no
-      // side, and in star levels never over a star it would take away from the finished track.
-      const int n = p_.neighbour[ball][out];
-      const int entry = Opposite(out);
-      const std::uint8_t next = n >= 0 ? InfoAt(key, n) : 0;
-      if (n >= 0 && n != p_.start && (next & kPresent) && (next & (1 << entry))) {
-        const int nextOut = OnlySide(next & kSides & ~(1u << entry));
-        const bool dies = nextOut == kNoSide && n != p_.goal;
-        const bool takesStar = p_.starsMatter && (next & kStar);
-        if (!dies && !takesStar) {
-          Child& child = children[count++];
-          child.key = key;
-          child.key.Set(p_.ballField, 0x1FF, BallValue(n, nextOut));
-          if (p_.moveLimit > 0) child.key.Set(p_.counterField, p_.counterMask, 0);
-          child.move = kBallStep;
-          child.free = true;
+    for (int word = 0; mayMove && p_.anyTurnable && word < W && word < 8; ++word) {
+      // Fields whose top bit is set hold a turnable tile.
+      const std::uint64_t turnable = (key.w[word] >> (p_.bits - 1)) & p_.fieldStarts[word];
+      for (std::uint64_t at = turnable; at != 0; at &= at - 1) {
+        const std::size_t f =
+            static_cast<std::size_t>(p_.firstField[word] + std::countr_zero(at) / p_.bits);
+        const int c = p_.slots[f];
+        const std::uint64_t kind = key.Get(p_.fields[f], p_.fieldMask);
+        const std::uint64_t turned = p_.kinds[kind].clockwise;
+        if (turned == kind) continue;
+        if (skipped(TurnMove(c), std::uint64_t{1} << c)) continue;
+        Child& child = children[count++];
+        child.key = key;
+        child.key.Set(p_.fields[f], p_.fieldMask, turned);
+        child.move = TurnMove(c);
+        child.free = false;
+        const int childOut = ball == c && out != kNoSide ? ClockwiseSide(out) : out;
+        if (p_.moving && ball == c) child.key.Set(p_.ballField, 0x1FF, BallValue(c, childOut));
+        if (p_.moveLimit > 0) child.key.Set(p_.counterField, p_.counterMask, moved + 1);
+        const bool touched = walk.touched & (std::uint64_t{1} << c);
+        if (touched ? IsGoal(p_, WalkKey(child.key, ball, childOut)) : parentGoal) {
+          goalMove = child.move;
+          return -1;
         }
       }
     }
+
     return count;
   }
 
+  // The state one ball step on, into `child`; false when the ball cannot roll on. It may roll on
+  // only over a joined track, never onto a tile it would leave by no side, and in star levels
+  // never over a star it would take away from the finished track.
+  bool BallStep(const Key<W>& key, Child& child) const {
+    int ball = 0, out = 0;
+    BallOf(key, ball, out);
+    if (!p_.moving || out == kNoSide) return false;
+    const int n = p_.neighbour[ball][out];
+    const int entry = Opposite(out);
+    const std::uint8_t next = n >= 0 ? InfoAt(key, n) : 0;
+    if (n < 0 || n == p_.start || !(next & kPresent) || !(next & (1 << entry))) return false;
+    const int nextOut = OnlySide(next & kSides & ~(1u << entry));
+    const bool dies = nextOut == kNoSide && n != p_.goal;
+    if (dies || (p_.starsMatter && (next & kStar))) return false;
+    child.key = key;
+    child.key.Set(p_.ballField, 0x1FF, BallValue(n, nextOut));
+    if (p_.moveLimit > 0) child.key.Set(p_.counterField, p_.counterMask, 0);
+    child.move = kBallStep;
+    child.free = true;
+    return true;
+  }
+
   // Returns true when a move from `item` completes the level; the solution is then kept.
-  bool Expand(const Item& item, std::uint16_t layer, std::vector<Item>& current,
-              std::vector<Item>& next, std::size_t tick) {
+  bool Expand(const Item& item, std::uint16_t layer, std::vector<Item>& next, std::size_t tick) {
     if (ringEnd_ + kMaxChildren > ring_.size()) ringEnd_ = 0;
     Child* children = ring_.data() + ringEnd_;
     std::uint16_t goalMove = kNoMove;
@@ -807,33 +926,24 @@ class Search {
     batches_[(first_ + waiting_) % kDepth] = {item.index, static_cast<std::uint32_t>(ringEnd_),
                                               count, tick};
     ringEnd_ += static_cast<std::size_t>(count);
-    if (++waiting_ == kDepth) InsertOldest(layer, current, next);
+    if (++waiting_ == kDepth) InsertOldest(layer, next);
     return false;
   }
 
-  void InsertWaiting(std::uint16_t layer, std::vector<Item>& current, std::vector<Item>& next) {
-    while (waiting_ > 0) InsertOldest(layer, current, next);
+  void InsertWaiting(std::uint16_t layer, std::vector<Item>& next) {
+    while (waiting_ > 0) InsertOldest(layer, next);
   }
 
-  void InsertOldest(std::uint16_t layer, std::vector<Item>& current, std::vector<Item>& next) {
+  void InsertOldest(std::uint16_t layer, std::vector<Item>& next) {
     const Batch& batch = batches_[first_];
     first_ = (first_ + 1) % kDepth;
     --waiting_;
     const Child* children = ring_.data() + batch.begin;
+    const auto cost = static_cast<std::uint16_t>(layer + 1);
     for (int i = 0; i < batch.count; ++i) {
       const Child& child = children[i];
-      const std::uint16_t cost = child.free ? layer : static_cast<std::uint16_t>(layer + 1);
-      const std::size_t slot = Insert(child.key, child.hash, {batch.parent, child.move, cost});
-      // A known state matters again only when a free ball step reaches it sooner; otherwise its
-      // node index is not even read, which spares a cache miss per duplicate.
-      if (fresh_) {
-        (child.free ? current : next)
-            .push_back({child.key, static_cast<std::uint32_t>(nodes_.size() - 1)});
-      } else if (child.free && nodes_[tableIndex_[slot]].cost > layer) {
-        const std::uint32_t index = tableIndex_[slot];
-        nodes_[index] = {batch.parent, child.move, layer};
-        current.push_back({child.key, index});
-      }
+      Insert(child.key, child.hash, {batch.parent, child.move, cost});
+      if (fresh_) next.push_back({child.key, static_cast<std::uint32_t>(nodes_.size() - 1)});
     }
     // Looked up one at a time, the search would have ended right after the next expansion.
     if (stopTick_ == kNever && nodes_.size() >= limit_) stopTick_ = batch.tick + 1;
@@ -882,8 +992,10 @@ class Search {
   // every key moves to about eight times its slot and the old table is copied in one forward
   // sweep.
   void Grow() {
-    std::vector<Key<W>, TableAllocator<Key<W>>> old;
-    std::vector<std::uint32_t, TableAllocator<std::uint32_t>> oldIndex;
+    // The table in use becomes the spare one, and the spare buffer, already mapped, takes the
+    // grown table when it is big enough.
+    auto& old = ws_.spareTable;
+    auto& oldIndex = ws_.spareIndex;
     old.swap(table_);
     oldIndex.swap(tableIndex_);
     std::size_t whole = 4096;
@@ -894,7 +1006,7 @@ class Search {
     if (size <= old.size()) size = old.size() * 2;  // past the budget: doubling as before
     shift_ = 64 - std::countr_zero(size);
     table_.assign(size, Key<W>{});
-    if (keepIndex_) tableIndex_.resize(size);
+    if (keepIndex_) tableIndex_.assign(size, 0);
     const std::size_t mask = size - 1;
     for (std::size_t i = 0; i < old.size(); ++i) {
       if (old[i].Empty()) continue;
@@ -903,6 +1015,8 @@ class Search {
       table_[slot] = old[i];
       if (keepIndex_) tableIndex_[slot] = oldIndex[i];
     }
+    old.clear();
+    oldIndex.clear();
   }
 
   std::vector<AMove> Solution() const {
@@ -930,12 +1044,12 @@ class Search {
   const SolveOptions& options_;
   Clock::time_point began_;
   Key<W> root_;
-  std::vector<Node, TableAllocator<Node>> nodes_;
-  // Keys alone, so probing for a known state touches as little memory as it can; in moving
-  // levels the node of each occupied slot is in `tableIndex_`, for free ball steps that reach a
-  // known state sooner.
-  std::vector<Key<W>, TableAllocator<Key<W>>> table_;
-  std::vector<std::uint32_t, TableAllocator<std::uint32_t>> tableIndex_;
+  Workspace<W>& ws_;
+  typename Workspace<W>::template Buffer<Node>& nodes_ = ws_.nodes;
+  // Keys alone, so probing for a known state touches as little memory as it can; the guided
+  // search keeps the node of each occupied slot in `tableIndex_`, to lower a known state's cost.
+  typename Workspace<W>::template Buffer<Key<W>>& table_ = ws_.table;
+  typename Workspace<W>::template Buffer<std::uint32_t>& tableIndex_ = ws_.tableIndex;
   int shift_ = 64;
   std::size_t limit_ = 0;  // the current search's budget of stored states
   bool keepIndex_ = false;
@@ -962,7 +1076,8 @@ class Search {
 
 template <int W>
 SolveResult RunSearch(const Problem& p, const SolveOptions& options) {
-  return Search<W>(p, options).Run();
+  thread_local Workspace<W> workspace;
+  return Search<W>(p, options, workspace).Run();
 }
 
 }  // namespace
