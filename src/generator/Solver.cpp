@@ -99,17 +99,17 @@ struct Problem {
   std::uint64_t fieldMask = 1;
   std::vector<Field> fields;
   Field ballField;
-  // Per word of the key: a bit at the start of each tile field in it, and the first such field.
+  // Per word of the key: a bit at the start of each tile field in it, and the field starting at
+  // each bit and its cell (tables, since dividing by the field width is slow).
   std::array<std::uint64_t, 8> fieldStarts{};
-  std::array<int, 8> firstField{};
+  std::array<std::array<std::uint8_t, 64>, 8> fieldAt{};
+  std::array<std::array<std::uint8_t, 64>, 8> cellAt{};
   int words = 1;
   std::vector<AMove> recordedMoves;  // the record's own solution, if it carries one
   // Moving levels played in real time: at most this many moves before each ball step (0: any).
   int moveLimit = 0;
   Field counterField;
   std::uint64_t counterMask = 0;
-  // Set in every key, so the all-zero key can mark a free table slot.
-  Field markerField;
 
   int InternKind(Kind kind) {
     for (std::size_t k = 1; k < kinds.size(); ++k) {
@@ -256,7 +256,8 @@ Problem BuildProblem(const Level& level, const SolveOptions& options) {
     p.fields.push_back(place(p.bits));
     const Field& field = p.fields.back();
     if (field.word < 8) {
-      if (p.fieldStarts[field.word] == 0) p.firstField[field.word] = static_cast<int>(f);
+      p.fieldAt[field.word][field.shift] = static_cast<std::uint8_t>(f);
+      p.cellAt[field.word][field.shift] = static_cast<std::uint8_t>(p.slots[f]);
       p.fieldStarts[field.word] |= std::uint64_t{1} << field.shift;
     }
   }
@@ -278,7 +279,6 @@ Problem BuildProblem(const Level& level, const SolveOptions& options) {
     p.counterField = place(width);
     p.counterMask = (std::uint64_t{1} << width) - 1;
   }
-  p.markerField = place(1);
   p.words = word + 1;
   return p;
 }
@@ -445,11 +445,6 @@ struct TableAllocator {
 template <int W>
 struct Key {
   std::array<std::uint64_t, W> w{};
-  bool Empty() const {
-    std::uint64_t any = 0;
-    for (std::uint64_t word : w) any |= word;
-    return any == 0;
-  }
   bool operator==(const Key& o) const {
     std::uint64_t diff = 0;
     for (int i = 0; i < W; ++i) diff |= w[i] ^ o.w[i];
@@ -470,16 +465,22 @@ struct Key {
   }
 };
 
+// A state in the store: its key, and how it was first reached (in the guided search, how it was
+// reached most cheaply so far).
+template <int W>
 struct SearchNode {
+  Key<W> key;
   std::uint32_t parent;
   std::uint16_t move;
   std::uint16_t cost;
 };
 
-template <int W>
-struct QueueItem {
-  Key<W> key;
-  std::uint32_t index;
+// A slot of the store's table: the top half of the key's hash (never 0 in a used slot) and the
+// state's node. A probe reads a node's key only where the halves match, so the table stays
+// small and dense whatever the size of the keys.
+struct TableSlot {
+  std::uint32_t tag;
+  std::uint32_t node;
 };
 
 // The big buffers of a search, kept by each thread from one search to the next, so a thread that
@@ -491,17 +492,12 @@ struct Workspace {
   // Buffers taking more than this together are given back after a search, not kept.
   static constexpr std::size_t kKeptBytes = std::size_t{256} << 20;
 
-  Buffer<Key<W>> table, spareTable;
-  Buffer<std::uint32_t> tableIndex, spareIndex;
-  Buffer<SearchNode> nodes;
-  std::vector<QueueItem<W>> current, next;
+  Buffer<TableSlot> table, spareTable;
+  Buffer<SearchNode<W>> nodes;
 
   void Trim() {
-    const std::size_t bytes =
-        (table.capacity() + spareTable.capacity()) * sizeof(Key<W>) +
-        (tableIndex.capacity() + spareIndex.capacity()) * sizeof(std::uint32_t) +
-        nodes.capacity() * sizeof(SearchNode) +
-        (current.capacity() + next.capacity()) * sizeof(QueueItem<W>);
+    const std::size_t bytes = (table.capacity() + spareTable.capacity()) * sizeof(TableSlot) +
+                              nodes.capacity() * sizeof(SearchNode<W>);
     if (bytes > kKeptBytes) *this = Workspace();
   }
 };
@@ -520,7 +516,6 @@ class Search {
       root_.Set(p_.fields[f], p_.fieldMask, static_cast<std::uint64_t>(p_.initialKinds[f]));
     }
     if (p_.moving) root_.Set(p_.ballField, 0x1FF, BallValue(p_.start, p_.startOut));
-    root_.Set(p_.markerField, 1, 1);
     std::array<std::uint8_t, kMaxCells> info;
     int ball = 0, out = 0;
     Decode(root_, info.data(), ball, out);
@@ -563,11 +558,12 @@ class Search {
   static constexpr int kDepth = 4;
   static constexpr std::size_t kNever = ~std::size_t{0};
   static constexpr std::size_t kGuideWeight = 10;
-  // Growth stops aiming at the budget's size here (2^34 slots); it only doubles from then on.
-  static constexpr std::size_t kLargestTable = std::size_t{1} << 34;
+  // The largest table: slot numbers must fit in a tag below its lowest bit. Budgets are cut to
+  // what it holds.
+  static constexpr std::size_t kLargestTable = std::size_t{1} << 31;
+  static constexpr std::size_t kMostStates = kLargestTable / 20 * 11 - (kDepth + 1) * kMaxChildren;
 
-  using Node = SearchNode;
-  using Item = QueueItem<W>;
+  using Node = SearchNode<W>;
   struct Child {
     Key<W> key;
     std::uint64_t hash;
@@ -592,18 +588,15 @@ class Search {
     return !budgetEnded_;
   }
 
-  // `keepIndex`: whether known states' nodes are read back (the guided search lowers costs).
-  void Reset(std::size_t limit, bool keepIndex) {
-    limit_ = limit;
-    keepIndex_ = keepIndex;
+  void Reset(std::size_t limit) {
+    limit_ = std::min(limit, kMostStates);
     nodes_.clear();
     table_.clear();
-    tableIndex_.clear();
     first_ = 0;
     waiting_ = 0;
     ringEnd_ = 0;
     budgetEnded_ = false;
-    Insert(root_, root_.Hash(), {0, kNoMove, 0});
+    Insert(root_, root_.Hash(), 0, kNoMove, 0);
   }
 
   // Breadth-first by move count. Each layer is first closed under ball steps, which cost
@@ -613,57 +606,52 @@ class Search {
   // the store's limit still ends the search at the very expansion where it would if every child
   // were looked up at once.
   bool Exact(SolveResult& result, std::size_t maxStates, double seconds) {
-    Reset(maxStates, false);
+    Reset(maxStates);
     stopTick_ = nodes_.size() >= limit_ ? 1 : kNever;
-    std::vector<Item>& current = ws_.current;
-    std::vector<Item>& next = ws_.next;
-    current.assign(1, {root_, 0});
-    next.clear();
-    for (std::uint16_t layer = 0; !current.empty(); ++layer) {
-      if (p_.moving) RollOn(current, layer, result.states);
-      for (const Item& item : current) {
+    // The store is the queue: each layer is the run of nodes added after the one before.
+    std::size_t begin = 0;
+    for (std::uint16_t layer = 0; begin < nodes_.size(); ++layer) {
+      if (p_.moving) RollOn(begin, layer, result.states);
+      const std::size_t end = nodes_.size();
+      for (std::size_t i = begin; i < end; ++i) {
         if (!Tick(result, seconds)) {
-          InsertWaiting(layer, next);
+          InsertWaiting(layer);
           StoppedEarlier(result, result.states);
           return false;
         }
-        if (Expand(item, layer, next, result.states)) {
-          InsertWaiting(layer, next);
+        if (Expand(static_cast<std::uint32_t>(i), layer, result.states)) {
+          InsertWaiting(layer);
           return !StoppedEarlier(result, result.states);
         }
         if (StoppedEarlier(result, result.states + 1)) return false;
       }
-      InsertWaiting(layer, next);
+      InsertWaiting(layer);
       if (StoppedEarlier(result, result.states + 1)) return false;
-      current.swap(next);
-      next.clear();
+      begin = end;
     }
     return false;
   }
 
-  // Adds to the layer every state its ball can roll on to, in batches whose table slots are
-  // fetched before they are looked up. Rolling on never finishes a track that was not finished.
-  // A full store ends the closure early; the search then stops after the next expansion, as it
-  // does when the store fills up while children are added.
-  void RollOn(std::vector<Item>& current, std::uint16_t layer, std::size_t tick) {
+  // Adds to the layer from `begin` every state its ball can roll on to, in batches whose table
+  // slots are fetched before they are looked up. Rolling on never finishes a track that was not
+  // finished. A full store ends the closure early; the search then stops after the next
+  // expansion, as it does when the store fills up while children are added.
+  void RollOn(std::size_t begin, std::uint16_t layer, std::size_t tick) {
     constexpr int kBatch = 16;
     std::array<Child, kBatch> children;
     std::array<std::uint32_t, kBatch> parents;
-    for (std::size_t i = 0; i < current.size() && stopTick_ == kNever;) {
+    for (std::size_t i = begin; i < nodes_.size() && stopTick_ == kNever;) {
       if (Full(kBatch)) Grow();
       int count = 0;
-      for (const std::size_t end = std::min(current.size(), i + kBatch); i < end; ++i) {
+      for (const std::size_t end = std::min(nodes_.size(), i + kBatch); i < end; ++i) {
         Child& child = children[count];
-        if (!BallStep(current[i].key, child)) continue;
+        if (!BallStep(nodes_[i].key, child)) continue;
         child.hash = child.key.Hash();
         __builtin_prefetch(&table_[child.hash >> shift_]);
-        parents[count++] = current[i].index;
+        parents[count++] = static_cast<std::uint32_t>(i);
       }
       for (int c = 0; c < count; ++c) {
-        Insert(children[c].key, children[c].hash, {parents[c], kBallStep, layer});
-        if (fresh_) {
-          current.push_back({children[c].key, static_cast<std::uint32_t>(nodes_.size() - 1)});
-        }
+        Insert(children[c].key, children[c].hash, parents[c], kBallStep, layer);
       }
       if (nodes_.size() >= limit_) stopTick_ = tick + 1;
     }
@@ -681,8 +669,8 @@ class Search {
   // Best-first on moves made plus the track's distance from finished, weighted so that progress
   // of the track counts far more than short solutions.
   bool Guided(SolveResult& result, std::size_t maxStates, double seconds) {
-    Reset(maxStates, true);
-    std::vector<std::vector<Item>> buckets(1, {Item{root_, 0}});
+    Reset(maxStates);
+    std::vector<std::vector<std::uint32_t>> buckets(1, {0});
     std::size_t lowest = 0;
     std::array<std::uint8_t, kMaxCells> info;
     while (lowest < buckets.size()) {
@@ -690,33 +678,36 @@ class Search {
         ++lowest;
         continue;
       }
-      const Item item = buckets[lowest].back();
+      const std::uint32_t at = buckets[lowest].back();
       buckets[lowest].pop_back();
       if (!Tick(result, seconds)) return false;
+      const Key<W> key = nodes_[at].key;  // inserting may move the nodes
       std::uint16_t goalMove = kNoMove;
       Child* children = ring_.data();
-      int count = MakeChildren(item.key, nodes_[item.index].move, children, goalMove, false);
-      if (count < 0) return Finish(item.index, goalMove);
-      if (BallStep(item.key, children[count])) ++count;
-      const std::uint16_t cost = nodes_[item.index].cost;
+      int count = MakeChildren(key, nodes_[at].move, children, goalMove, false);
+      if (count < 0) return Finish(at, goalMove);
+      if (BallStep(key, children[count])) ++count;
+      const std::uint16_t cost = nodes_[at].cost;
       for (int i = 0; i < count; ++i) {
         const Child& child = children[i];
         const auto childCost = static_cast<std::uint16_t>(cost + (child.free ? 0 : 1));
-        const std::uint32_t index =
-            IndexAt(Insert(child.key, child.key.Hash(), {item.index, child.move, childCost}));
+        const std::uint32_t index = Insert(child.key, child.key.Hash(), at, child.move, childCost);
         if (!fresh_) {
-          if (nodes_[index].cost <= childCost) continue;
-          nodes_[index] = {item.index, child.move, childCost};
+          Node& known = nodes_[index];
+          if (known.cost <= childCost) continue;
+          known.parent = at;
+          known.move = child.move;
+          known.cost = childCost;
         }
         int ball = 0, out = 0;
         Decode(child.key, info.data(), ball, out);
         const std::size_t f =
             childCost + kGuideWeight * Distance(p_, Walk(p_, info.data(), ball, out));
         if (f >= buckets.size()) buckets.resize(f + 1);
-        buckets[f].push_back({child.key, index});
+        buckets[f].push_back(index);
         lowest = std::min(lowest, f);
       }
-      if (nodes_.size() >= maxStates) {
+      if (nodes_.size() >= limit_) {
         budgetEnded_ = true;
         return false;
       }
@@ -815,8 +806,7 @@ class Search {
       std::uint64_t occupied = 0;
       for (int bit = 0; bit < p_.bits; ++bit) occupied |= (key.w[word] >> bit) & starts;
       for (std::uint64_t empty = starts & ~occupied; empty != 0; empty &= empty - 1) {
-        blank |=
-            std::uint64_t{1} << p_.slots[p_.firstField[word] + std::countr_zero(empty) / p_.bits];
+        blank |= std::uint64_t{1} << p_.cellAt[word][std::countr_zero(empty)];
       }
     }
     const std::uint64_t tiles = p_.slotCells & ~blank;
@@ -861,8 +851,7 @@ class Search {
       // Fields whose top bit is set hold a turnable tile.
       const std::uint64_t turnable = (key.w[word] >> (p_.bits - 1)) & p_.fieldStarts[word];
       for (std::uint64_t at = turnable; at != 0; at &= at - 1) {
-        const std::size_t f =
-            static_cast<std::size_t>(p_.firstField[word] + std::countr_zero(at) / p_.bits);
+        const std::size_t f = p_.fieldAt[word][std::countr_zero(at)];
         const int c = p_.slots[f];
         const std::uint64_t kind = key.Get(p_.fields[f], p_.fieldMask);
         const std::uint64_t turned = p_.kinds[kind].clockwise;
@@ -909,13 +898,14 @@ class Search {
     return true;
   }
 
-  // Returns true when a move from `item` completes the level; the solution is then kept.
-  bool Expand(const Item& item, std::uint16_t layer, std::vector<Item>& next, std::size_t tick) {
+  // Returns true when a move from the node `at` completes the level; the solution is then kept.
+  bool Expand(std::uint32_t at, std::uint16_t layer, std::size_t tick) {
     if (ringEnd_ + kMaxChildren > ring_.size()) ringEnd_ = 0;
     Child* children = ring_.data() + ringEnd_;
     std::uint16_t goalMove = kNoMove;
-    const int count = MakeChildren(item.key, nodes_[item.index].move, children, goalMove, true);
-    if (count < 0) return Finish(item.index, goalMove);
+    const Key<W> key = nodes_[at].key;  // inserting may move the nodes
+    const int count = MakeChildren(key, nodes_[at].move, children, goalMove, true);
+    if (count < 0) return Finish(at, goalMove);
     // The children's table slots are fetched now and looked up only a few expansions later, so
     // the cache misses of several expansions overlap with useful work.
     if (Full((kDepth + 1) * kMaxChildren)) Grow();
@@ -923,18 +913,18 @@ class Search {
       children[i].hash = children[i].key.Hash();
       __builtin_prefetch(&table_[children[i].hash >> shift_]);
     }
-    batches_[(first_ + waiting_) % kDepth] = {item.index, static_cast<std::uint32_t>(ringEnd_),
-                                              count, tick};
+    batches_[(first_ + waiting_) % kDepth] = {at, static_cast<std::uint32_t>(ringEnd_), count,
+                                              tick};
     ringEnd_ += static_cast<std::size_t>(count);
-    if (++waiting_ == kDepth) InsertOldest(layer, next);
+    if (++waiting_ == kDepth) InsertOldest(layer);
     return false;
   }
 
-  void InsertWaiting(std::uint16_t layer, std::vector<Item>& next) {
-    while (waiting_ > 0) InsertOldest(layer, next);
+  void InsertWaiting(std::uint16_t layer) {
+    while (waiting_ > 0) InsertOldest(layer);
   }
 
-  void InsertOldest(std::uint16_t layer, std::vector<Item>& next) {
+  void InsertOldest(std::uint16_t layer) {
     const Batch& batch = batches_[first_];
     first_ = (first_ + 1) % kDepth;
     --waiting_;
@@ -942,8 +932,7 @@ class Search {
     const auto cost = static_cast<std::uint16_t>(layer + 1);
     for (int i = 0; i < batch.count; ++i) {
       const Child& child = children[i];
-      Insert(child.key, child.hash, {batch.parent, child.move, cost});
-      if (fresh_) next.push_back({child.key, static_cast<std::uint32_t>(nodes_.size() - 1)});
+      Insert(child.key, child.hash, batch.parent, child.move, cost);
     }
     // Looked up one at a time, the search would have ended right after the next expansion.
     if (stopTick_ == kNever && nodes_.size() >= limit_) stopTick_ = batch.tick + 1;
@@ -955,28 +944,30 @@ class Search {
     return true;
   }
 
-  // The table slot of `key`, whose node is added when new (then `fresh_` is set).
-  std::size_t Insert(const Key<W>& key, std::uint64_t hash, Node node) {
-    if (Full(1)) Grow();
-    const std::size_t mask = table_.size() - 1;
-    std::size_t slot = hash >> shift_;
-    while (!table_[slot].Empty()) {
-      if (table_[slot] == key) {
-        fresh_ = false;
-        return slot;
-      }
-      slot = (slot + 1) & mask;
-    }
-    table_[slot] = key;
-    if (!tableIndex_.empty()) tableIndex_[slot] = static_cast<std::uint32_t>(nodes_.size());
-    nodes_.push_back(node);
-    fresh_ = true;
-    return slot;
+  static std::uint32_t Tag(std::uint64_t hash) {
+    return static_cast<std::uint32_t>(hash >> 32) | 1u;
   }
 
-  // The node of a table slot; without `keepIndex_` only that of a state just added.
-  std::uint32_t IndexAt(std::size_t slot) const {
-    return tableIndex_.empty() ? static_cast<std::uint32_t>(nodes_.size() - 1) : tableIndex_[slot];
+  // The node of `key`, added when new (then `fresh_` is set).
+  std::uint32_t Insert(const Key<W>& key, std::uint64_t hash, std::uint32_t parent,
+                       std::uint16_t move, std::uint16_t cost) {
+    if (Full(1)) Grow();
+    const std::size_t mask = table_.size() - 1;
+    const std::uint32_t tag = Tag(hash);
+    for (std::size_t slot = hash >> shift_;; slot = (slot + 1) & mask) {
+      const TableSlot known = table_[slot];
+      if (known.tag == 0) {
+        const auto index = static_cast<std::uint32_t>(nodes_.size());
+        table_[slot] = {tag, index};
+        nodes_.push_back({key, parent, move, cost});
+        fresh_ = true;
+        return index;
+      }
+      if (known.tag == tag && nodes_[known.node].key == key) {
+        fresh_ = false;
+        return known.node;
+      }
+    }
   }
 
   // Half full, the table doubles; but one that can take the rest of the budget at a still short
@@ -988,35 +979,31 @@ class Search {
   }
 
   // The table grows eightfold, but never past the size that holds the whole budget, so the last
-  // and biggest growth copies a small table. Slots are numbered by the top bits of the hash, so
-  // every key moves to about eight times its slot and the old table is copied in one forward
-  // sweep.
+  // and biggest growth copies a small table. Slots are numbered by the top bits of the hash,
+  // which the tags keep, so every slot moves to about eight times its number and the old table
+  // is copied in one forward sweep.
   void Grow() {
     // The table in use becomes the spare one, and the spare buffer, already mapped, takes the
     // grown table when it is big enough.
     auto& old = ws_.spareTable;
-    auto& oldIndex = ws_.spareIndex;
     old.swap(table_);
-    oldIndex.swap(tableIndex_);
     std::size_t whole = 4096;
     while (whole < kLargestTable && (limit_ + (kDepth + 1) * kMaxChildren) * 20 > whole * 11) {
       whole *= 2;
     }
     std::size_t size = old.empty() ? 4096 : std::min(old.size() * 8, whole);
-    if (size <= old.size()) size = old.size() * 2;  // past the budget: doubling as before
-    shift_ = 64 - std::countr_zero(size);
-    table_.assign(size, Key<W>{});
-    if (keepIndex_) tableIndex_.assign(size, 0);
+    if (size <= old.size()) size = std::min(old.size() * 2, kLargestTable);
+    const int bits = std::countr_zero(size);
+    shift_ = 64 - bits;
+    table_.assign(size, TableSlot{});
     const std::size_t mask = size - 1;
-    for (std::size_t i = 0; i < old.size(); ++i) {
-      if (old[i].Empty()) continue;
-      std::size_t slot = old[i].Hash() >> shift_;
-      while (!table_[slot].Empty()) slot = (slot + 1) & mask;
-      table_[slot] = old[i];
-      if (keepIndex_) tableIndex_[slot] = oldIndex[i];
+    for (const TableSlot& known : old) {
+      if (known.tag == 0) continue;
+      std::size_t slot = known.tag >> (32 - bits);
+      while (table_[slot].tag != 0) slot = (slot + 1) & mask;
+      table_[slot] = known;
     }
     old.clear();
-    oldIndex.clear();
   }
 
   std::vector<AMove> Solution() const {
@@ -1046,13 +1033,9 @@ class Search {
   Key<W> root_;
   Workspace<W>& ws_;
   typename Workspace<W>::template Buffer<Node>& nodes_ = ws_.nodes;
-  // Keys alone, so probing for a known state touches as little memory as it can; the guided
-  // search keeps the node of each occupied slot in `tableIndex_`, to lower a known state's cost.
-  typename Workspace<W>::template Buffer<Key<W>>& table_ = ws_.table;
-  typename Workspace<W>::template Buffer<std::uint32_t>& tableIndex_ = ws_.tableIndex;
+  typename Workspace<W>::template Buffer<TableSlot>& table_ = ws_.table;
   int shift_ = 64;
   std::size_t limit_ = 0;  // the current search's budget of stored states
-  bool keepIndex_ = false;
   // Children waiting for their lookups, in batches of one expansion each, oldest first.
   struct Batch {
     std::uint32_t parent;
