@@ -470,6 +470,9 @@ struct Key {
 template <int W>
 struct SearchNode {
   Key<W> key;
+  // The cells its track walk looks at (a few more after ball steps): a move elsewhere cannot
+  // finish the track, and the walk is not made again for it.
+  std::uint64_t touched;
   std::uint32_t parent;
   std::uint16_t move;
   std::uint16_t cost;
@@ -566,6 +569,7 @@ class Search {
   using Node = SearchNode<W>;
   struct Child {
     Key<W> key;
+    std::uint64_t touched;
     std::uint64_t hash;
     std::uint16_t move;
     bool free;  // a ball step, which costs nothing
@@ -596,7 +600,9 @@ class Search {
     waiting_ = 0;
     ringEnd_ = 0;
     budgetEnded_ = false;
-    Insert(root_, root_.Hash(), 0, kNoMove, 0);
+    int ball = 0, out = 0;
+    BallOf(root_, ball, out);
+    Insert(root_, root_.Hash(), WalkKey(root_, ball, out).touched, 0, kNoMove, 0);
   }
 
   // Breadth-first by move count. Each layer is first closed under ball steps, which cost
@@ -645,13 +651,14 @@ class Search {
       int count = 0;
       for (const std::size_t end = std::min(nodes_.size(), i + kBatch); i < end; ++i) {
         Child& child = children[count];
-        if (!BallStep(nodes_[i].key, child)) continue;
+        if (!BallStep(nodes_[i].key, nodes_[i].touched, child)) continue;
         child.hash = child.key.Hash();
         __builtin_prefetch(&table_[child.hash >> shift_]);
         parents[count++] = static_cast<std::uint32_t>(i);
       }
       for (int c = 0; c < count; ++c) {
-        Insert(children[c].key, children[c].hash, parents[c], kBallStep, layer);
+        Insert(children[c].key, children[c].hash, children[c].touched, parents[c], kBallStep,
+               layer);
       }
       if (nodes_.size() >= limit_) stopTick_ = tick + 1;
     }
@@ -684,14 +691,16 @@ class Search {
       const Key<W> key = nodes_[at].key;  // inserting may move the nodes
       std::uint16_t goalMove = kNoMove;
       Child* children = ring_.data();
-      int count = MakeChildren(key, nodes_[at].move, children, goalMove, false);
+      const std::uint64_t touched = nodes_[at].touched;
+      int count = MakeChildren(key, nodes_[at].move, touched, children, goalMove, false);
       if (count < 0) return Finish(at, goalMove);
-      if (BallStep(key, children[count])) ++count;
+      if (BallStep(key, touched, children[count])) ++count;
       const std::uint16_t cost = nodes_[at].cost;
       for (int i = 0; i < count; ++i) {
         const Child& child = children[i];
         const auto childCost = static_cast<std::uint16_t>(cost + (child.free ? 0 : 1));
-        const std::uint32_t index = Insert(child.key, child.key.Hash(), at, child.move, childCost);
+        const std::uint32_t index =
+            Insert(child.key, child.key.Hash(), child.touched, at, child.move, childCost);
         if (!fresh_) {
           Node& known = nodes_[index];
           if (known.cost <= childCost) continue;
@@ -770,12 +779,10 @@ class Search {
   // gets there too), and a tile's second step round a corner whose other way is free and higher
   // (see `Detour`). Breadth-first still meets every state at its true cost: of the moves into it
   // from the layer before, the largest is never skipped; ball steps are never skipped.
-  int MakeChildren(const Key<W>& key, std::uint16_t lastMove, Child* children,
-                   std::uint16_t& goalMove, bool prune) const {
+  int MakeChildren(const Key<W>& key, std::uint16_t lastMove, std::uint64_t touched,
+                   Child* children, std::uint16_t& goalMove, bool prune) const {
     int ball = 0, out = 0;
     BallOf(key, ball, out);
-    const WalkResult walk = WalkKey(key, ball, out);
-    const bool parentGoal = IsGoal(p_, walk);
     // Sliding the last tile straight back only returns to the parent.
     const std::uint16_t undo = (lastMove & kTypeMask) == kSlide && lastMove != kNoMove
                                    ? SlideMove(lastMove & 63, (lastMove >> 6) & 63)
@@ -839,10 +846,14 @@ class Search {
         child.free = false;
         if (p_.moving && ball == n) child.key.Set(p_.ballField, 0x1FF, BallValue(e, out));
         if (p_.moveLimit > 0) child.key.Set(p_.counterField, p_.counterMask, moved + 1);
-        const bool touched = walk.touched & ((std::uint64_t{1} << e) | (std::uint64_t{1} << n));
-        if (touched ? IsGoal(p_, WalkKey(child.key, ball == n ? e : ball, out)) : parentGoal) {
-          goalMove = move;
-          return -1;
+        child.touched = touched;
+        if (touched & ((std::uint64_t{1} << e) | (std::uint64_t{1} << n))) {
+          const WalkResult walk = WalkKey(child.key, ball == n ? e : ball, out);
+          child.touched = walk.touched;
+          if (IsGoal(p_, walk)) {
+            goalMove = move;
+            return -1;
+          }
         }
       }
     }
@@ -865,10 +876,14 @@ class Search {
         const int childOut = ball == c && out != kNoSide ? ClockwiseSide(out) : out;
         if (p_.moving && ball == c) child.key.Set(p_.ballField, 0x1FF, BallValue(c, childOut));
         if (p_.moveLimit > 0) child.key.Set(p_.counterField, p_.counterMask, moved + 1);
-        const bool touched = walk.touched & (std::uint64_t{1} << c);
-        if (touched ? IsGoal(p_, WalkKey(child.key, ball, childOut)) : parentGoal) {
-          goalMove = child.move;
-          return -1;
+        child.touched = touched;
+        if (touched & (std::uint64_t{1} << c)) {
+          const WalkResult walk = WalkKey(child.key, ball, childOut);
+          child.touched = walk.touched;
+          if (IsGoal(p_, walk)) {
+            goalMove = child.move;
+            return -1;
+          }
         }
       }
     }
@@ -879,7 +894,7 @@ class Search {
   // The state one ball step on, into `child`; false when the ball cannot roll on. It may roll on
   // only over a joined track, never onto a tile it would leave by no side, and in star levels
   // never over a star it would take away from the finished track.
-  bool BallStep(const Key<W>& key, Child& child) const {
+  bool BallStep(const Key<W>& key, std::uint64_t touched, Child& child) const {
     int ball = 0, out = 0;
     BallOf(key, ball, out);
     if (!p_.moving || out == kNoSide) return false;
@@ -891,6 +906,7 @@ class Search {
     const bool dies = nextOut == kNoSide && n != p_.goal;
     if (dies || (p_.starsMatter && (next & kStar))) return false;
     child.key = key;
+    child.touched = touched;  // the walk from the next tile on looks at no new cell
     child.key.Set(p_.ballField, 0x1FF, BallValue(n, nextOut));
     if (p_.moveLimit > 0) child.key.Set(p_.counterField, p_.counterMask, 0);
     child.move = kBallStep;
@@ -904,7 +920,8 @@ class Search {
     Child* children = ring_.data() + ringEnd_;
     std::uint16_t goalMove = kNoMove;
     const Key<W> key = nodes_[at].key;  // inserting may move the nodes
-    const int count = MakeChildren(key, nodes_[at].move, children, goalMove, true);
+    const int count =
+        MakeChildren(key, nodes_[at].move, nodes_[at].touched, children, goalMove, true);
     if (count < 0) return Finish(at, goalMove);
     // The children's table slots are fetched now and looked up only a few expansions later, so
     // the cache misses of several expansions overlap with useful work.
@@ -932,7 +949,7 @@ class Search {
     const auto cost = static_cast<std::uint16_t>(layer + 1);
     for (int i = 0; i < batch.count; ++i) {
       const Child& child = children[i];
-      Insert(child.key, child.hash, batch.parent, child.move, cost);
+      Insert(child.key, child.hash, child.touched, batch.parent, child.move, cost);
     }
     // Looked up one at a time, the search would have ended right after the next expansion.
     if (stopTick_ == kNever && nodes_.size() >= limit_) stopTick_ = batch.tick + 1;
@@ -949,8 +966,8 @@ class Search {
   }
 
   // The node of `key`, added when new (then `fresh_` is set).
-  std::uint32_t Insert(const Key<W>& key, std::uint64_t hash, std::uint32_t parent,
-                       std::uint16_t move, std::uint16_t cost) {
+  std::uint32_t Insert(const Key<W>& key, std::uint64_t hash, std::uint64_t touched,
+                       std::uint32_t parent, std::uint16_t move, std::uint16_t cost) {
     if (Full(1)) Grow();
     const std::size_t mask = table_.size() - 1;
     const std::uint32_t tag = Tag(hash);
@@ -959,7 +976,7 @@ class Search {
       if (known.tag == 0) {
         const auto index = static_cast<std::uint32_t>(nodes_.size());
         table_[slot] = {tag, index};
-        nodes_.push_back({key, parent, move, cost});
+        nodes_.push_back({key, touched, parent, move, cost});
         fresh_ = true;
         return index;
       }
