@@ -467,12 +467,19 @@ struct Key {
 
 // A state in the store: its key, and how it was first reached (in the guided search, how it was
 // reached most cheaply so far).
-template <int W>
-struct SearchNode {
-  Key<W> key;
+// What a state knows of its board besides its key, handed from parent to child so that an
+// expansion need not work it out again.
+struct BoardFacts {
   // The cells its track walk looks at (a few more after ball steps): a move elsewhere cannot
   // finish the track, and the walk is not made again for it.
   std::uint64_t touched;
+  std::uint64_t blank;  // its free cells
+};
+
+template <int W>
+struct SearchNode {
+  Key<W> key;
+  BoardFacts facts;
   std::uint32_t parent;
   std::uint16_t move;
   std::uint16_t cost;
@@ -569,7 +576,7 @@ class Search {
   using Node = SearchNode<W>;
   struct Child {
     Key<W> key;
-    std::uint64_t touched;
+    BoardFacts facts;
     std::uint64_t hash;
     std::uint16_t move;
     bool free;  // a ball step, which costs nothing
@@ -602,7 +609,8 @@ class Search {
     budgetEnded_ = false;
     int ball = 0, out = 0;
     BallOf(root_, ball, out);
-    Insert(root_, root_.Hash(), WalkKey(root_, ball, out).touched, 0, kNoMove, 0);
+    Insert(root_, root_.Hash(), {WalkKey(root_, ball, out).touched, BlankCells(root_)}, 0, kNoMove,
+           0);
   }
 
   // Breadth-first by move count. Each layer is first closed under ball steps, which cost
@@ -651,14 +659,13 @@ class Search {
       int count = 0;
       for (const std::size_t end = std::min(nodes_.size(), i + kBatch); i < end; ++i) {
         Child& child = children[count];
-        if (!BallStep(nodes_[i].key, nodes_[i].touched, child)) continue;
+        if (!BallStep(nodes_[i].key, nodes_[i].facts, child)) continue;
         child.hash = child.key.Hash();
         __builtin_prefetch(&table_[child.hash >> shift_]);
         parents[count++] = static_cast<std::uint32_t>(i);
       }
       for (int c = 0; c < count; ++c) {
-        Insert(children[c].key, children[c].hash, children[c].touched, parents[c], kBallStep,
-               layer);
+        Insert(children[c].key, children[c].hash, children[c].facts, parents[c], kBallStep, layer);
       }
       if (nodes_.size() >= limit_) stopTick_ = tick + 1;
     }
@@ -691,16 +698,16 @@ class Search {
       const Key<W> key = nodes_[at].key;  // inserting may move the nodes
       std::uint16_t goalMove = kNoMove;
       Child* children = ring_.data();
-      const std::uint64_t touched = nodes_[at].touched;
-      int count = MakeChildren(key, nodes_[at].move, touched, children, goalMove, false);
+      const BoardFacts facts = nodes_[at].facts;
+      int count = MakeChildren(key, nodes_[at].move, facts, children, goalMove, false);
       if (count < 0) return Finish(at, goalMove);
-      if (BallStep(key, touched, children[count])) ++count;
+      if (BallStep(key, facts, children[count])) ++count;
       const std::uint16_t cost = nodes_[at].cost;
       for (int i = 0; i < count; ++i) {
         const Child& child = children[i];
         const auto childCost = static_cast<std::uint16_t>(cost + (child.free ? 0 : 1));
         const std::uint32_t index =
-            Insert(child.key, child.key.Hash(), child.touched, at, child.move, childCost);
+            Insert(child.key, child.key.Hash(), child.facts, at, child.move, childCost);
         if (!fresh_) {
           Node& known = nodes_[index];
           if (known.cost <= childCost) continue;
@@ -761,6 +768,21 @@ class Search {
     }
   }
 
+  // The free cells of a key, as a board of bits.
+  std::uint64_t BlankCells(const Key<W>& key) const {
+    std::uint64_t blank = 0;
+    for (int word = 0; word < W && word < 8; ++word) {
+      const std::uint64_t starts = p_.fieldStarts[word];
+      // A bit at the start of every field of this word that holds a tile.
+      std::uint64_t occupied = 0;
+      for (int bit = 0; bit < p_.bits; ++bit) occupied |= (key.w[word] >> bit) & starts;
+      for (std::uint64_t empty = starts & ~occupied; empty != 0; empty &= empty - 1) {
+        blank |= std::uint64_t{1} << p_.cellAt[word][std::countr_zero(empty)];
+      }
+    }
+    return blank;
+  }
+
   // Whether a tile slid from `from` to `via` and on to the diagonal cell `to` could have gone
   // round by the other corner of their square, a free cell numbered higher than `via`: that
   // route reaches the same state in as many moves, with a larger last move.
@@ -779,7 +801,7 @@ class Search {
   // gets there too), and a tile's second step round a corner whose other way is free and higher
   // (see `Detour`). Breadth-first still meets every state at its true cost: of the moves into it
   // from the layer before, the largest is never skipped; ball steps are never skipped.
-  int MakeChildren(const Key<W>& key, std::uint16_t lastMove, std::uint64_t touched,
+  int MakeChildren(const Key<W>& key, std::uint16_t lastMove, const BoardFacts& facts,
                    Child* children, std::uint16_t& goalMove, bool prune) const {
     int ball = 0, out = 0;
     BallOf(key, ball, out);
@@ -805,17 +827,8 @@ class Search {
     const std::uint64_t moved = p_.moveLimit > 0 ? key.Get(p_.counterField, p_.counterMask) : 0;
     const bool mayMove = p_.moveLimit == 0 || moved < static_cast<std::uint64_t>(p_.moveLimit);
 
-    // Free cells as a board of bits, then for each side the tiles that can slide that way.
-    std::uint64_t blank = 0;
-    for (int word = 0; word < W && word < 8; ++word) {
-      const std::uint64_t starts = p_.fieldStarts[word];
-      // A bit at the start of every field of this word that holds a tile.
-      std::uint64_t occupied = 0;
-      for (int bit = 0; bit < p_.bits; ++bit) occupied |= (key.w[word] >> bit) & starts;
-      for (std::uint64_t empty = starts & ~occupied; empty != 0; empty &= empty - 1) {
-        blank |= std::uint64_t{1} << p_.cellAt[word][std::countr_zero(empty)];
-      }
-    }
+    const std::uint64_t touched = facts.touched;
+    const std::uint64_t blank = facts.blank;
     const std::uint64_t tiles = p_.slotCells & ~blank;
     for (int side = 0; mayMove && side < 4; ++side) {
       const int delta = p_.delta[side];
@@ -846,10 +859,10 @@ class Search {
         child.free = false;
         if (p_.moving && ball == n) child.key.Set(p_.ballField, 0x1FF, BallValue(e, out));
         if (p_.moveLimit > 0) child.key.Set(p_.counterField, p_.counterMask, moved + 1);
-        child.touched = touched;
+        child.facts = {touched, blank ^ (std::uint64_t{1} << e) ^ (std::uint64_t{1} << n)};
         if (touched & ((std::uint64_t{1} << e) | (std::uint64_t{1} << n))) {
           const WalkResult walk = WalkKey(child.key, ball == n ? e : ball, out);
-          child.touched = walk.touched;
+          child.facts.touched = walk.touched;
           if (IsGoal(p_, walk)) {
             goalMove = move;
             return -1;
@@ -876,10 +889,10 @@ class Search {
         const int childOut = ball == c && out != kNoSide ? ClockwiseSide(out) : out;
         if (p_.moving && ball == c) child.key.Set(p_.ballField, 0x1FF, BallValue(c, childOut));
         if (p_.moveLimit > 0) child.key.Set(p_.counterField, p_.counterMask, moved + 1);
-        child.touched = touched;
+        child.facts = facts;
         if (touched & (std::uint64_t{1} << c)) {
           const WalkResult walk = WalkKey(child.key, ball, childOut);
-          child.touched = walk.touched;
+          child.facts.touched = walk.touched;
           if (IsGoal(p_, walk)) {
             goalMove = child.move;
             return -1;
@@ -894,7 +907,7 @@ class Search {
   // The state one ball step on, into `child`; false when the ball cannot roll on. It may roll on
   // only over a joined track, never onto a tile it would leave by no side, and in star levels
   // never over a star it would take away from the finished track.
-  bool BallStep(const Key<W>& key, std::uint64_t touched, Child& child) const {
+  bool BallStep(const Key<W>& key, const BoardFacts& facts, Child& child) const {
     int ball = 0, out = 0;
     BallOf(key, ball, out);
     if (!p_.moving || out == kNoSide) return false;
@@ -906,7 +919,7 @@ class Search {
     const bool dies = nextOut == kNoSide && n != p_.goal;
     if (dies || (p_.starsMatter && (next & kStar))) return false;
     child.key = key;
-    child.touched = touched;  // the walk from the next tile on looks at no new cell
+    child.facts = facts;  // the walk from the next tile on looks at no new cell
     child.key.Set(p_.ballField, 0x1FF, BallValue(n, nextOut));
     if (p_.moveLimit > 0) child.key.Set(p_.counterField, p_.counterMask, 0);
     child.move = kBallStep;
@@ -921,7 +934,7 @@ class Search {
     std::uint16_t goalMove = kNoMove;
     const Key<W> key = nodes_[at].key;  // inserting may move the nodes
     const int count =
-        MakeChildren(key, nodes_[at].move, nodes_[at].touched, children, goalMove, true);
+        MakeChildren(key, nodes_[at].move, nodes_[at].facts, children, goalMove, true);
     if (count < 0) return Finish(at, goalMove);
     // The children's table slots are fetched now and looked up only a few expansions later, so
     // the cache misses of several expansions overlap with useful work.
@@ -949,7 +962,7 @@ class Search {
     const auto cost = static_cast<std::uint16_t>(layer + 1);
     for (int i = 0; i < batch.count; ++i) {
       const Child& child = children[i];
-      Insert(child.key, child.hash, child.touched, batch.parent, child.move, cost);
+      Insert(child.key, child.hash, child.facts, batch.parent, child.move, cost);
     }
     // Looked up one at a time, the search would have ended right after the next expansion.
     if (stopTick_ == kNever && nodes_.size() >= limit_) stopTick_ = batch.tick + 1;
@@ -966,7 +979,7 @@ class Search {
   }
 
   // The node of `key`, added when new (then `fresh_` is set).
-  std::uint32_t Insert(const Key<W>& key, std::uint64_t hash, std::uint64_t touched,
+  std::uint32_t Insert(const Key<W>& key, std::uint64_t hash, const BoardFacts& facts,
                        std::uint32_t parent, std::uint16_t move, std::uint16_t cost) {
     if (Full(1)) Grow();
     const std::size_t mask = table_.size() - 1;
@@ -976,7 +989,7 @@ class Search {
       if (known.tag == 0) {
         const auto index = static_cast<std::uint32_t>(nodes_.size());
         table_[slot] = {tag, index};
-        nodes_.push_back({key, touched, parent, move, cost});
+        nodes_.push_back({key, facts, parent, move, cost});
         fresh_ = true;
         return index;
       }
