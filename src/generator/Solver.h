@@ -13,7 +13,7 @@ namespace tarvex::LevelGenerate {
 
 struct SolveOptions {
   double maxSeconds = 10.0;
-  // Stored states; each costs roughly 50 to 120 bytes depending on the board.
+  // Stored states; each costs roughly 50 to 110 bytes depending on the board.
   std::size_t maxStates = 5'000'000;
   // Keep a quarter of both budgets for a guided search that finds some (unproven) solution when
   // the exact one runs out.
@@ -32,6 +32,7 @@ struct SolveResult {
   double seconds = 0;
 };
 
+// Each thread keeps the buffers of its last search (up to 256 MB) for its next one.
 class Solver {
  public:
   // Throws std::invalid_argument for a record no board can play: not exactly one start and one

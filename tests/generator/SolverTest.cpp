@@ -33,6 +33,22 @@ void ExpectSolves(const Level& level, const SolveResult& result) {
   }
 }
 
+// A level from the generator, scrambled `moveCount` steps, the same for the same seed.
+Level Generated(Mode mode, int size, int moveCount, float emptyRate, std::uint64_t seed) {
+  GenerateSettings settings;
+  settings.SetDirections({Direction::Left, Direction::Right, Direction::Up, Direction::Down});
+  settings.SetLevelMode(mode);
+  settings.SetSize({size, size});
+  settings.SetMoveCount(moveCount);
+  settings.SetEmptyRate(emptyRate);
+  settings.SetRandom(std::make_shared<engine::Random::Generator>(seed));
+  auto shuffle = std::make_shared<engine::Random::Generator>(seed * 977);
+  settings.SetShuffleSource([shuffle] { return shuffle->NextU64(); });
+  Level level;
+  LevelData::ToLevel(Generator(settings).Generate(), level);
+  return level;
+}
+
 struct HandCase {
   const char* name;
   std::vector<std::string> rows;
@@ -156,6 +172,40 @@ TEST(SolverTest, TheStateBudgetStopsTheSearchAtTheSameExpansionAsItGrows) {
   }
 }
 
+TEST(SolverTest, SearchesInOneThreadDoNotLeakIntoEachOther) {
+  // Each thread keeps its tables from one search to the next: searches of other board sizes and
+  // kinds in between, big and small, must not change any answer.
+  const std::vector<Level> levels = {
+      Generated(Mode::Classic, 6, 400, 0.1f, 3), Generated(Mode::Moving, 5, 60, 0.35f, 4),
+      Generated(Mode::Rotation, 4, 12, 0.15f, 5), Generated(Mode::Star, 6, 30, 0.1f, 6),
+      Generated(Mode::Moving, 6, 400, 0.1f, 7)};
+  SolveOptions options;
+  options.maxStates = 200'000;
+  options.maxSeconds = 60;
+  std::vector<SolveResult> first;
+  for (const Level& level : levels) first.push_back(Solver::Solve(level, options));
+  for (std::size_t round = 0; round < 2; ++round) {
+    for (std::size_t i = levels.size(); i-- > 0;) {
+      const SolveResult again = Solver::Solve(levels[i], options);
+      EXPECT_EQ(again.states, first[i].states) << i;
+      EXPECT_EQ(again.optimal, first[i].optimal) << i;
+      EXPECT_EQ(again.solvable, first[i].solvable) << i;
+      ASSERT_EQ(again.solution.size(), first[i].solution.size()) << i;
+      for (std::size_t m = 0; m < again.solution.size(); ++m) {
+        EXPECT_EQ(again.solution[m].moveBall, first[i].solution[m].moveBall);
+        EXPECT_EQ(again.solution[m].fromPosition.x, first[i].solution[m].fromPosition.x);
+        EXPECT_EQ(again.solution[m].fromPosition.y, first[i].solution[m].fromPosition.y);
+        EXPECT_EQ(again.solution[m].toPosition.x, first[i].solution[m].toPosition.x);
+        EXPECT_EQ(again.solution[m].toPosition.y, first[i].solution[m].toPosition.y);
+      }
+      if (again.solvable) ExpectSolves(levels[i], again);
+    }
+    options.maxStates = 20'000;  // a second round whose tables stay small
+    first.clear();
+    for (const Level& level : levels) first.push_back(Solver::Solve(level, options));
+  }
+}
+
 TEST(SolverTest, OutOfBudgetAGuidedSearchStillFindsASolution) {
   // Many blanks to shuffle below, three straights waiting under the gaps of the track.
   const Level level = MakeLevel(
@@ -241,16 +291,7 @@ class SolverAgainstOracleTest : public ::testing::TestWithParam<OracleCase> {};
 TEST_P(SolverAgainstOracleTest, MatchesTheOptimumOfThePlainModel) {
   int compared = 0;
   for (std::uint64_t seed = 1; seed <= 12; ++seed) {
-    GenerateSettings settings;
-    settings.SetDirections({Direction::Left, Direction::Right, Direction::Up, Direction::Down});
-    settings.SetLevelMode(GetParam().mode);
-    settings.SetMoveCount(8);
-    settings.SetEmptyRate(GetParam().emptyRate);
-    settings.SetRandom(std::make_shared<engine::Random::Generator>(seed));
-    auto shuffle = std::make_shared<engine::Random::Generator>(seed * 977);
-    settings.SetShuffleSource([shuffle] { return shuffle->NextU64(); });
-    Level level;
-    LevelData::ToLevel(Generator(settings).Generate(), level);
+    const Level level = Generated(GetParam().mode, 4, 8, GetParam().emptyRate, seed);
 
     bool searched = false;
     const std::optional<int> expected =
@@ -269,17 +310,18 @@ TEST_P(SolverAgainstOracleTest, MatchesTheOptimumOfThePlainModel) {
   EXPECT_GE(compared, GetParam().atLeastCompared);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, SolverAgainstOracleTest,
-    ::testing::Values(OracleCase{Mode::Classic, 300'000, 10}, OracleCase{Mode::Star, 300'000, 10},
-                      OracleCase{Mode::Rotation, 300'000, 10}, OracleCase{Mode::Moving, 5'000, 3},
-                      OracleCase{Mode::Classic, 300'000, 8, 0.35f},
-                      OracleCase{Mode::Rotation, 300'000, 8, 0.35f},
-                      OracleCase{Mode::Moving, 8'000, 3, 0.35f}),
-    [](const auto& info) {
-      return std::to_string(static_cast<int>(info.param.mode)) +
-             (info.param.emptyRate > 0.2f ? "ManyBlanks" : "");
-    });
+INSTANTIATE_TEST_SUITE_P(Modes, SolverAgainstOracleTest,
+                         ::testing::Values(OracleCase{Mode::Classic, 300'000, 10},
+                                           OracleCase{Mode::Star, 300'000, 10},
+                                           OracleCase{Mode::Rotation, 300'000, 10},
+                                           OracleCase{Mode::Moving, 5'000, 3},
+                                           OracleCase{Mode::Classic, 300'000, 8, 0.35f},
+                                           OracleCase{Mode::Rotation, 300'000, 8, 0.35f},
+                                           OracleCase{Mode::Moving, 8'000, 3, 0.35f}),
+                         [](const auto& info) {
+                           return std::to_string(static_cast<int>(info.param.mode)) +
+                                  (info.param.emptyRate > 0.2f ? "ManyBlanks" : "");
+                         });
 
 }  // namespace
 }  // namespace tarvex::LevelGenerate
