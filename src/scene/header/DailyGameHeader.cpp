@@ -24,8 +24,8 @@ DailyGameHeader::DailyGameHeader() {
                                     engine::Color{240, 207, 143, 255});
   goalLabel->SetLocalPosition({-38, 0});
   goalLabel->SetString(Localize("Goal"));
-  textGoal_ = AddText(*dailyChallengeStarBack_, "TextGoal", {100, 50}, 40, true,
-                      engine::Color::White());
+  textGoal_ =
+      AddText(*dailyChallengeStarBack_, "TextGoal", {100, 50}, 40, true, engine::Color::White());
   textGoal_->SetLocalPosition({55, 0});
   dailyChallengeStarBack_->SetActive(false);
 }
