@@ -6,9 +6,9 @@
 
 #include "app/CommandRegistry.h"
 #include "app/EditScript.h"
+#include "app/EditorScenes.h"
 #include "app/PlaySession.h"
 #include "editor/EditorPanels.h"
-#include "editor/EditorScene.h"
 #include "editor/LevelEditorController.h"
 #include "engine/base/DataDir.h"
 #include "engine/base/PrefsStore.h"
@@ -19,18 +19,11 @@
 #include "engine/sdl/CreateBackend.h"
 #include "engine/sdl/ImGuiLayer.h"
 #include "persistence/ConfigController.h"
-#include "persistence/Prefs.h"
-#include "rules/ContrastStrategy.h"
-#include "scene/FlowScenes.h"
 #include "scene/MainController.h"
 #include "screens/GameMaster.h"
 
 namespace tarvex::app {
 namespace {
-
-// The editor's own build index, apart from the game's scenes.
-constexpr int kEditorScene = 20;
-constexpr int kGameScene = 4;
 
 struct EditArgs {
   bool headless = false;
@@ -45,17 +38,6 @@ bool HasDisplay() {
     return v && *v;
   };
   return set("DISPLAY") || set("WAYLAND_DISPLAY");
-}
-
-void RegisterEditorScenes(engine::SceneManager& scenes) {
-  RegisterFlowScenes(scenes);
-  auto editor = [](engine::Node& root) { BuildEditorScene(root); };
-  // A level tried out from the editor comes back to it: every screen but the game is the editor.
-  const int game = Corvane::Strategy::ContrastStrategy::UI::GetSceneIndex(kGameScene);
-  for (int index = 0; index <= 10; ++index) {
-    if (index != kGameScene && index != game) scenes.Register(index, editor, "LevelEditor");
-  }
-  scenes.Register(kEditorScene, editor, "LevelEditor");
 }
 
 int RunEdit(const EditArgs& args, int width, int height) {
@@ -112,11 +94,7 @@ int RunEdit(const EditArgs& args, int width, int height) {
     EditorPanels::SetLayer(&layer);
     RegisterEditorScenes(app.Scenes());
     GameMaster::Ensure();
-    LevelEditorController::SetPlayHandler([&app](const Level& level) {
-      MainController::SetTestLevel(std::make_shared<Level>(level));
-      Prefs::setCurrentMode(Level::ModeName(level.mode));
-      app.Scenes().LoadScene(Corvane::Strategy::ContrastStrategy::UI::GetSceneIndex(kGameScene));
-    });
+    InstallPlayHandler(app);
     app.Scenes().LoadScene(kEditorScene);
     auto due = std::chrono::steady_clock::now();
     auto frame = [&] {

@@ -647,11 +647,22 @@ void BoardEditor::AddMoves(const AMove& move) {
 bool BoardEditor::BallBack(Tile*& previous, std::optional<Path>& previousOut) const {
   previous = nullptr;
   previousOut.reset();
-  Ball* b = ball();
-  if (!b || !currentTile_ || !b->InPath()) return false;
-  previous = GetTile(currentTile_->position() + TileDefs::Offset(*b->InPath()));
-  previousOut = TileDefs::Opposite(*b->InPath());
-  return previous != nullptr;
+  if (!ball() || !currentTile_) return false;
+  // The ball came in through the side of its tile that it does not leave through.
+  std::optional<Path> entry;
+  for (Path side : currentTile_->Paths()) {
+    if (side != currentOutPath_) {
+      entry = side;
+      break;
+    }
+  }
+  if (!entry) return false;
+  previous = GetTile(currentTile_->position() + TileDefs::Offset(*entry));
+  previousOut = TileDefs::Opposite(*entry);
+  if (!previous) return false;
+  // Only a tile whose track still joins this one is the way back.
+  std::vector<Path> sides = previous->Paths();
+  return std::find(sides.begin(), sides.end(), *previousOut) != sides.end();
 }
 
 bool BoardEditor::TileCanMove(CellPos from, CellPos by) const {
@@ -715,10 +726,13 @@ void BoardEditor::Undo() {
     Tile* previous = nullptr;
     std::optional<Path> previousOut;
     BallBack(previous, previousOut);
-    ball()->Undo(previous, previousOut, [this, done] {
-      if (Ball* b = ball()) {
-        currentTile_ = b->TargetTile();
-        currentOutPath_ = b->OutPath();
+    engine::NodeRef<Tile> back(previous);
+    ball()->Undo(previous, previousOut, [this, done, back, previousOut] {
+      if (Tile* tile = back.Get()) {
+        currentTile_ = tile;
+        currentOutPath_ = previousOut;
+        // The ball stands on the tile it went back to, ready to go either way again.
+        if (Ball* b = ball()) b->SetTile(tile, previousOut);
       }
       done();
     });
