@@ -15,6 +15,8 @@ namespace tarvex::app {
 namespace {
 
 constexpr int kGameScene = 4;
+// The game screen's new-look build index; the variants may not be known yet at registration.
+constexpr int kNewLookGameScene = kGameScene + 5;
 
 int GameSceneIndex() { return Corvane::Strategy::ContrastStrategy::UI::GetSceneIndex(kGameScene); }
 
@@ -23,9 +25,9 @@ int GameSceneIndex() { return Corvane::Strategy::ContrastStrategy::UI::GetSceneI
 void RegisterEditorScenes(engine::SceneManager& scenes) {
   RegisterFlowScenes(scenes);
   auto editor = [](engine::Node& root) { BuildEditorScene(root); };
-  const int game = GameSceneIndex();
   for (int index = 0; index <= 10; ++index) {
-    if (index != kGameScene && index != game) scenes.Register(index, editor, "LevelEditor");
+    if (index != kGameScene && index != kNewLookGameScene)
+      scenes.Register(index, editor, "LevelEditor");
   }
   scenes.Register(kEditorScene, editor, "LevelEditor");
 }
