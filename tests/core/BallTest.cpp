@@ -242,7 +242,7 @@ TEST_F(BallPlay, SkinsOutsideTheListLeaveTheLookUnchanged) {
   Ball* ball = MakeBall();
   const std::string look = ball->skin().ball;
   EXPECT_EQ(look, "Art/Ball/ball_0.svg");
-  for (int index : {-1, BallProvider::SkinCount(), 13}) {
+  for (int index : {-1, BallProvider::SkinCount(), 99}) {
     BallProvider::Instance()->UpdateBall(index, *ball);
     EXPECT_EQ(ball->skin().ball, look) << index;
   }
@@ -255,7 +255,6 @@ TEST_F(BallPlay, OneProviderForTheWholeRun) {
   app.Step(kStep);
   EXPECT_FALSE(second);
   EXPECT_EQ(BallProvider::Instance(), first);
-  BallProvider::SetCurrentSkinSource([] { return 0; });
   Ball* ball = first->GetBall(board);
   ASSERT_NE(ball, nullptr);
   EXPECT_EQ(ball->locate()->Parent(), board);
