@@ -123,7 +123,12 @@ void ShopDialog::BuildTabs(float y) {
     auto* button = buttonSwitch_->Create<engine::Button>(name);
     button->SetSize({kTabWidth, 110});
     button->SetLocalPosition({x, 0});
-    FlowStyle::AddText(*button, "Label", label, 54, FlowStyle::kCream, {340, 90});
+    engine::Text* text = button->SetLabel(label);
+    engine::TextStyle style;
+    style.size = 54;
+    style.bold = true;
+    text->SetStyle(style);
+    text->SetBestFit(true, 27, 54);
     subscriptions_.push_back(button->onClick.Subscribe([this, page] {
       Sound::PlayDefaultButton();
       ShowPage(page);
