@@ -3,6 +3,16 @@
 
 #include "app/CommandRegistry.h"
 
+#ifdef TARVEX_GAME_EXECUTABLE
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+#endif
+
 namespace tarvex::app {
 std::vector<Command>& Commands() {
   static std::vector<Command> commands;
@@ -10,8 +20,40 @@ std::vector<Command>& Commands() {
 }
 }  // namespace tarvex::app
 
+#ifdef TARVEX_GAME_EXECUTABLE
+namespace {
+
+// The game is the executable beside this one, with the same arguments; this process becomes it
+// (the same process, so its start-up clock and signals carry over). Returns only on failure.
+int PlayInGame(int argc, char** argv) {
+  std::error_code ec;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) self = argv[0];
+  const std::string game = (self.parent_path() / TARVEX_GAME_EXECUTABLE).string();
+  // The name the user typed stays argv[0], so messages and usage lines name it.
+  std::vector<char*> args(argv, argv + argc);
+  if (argc == 1) args.push_back(const_cast<char*>("play"));
+  args.push_back(nullptr);
+  execv(game.c_str(), args.data());
+  std::cerr << "tarvex play: cannot start the game " << game << ": " << std::strerror(errno)
+            << "\n";
+  return 2;
+}
+
+// Listed with the other commands; main hands it to the game before parsing.
+tarvex::app::CommandRegistrar play("play", [](CLI::App& parent, int&) {
+  parent.add_subcommand("play", "Start the game (the default command; `play --help` lists its options)")
+      ->allow_extras();
+});
+
+}  // namespace
+#endif
+
 int main(int argc, char** argv) {
   using namespace tarvex::app;
+#ifdef TARVEX_GAME_EXECUTABLE
+  if (argc == 1 || std::strcmp(argv[1], "play") == 0) return PlayInGame(argc, argv);
+#endif
   CLI::App cli{"Tarvex Ball: slide the tiles, join the track, roll the ball home."};
   cli.require_subcommand(0, 1);
   int exitCode = 0;
