@@ -25,7 +25,6 @@
 #include "screens/CUtils.h"
 #include "screens/DialogController.h"
 #include "screens/Sound.h"
-#include "screens/Toast.h"
 #include "screens/Utils.h"
 
 namespace tarvex {
@@ -37,7 +36,6 @@ using Corvane::Strategy::DailyChallengeStrategy;
 using Corvane::Strategy::TimeStrategy;
 
 constexpr int kHomeScene = 1;
-constexpr float kNoGemsToast = 2;
 // Kept clear under the control row for a banner.
 constexpr float kBannerReserve = 200;
 
@@ -137,9 +135,10 @@ void MainController::OnCreate() {
     if (DialogController* dialogs = DialogController::instance())
       dialogs->ShowDialog(DialogType::Pause, DialogShow::REPLACE_CURRENT);
   }));
-  // Until there is a shop to send the player to, a hint they cannot pay for says why.
-  controls_.push_back(board_->onOpenShop.Subscribe(
-      [] { Toast::ShowMessage(Localize("You don't have enough gems"), kNoGemsToast); }));
+  controls_.push_back(board_->onOpenShop.Subscribe([] {
+    if (DialogController* dialogs = DialogController::instance())
+      dialogs->ShowDialog(DialogType::Shop, DialogShow::REPLACE_CURRENT);
+  }));
   controls_.push_back(board_->replayButton()->onClick.Subscribe([] {
     Sound::PlayDefaultButton();
     CUtils::ReloadScene(true);

@@ -8,6 +8,7 @@
 #include "dialogs/PauseDialog.h"
 #include "dialogs/RateDialog.h"
 #include "dialogs/RateScoreWidget.h"
+#include "dialogs/ShopDialog.h"
 #include "dialogs/SkipLevelDialog.h"
 #include "dialogs/WinDialog.h"
 #include "engine/ui/Image.h"
@@ -204,20 +205,28 @@ TEST_F(GameScreen, ASkipChargesTheConfiguredGemsOrRefusesWithANotice) {
   }
 }
 
-TEST_F(GameScreen, AHintThePlayerCannotPayForSaysSo) {
+TEST_F(GameScreen, AHintThePlayerCannotPayForOpensTheShopOverTheSameBoard) {
   AddLevel(Mode::Classic, 0, 0, kOneSlide);
   OpenLevel("Classic", 0, 0);
   // After start-up, which gives a new player a first hint.
   using Item = CurrencyController::Item;
   CurrencyController::AddItems(Item::Hint, -CurrencyController::ItemCount(Item::Hint));
   CurrencyController::SetBalance(CurrencyController::ItemPrice(Item::Hint) - 1);
+  Tile* tile = board()->GetTile(CellPos(1, 0));
+  ASSERT_NE(tile, nullptr);
   board()->OnClickHint();
-  app().StepFrames(2);
+  app().StepSeconds(0.5f);
   EXPECT_FALSE(board()->hintShowing());
   EXPECT_EQ(CurrencyController::GetBalance(), CurrencyController::ItemPrice(Item::Hint) - 1);
-  ASSERT_NE(Toast::instance(), nullptr);
-  EXPECT_TRUE(Toast::instance()->isShowing());
-  EXPECT_EQ(Toast::instance()->messageTransform()->String(), "You don't have enough gems");
+  ASSERT_NE(dynamic_cast<ShopDialog*>(CurrentDialog()), nullptr);
+  EXPECT_TRUE(board()->ballPauseSet().contains(Dialog::pauseId));
+  CurrentDialog()->Close();
+  app().StepSeconds(0.5f);
+  EXPECT_EQ(CurrentDialog(), nullptr);
+  EXPECT_TRUE(board()->ballPauseSet().empty());
+  EXPECT_EQ(board()->levelStatus(), Board::LevelStatus::Playing);
+  EXPECT_EQ(board()->GetTile(CellPos(1, 0)), tile) << "the tiles stay where they were";
+  EXPECT_FALSE(board()->usedHint());
 }
 
 TEST_F(GameScreen, SkippingAPassedLevelIsFree) {
