@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -177,6 +178,26 @@ TEST_F(ScriptedPlay, ALevelFileRunsInItsOwnModeAndLeavesThePlayersSavesAlone) {
   EXPECT_NE(seen.front().find(R"("outcome":"failed","mode":"Challenge")"), std::string::npos)
       << seen.front();
   EXPECT_FALSE(std::filesystem::exists(xdg / "tarvexball")) << "the player's saves were touched";
+}
+
+TEST_F(ScriptedPlay, ACatalogueRecordShowsItsOwnWorldAndLevel) {
+  auto tree = root_ / "tree.json";
+  auto level = std::filesystem::path(TARVEX_CONTENT_DIR) / "Classic/World_19/Level_59.json";
+  auto r = Play(json::array({{{"wait", 1}}, {{"dumpTree", tree.string()}}}),
+                "--level " + level.string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  std::map<std::string, std::string> texts;
+  std::function<void(const json&)> walk = [&](const json& n) {
+    if (n.contains("text")) texts[n["path"]] = n["text"];
+    if (n.contains("children")) {
+      for (const json& c : n["children"]) walk(c);
+    }
+  };
+  json dump = json::parse(std::ifstream(tree));
+  for (const json& n : dump["nodes"]) walk(n);
+  const std::string header = "MainController/Game/Board/HeaderArea/GameHeader/";
+  EXPECT_EQ(texts[header + "TextWorld"], Config::GetWorldName(Level::LevelMode::Classic, 19));
+  EXPECT_EQ(texts[header + "TextLevel"], "Level 60");
 }
 
 TEST_F(ScriptedPlay, BackOnTheGameScreenOpensPauseAndAgainClosesIt) {
