@@ -205,6 +205,20 @@ TEST_F(Shop, TheNewBadgesGoOnlyOnceTheBallPageHasBeenSeen) {
   EXPECT_FALSE(shop->imageBadge()->ActiveSelf());
 }
 
+TEST_F(Shop, WithoutTheSkinRulesOnlyTheGemPageShows) {
+  OpenGame(40);
+  ThemeStrategy::ResetForTest();
+  ShopDialog* shop = OpenShop();
+  ASSERT_NE(shop, nullptr);
+  EXPECT_FALSE(shop->buttonSwitch()->ActiveSelf());
+  const engine::Rect area = shop->scrollPanel()->WorldRect();
+  const engine::Vec2 middle{area.x + area.w / 2, area.y + area.h / 2};
+  app().Drag(middle, middle - engine::Vec2{500, 0});
+  app().StepSeconds(kSettle);
+  EXPECT_EQ(shop->scrollPanel()->CurrentPage(), ShopDialog::kGemPage);
+  EXPECT_FLOAT_EQ(shop->TabPosition(), 0);
+}
+
 TEST_F(Shop, TheHomeButtonOpensTheShop) {
   Open(kHomeScene, [] { CUtils::SetNumofEnterScene(HomeController::kSceneName, 1); });
   ASSERT_TRUE(app().TapNode("HomeController/Page/buttons/ButtonShop"));
