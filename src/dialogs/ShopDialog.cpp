@@ -19,6 +19,7 @@
 #include "engine/ui/PagedView.h"
 #include "engine/ui/Text.h"
 #include "persistence/DataManager.h"
+#include "rules/ContrastStrategy.h"
 #include "rules/CurrencyController.h"
 #include "rules/ThemeStrategy.h"
 #include "scene/FlowStyle.h"
@@ -210,6 +211,10 @@ void ShopDialog::OnUpdate(float dt) {
   imageSwith_->SetAnchoredPosition({t * w - w / 2, 0});
   buttonGem_->Label()->SetColor(Blend(switchButtonColor1_, switchButtonColor2_, t));
   buttonBall_->Label()->SetColor(Blend(switchButtonColor1_, switchButtonColor2_, 1 - t));
+  if (!Corvane::Strategy::ContrastStrategy::UI::IsNewUI()) {
+    buttonGem_->SetAlpha(1 - 0.33f * t);
+    buttonBall_->SetAlpha(0.67f + 0.33f * t);
+  }
 }
 
 void ShopDialog::OnEscape() {
@@ -228,18 +233,19 @@ void ShopDialog::UpdateBalance() {
   textBalance_->SetString(std::to_string(balance));
   textGemPage_->SetString(
       fmt::format(fmt::runtime(Localize("You have {0} gems.")), balance) + "\n\n" +
-      Localize("Collect the gifts of the daily challenge calendar") + "\n" +
-      Localize("Pass every level of a challenge run"));
+      Localize(ShopWatchContent::kWay1) + "\n" + Localize(ShopWatchContent::kWay2));
 }
 
 void ShopDialog::UpdateBallItems() {
   const int current = ThemeStrategy::CurrentBall();
+  // The new look shows no ownership line: the button says it all.
+  const bool newUI = Corvane::Strategy::ContrastStrategy::UI::IsNewUI();
   for (std::size_t i = 0; i < ballShopItems_.size(); ++i) {
     ShopItem& item = *ballShopItems_[i];
     const int index = static_cast<int>(i);
-    // The new look shows no "Owned" line: the button says it all.
-    item.SetTextInfo("");
-    if (ThemeStrategy::IsBoughtBall(index)) {
+    const bool bought = ThemeStrategy::IsBoughtBall(index);
+    item.SetTextInfo(newUI ? "" : Localize(bought ? "Owned" : "Not owned"));
+    if (bought) {
       if (index == current) {
         item.SetButtonShow(false);
       } else {
