@@ -142,7 +142,7 @@ void ShopPreviewContent::OnShowComplete() {
       .Append(Roll(*b, last, last, kEnds, engine::Ease::OutQuad))
       .AppendInterval(kWait)
       .Append(faceBack);
-  sequence->SetLoops(-1, engine::LoopType::Yoyo);
+  sequence->SetEase(engine::Ease::Linear).SetLoops(-1, engine::LoopType::Yoyo);
   sequence->SetLink(this);
   sequenceMove_ = sequence;
   if (b->trail()) b->trail()->Play();
