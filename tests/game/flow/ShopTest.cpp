@@ -2,6 +2,7 @@
 // gem-shortage card, putting an owned skin in use, the "new" badges and the game under the shop.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "core/Ball.h"
@@ -109,6 +110,30 @@ TEST_F(Shop, BuyingThroughThePreviewPaysOnceAndPutsTheSkinOnTheBoard) {
   EXPECT_EQ(ThemeStrategy::BoughtBalls(), (std::vector<int>{0, 1}));
   ASSERT_NE(board()->ball(), nullptr);
   EXPECT_EQ(board()->ball()->skin().ball, Look(1));
+}
+
+TEST_F(Shop, ThePreviewBallRollsToTheGoalAndBackAlongTheWholeTrack) {
+  OpenGame(40);
+  OpenBallPage();
+  ASSERT_TRUE(TapCellButton(4));
+  app().StepSeconds(0.26f);  // the card slides in, then the demonstration starts
+  ShopPreviewContent* preview = Preview();
+  ASSERT_NE(preview, nullptr);
+  ASSERT_TRUE(preview->IsDemonstrating());
+  auto at = [&] { return preview->ball()->LocalPosition(); };
+  // Forward: turn, wait, the start tile, seven tiles, the goal tile (5.5 s), then the way back.
+  struct Stop {
+    float after;
+    int tile;  // the tile the ball is on
+  };
+  float elapsed = 0;
+  for (Stop s : {Stop{1.5f, 1}, {3.5f, 5}, {5.5f, 8}, {7.5f, 7}, {9.5f, 3}, {11.5f, 0}}) {
+    app().StepSeconds(s.after - elapsed);
+    elapsed = s.after;
+    const engine::Vec2 centre = ShopPreviewContent::TileCentre(s.tile);
+    EXPECT_LE(std::abs(at().x - centre.x), ShopPreviewContent::tileWidth / 2 + 1) << s.after;
+    EXPECT_LE(std::abs(at().y - centre.y), ShopPreviewContent::tileWidth / 2 + 1) << s.after;
+  }
 }
 
 TEST_F(Shop, BuyingWithTooFewGemsOpensTheShortageCardAndTakesNothing) {
