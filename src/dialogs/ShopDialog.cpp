@@ -44,6 +44,11 @@ engine::Color Blend(engine::Color a, engine::Color b, float t) {
   return {mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b), mix(a.a, b.a)};
 }
 
+// The selected tab's label is lit from below, like the indicator it sits on.
+engine::Color FadeShadow(float alpha) {
+  return engine::FadeColor({255, 236, 190, 255}, alpha);
+}
+
 engine::Vec2 Canvas() {
   engine::App* app = engine::App::Instance();
   return app ? app->CanvasSize() : engine::Vec2{1080, 1920};
@@ -211,6 +216,8 @@ void ShopDialog::OnUpdate(float dt) {
   imageSwith_->SetAnchoredPosition({t * w - w / 2, 0});
   buttonGem_->Label()->SetColor(Blend(switchButtonColor1_, switchButtonColor2_, t));
   buttonBall_->Label()->SetColor(Blend(switchButtonColor1_, switchButtonColor2_, 1 - t));
+  buttonGem_->Label()->SetShadow(FadeShadow(1 - t));
+  buttonBall_->Label()->SetShadow(FadeShadow(t));
   if (!Corvane::Strategy::ContrastStrategy::UI::IsNewUI()) {
     buttonGem_->SetAlpha(1 - 0.33f * t);
     buttonBall_->SetAlpha(0.67f + 0.33f * t);

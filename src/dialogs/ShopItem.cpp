@@ -59,7 +59,9 @@ ShopItem& ShopItem::SetTextInfo(const std::string& text) {
 }
 
 ShopItem& ShopItem::SetButtonSprite(int sprite) {
-  button_->SetPicture(buttonSprites_[sprite == ApplyStyle ? ApplyStyle : PriceStyle]);
+  const int k = sprite == ApplyStyle ? ApplyStyle : PriceStyle;
+  button_->SetPicture(buttonSprites_[k]);
+  for (engine::Text* text : buttonTexts_) text->SetShadow(buttonTextShadowColors_[k]);
   return *this;
 }
 
