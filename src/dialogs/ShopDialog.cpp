@@ -282,14 +282,13 @@ void ShopDialog::OnClickBall(int index) {
     UpdateBallItems();
     return;
   }
+  if (showDialog_) return;
   previewBallIndex_ = index;
-  auto preview = std::make_unique<ShopPreviewContent>();
-  ShopPreviewContent* raw = preview.get();
-  ShowSubDialog(std::move(preview));
-  if (dialogContent() != raw) return;
-  raw->GenerateBall(index);
-  raw->SetOnClickBuy([this] { OnClickBuy(); });
-  raw->SetOnClickCancel([this] { HideSubDialog(); });
+  auto* preview =
+      static_cast<ShopPreviewContent*>(ShowSubDialog(std::make_unique<ShopPreviewContent>()));
+  preview->GenerateBall(index);
+  preview->SetOnClickBuy([this] { OnClickBuy(); });
+  preview->SetOnClickCancel([this] { HideSubDialog(); });
 }
 
 void ShopDialog::OnClickBuy() {
@@ -299,15 +298,12 @@ void ShopDialog::OnClickBuy() {
   const int price = ThemeStrategy::GetBallPrice(index);
   if (CurrencyController::GetBalance() < price) {
     HideSubDialog();
-    auto watch = std::make_unique<ShopWatchContent>();
-    ShopWatchContent* raw = watch.get();
-    ShowSubDialog(std::move(watch));
-    if (dialogContent() == raw) {
-      raw->SetOnClickBuy([this] {
-        HideSubDialog();
-        ShowPage(kGemPage);
-      });
-    }
+    auto* watch =
+        static_cast<ShopWatchContent*>(ShowSubDialog(std::make_unique<ShopWatchContent>()));
+    watch->SetOnClickBuy([this] {
+      HideSubDialog();
+      ShowPage(kGemPage);
+    });
     return;
   }
   if (!CurrencyController::DebitBalance(price)) return;
@@ -318,8 +314,8 @@ void ShopDialog::OnClickBuy() {
   HideSubDialog();
 }
 
-void ShopDialog::ShowSubDialog(std::unique_ptr<ShopDialogContent> content) {
-  if (showDialog_ || !content) return;
+ShopDialogContent* ShopDialog::ShowSubDialog(std::unique_ptr<ShopDialogContent> content) {
+  if (showDialog_ || !content) return nullptr;
   showDialog_ = true;
   const float d = hidingAnimation();
   subDialog_->SetActive(true);
@@ -333,6 +329,7 @@ void ShopDialog::ShowSubDialog(std::unique_ptr<ShopDialogContent> content) {
   dialogContent_ = shown;
   shown->SetOnClickClose([this] { HideSubDialog(); });
   shown->Show(d);
+  return shown;
 }
 
 void ShopDialog::HideSubDialog() {
