@@ -39,15 +39,14 @@ constexpr engine::Vec2 kCellSize{300, 280};
 
 engine::Color Blend(engine::Color a, engine::Color b, float t) {
   auto mix = [t](std::uint8_t x, std::uint8_t y) {
-    return static_cast<std::uint8_t>(static_cast<float>(x) + (static_cast<float>(y) - x) * t + 0.5f);
+    return static_cast<std::uint8_t>(static_cast<float>(x) + (static_cast<float>(y) - x) * t +
+                                     0.5f);
   };
   return {mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b), mix(a.a, b.a)};
 }
 
 // The selected tab's label is lit from below, like the indicator it sits on.
-engine::Color FadeShadow(float alpha) {
-  return engine::FadeColor({255, 236, 190, 255}, alpha);
-}
+engine::Color FadeShadow(float alpha) { return engine::FadeColor({255, 236, 190, 255}, alpha); }
 
 engine::Vec2 Canvas() {
   engine::App* app = engine::App::Instance();
@@ -105,8 +104,8 @@ void ShopDialog::OnCreate() {
 
   subDialog_ = Create<engine::Node>("subDialog");
   subDialog_->SetStretch();
-  subDialogBackground_ = subDialog_->Create<engine::Image>("subDialogBackground",
-                                                           "Art/Dialogs/dim.svg");
+  subDialogBackground_ =
+      subDialog_->Create<engine::Image>("subDialogBackground", "Art/Dialogs/dim.svg");
   subDialogBackground_->SetStretch();
   subDialogBackground_->SetTint({10, 14, 30, 255});
   subDialogBackground_->SetAlpha(0);
@@ -238,9 +237,9 @@ void ShopDialog::ShowPage(int page) { scrollPanel_->GoToPage(page, true); }
 void ShopDialog::UpdateBalance() {
   const int balance = CurrencyController::GetBalance();
   textBalance_->SetString(std::to_string(balance));
-  textGemPage_->SetString(
-      fmt::format(fmt::runtime(Localize("You have {0} gems.")), balance) + "\n\n" +
-      Localize(ShopWatchContent::kWay1) + "\n" + Localize(ShopWatchContent::kWay2));
+  textGemPage_->SetString(fmt::format(fmt::runtime(Localize("You have {0} gems.")), balance) +
+                          "\n\n" + Localize(ShopWatchContent::kWay1) + "\n" +
+                          Localize(ShopWatchContent::kWay2));
 }
 
 void ShopDialog::UpdateBallItems() {
@@ -325,7 +324,8 @@ ShopDialogContent* ShopDialog::ShowSubDialog(std::unique_ptr<ShopDialogContent> 
   dimming_ = engine::DOFade(*subDialogBackground_, kDimming, d);
   dimming_->SetEase(engine::Ease::InOutSine);
   if (ShopDialogContent* previous = dialogContent_.Get()) previous->Destroy();
-  ShopDialogContent* shown = static_cast<ShopDialogContent*>(subDialog_->AddChild(std::move(content)));
+  ShopDialogContent* shown =
+      static_cast<ShopDialogContent*>(subDialog_->AddChild(std::move(content)));
   dialogContent_ = shown;
   shown->SetOnClickClose([this] { HideSubDialog(); });
   shown->Show(d);

@@ -27,8 +27,7 @@ void ShopItem::OnCreate() {
   button_->SetSize(kButtonSize);
   button_->SetLocalPosition({0, kButtonY});
   auto* line = button_->Create<engine::Node>("text");
-  buttonTexts_[TextLine] =
-      FlowStyle::AddText(*line, "Label", "", 44, FlowStyle::kCream, {200, 70});
+  buttonTexts_[TextLine] = FlowStyle::AddText(*line, "Label", "", 44, FlowStyle::kCream, {200, 70});
   auto* price = button_->Create<engine::Node>("price");
   auto* gem = price->Create<engine::Image>("gem", "Art/Header/ruby.svg");
   gem->SetSize({52, 52});

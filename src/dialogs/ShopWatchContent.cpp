@@ -18,8 +18,7 @@ std::string ShopWatchContent::Message() {
   const bool newUI = Corvane::Strategy::ContrastStrategy::UI::IsNewUI();
   return fmt::format("{}\n\n<color={}>{}</color>\n<color={}>{}</color>",
                      Localize("Not enough diamonds"), newUI ? kWay1Color : kOldColor,
-                     Localize(kWay1),
-                     newUI ? kWay2Color : kOldColor, Localize(kWay2));
+                     Localize(kWay1), newUI ? kWay2Color : kOldColor, Localize(kWay2));
 }
 
 void ShopWatchContent::OnCreate() {
@@ -42,8 +41,8 @@ void ShopWatchContent::OnCreate() {
 
   buttonLayout_ = Create<engine::Node>("buttonLayout");
   buttonLayout_->SetLocalPosition({0, -420});
-  buttonBuy_ = AddCardButton("buttonBuy", Localize("GET GEMS"), "Art/Dialogs/button_green.svg",
-                             {0, 0});
+  buttonBuy_ =
+      AddCardButton("buttonBuy", Localize("GET GEMS"), "Art/Dialogs/button_green.svg", {0, 0});
   buttonBuy_->SetParent(buttonLayout_, false);
   buy_ = buttonBuy_->onClick.Subscribe([this] {
     Sound::PlayDefaultButton();

@@ -54,9 +54,7 @@ class Shop : public testing::FlowTest {
   bool TapCellButton(int index) {
     return app().TapNode(kCells + std::to_string(index) + "/button");
   }
-  ShopPreviewContent* Preview() {
-    return dynamic_cast<ShopPreviewContent*>(app().Find(kPreview));
-  }
+  ShopPreviewContent* Preview() { return dynamic_cast<ShopPreviewContent*>(app().Find(kPreview)); }
   static std::string Look(int skin) { return "Art/Ball/ball_" + std::to_string(skin) + ".svg"; }
 };
 
