@@ -11,6 +11,7 @@
 #include "engine/runtime/ParticleEmitter.h"
 #include "engine/runtime/Timer.h"
 #include "engine/ui/Image.h"
+#include "persistence/CPlayerPrefs.h"
 #include "persistence/Config.h"
 #include "persistence/DataManager.h"
 #include "persistence/Prefs.h"
@@ -247,6 +248,8 @@ void MainController::OnComplete() {
       if (!TestLevel()) CompleteWorldLevel(PlayMode());
       break;
   }
+  // A phone may kill the game while the win dialog shows: the outcome is on disk before it.
+  CPlayerPrefs::Save();
   PlayConfetti();
 }
 
@@ -274,6 +277,11 @@ void MainController::CompleteWorldLevel(Mode mode) {
   Prefs::setContinuePlayMode(modeName);
   Prefs::setContinuePlayWorld(lastOfWorld ? world + 1 : world);
   Prefs::setContinuePlayLevel(lastOfWorld ? 0 : level + 1);
+  const int stars = static_cast<int>(board_->GetLevelScore());
+  if (oldStarCount_ < stars) {
+    DataManager::SaveCollectStarCount(
+        mode, DataManager::LoadCollectStarCount(mode) + stars - oldStarCount_);
+  }
 }
 
 void MainController::LevelPassedHandler(Mode mode, int world, int level, int) {
@@ -292,6 +300,8 @@ void MainController::PlayConfetti() {
 
 void MainController::OnBallToGoal() {
   ReportOutcome("ballToGoal");
+  // The board has just stored the stars the ball brought home.
+  CPlayerPrefs::Save();
   if (PlayMode() != Mode::Challenge) {
     ShowDialog(DialogType::Win, false);
     if (Sound* sound = Sound::Instance()) sound->Play(Sound::Others::Win);

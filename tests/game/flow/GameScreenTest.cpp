@@ -68,11 +68,12 @@ TEST_F(GameScreen, OnlyStarsBeyondTheBestBeforeAreCountedUp) {
     int extraSlides;  // pairs of slides there and back before the winning one
     int shownAtOpen;  // -1: as many as the play earned
     int shownAtEnd;   // -1: as many as the play earned
+    int collected;    // the mode's star-collection counter afterwards (it starts at 5)
   };
   const Case cases[] = {
-      {"first three stars", 0, 0, 0, 3},
-      {"one star improved to three", 1, 0, 1, 3},
-      {"worse than the best", 3, 1, -1, -1},
+      {"first three stars", 0, 0, 0, 3, 8},
+      {"one star improved to three", 1, 0, 1, 3, 7},
+      {"worse than the best", 3, 1, -1, -1, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -81,6 +82,7 @@ TEST_F(GameScreen, OnlyStarsBeyondTheBestBeforeAreCountedUp) {
     OpenLevel("Classic", 0, 0, [&] {
       Prefs::SetUnlockedLevel("Classic", 0, 4);
       Prefs::SetNumStar(0, 0, c.storedBefore);
+      DataManager::SaveCollectStarCount(Mode::Classic, 5);
     });
     for (int i = 0; i < c.extraSlides; ++i) {
       SlideTile(1, 0, 1, 0);
@@ -99,6 +101,8 @@ TEST_F(GameScreen, OnlyStarsBeyondTheBestBeforeAreCountedUp) {
     app().StepSeconds(2);
     EXPECT_EQ(ShownStars(*win), c.shownAtEnd < 0 ? earned : c.shownAtEnd);
     EXPECT_EQ(Prefs::GetNumStar(0, 0), std::max(c.storedBefore, earned)) << "the best stays";
+    EXPECT_EQ(DataManager::LoadCollectStarCount(Mode::Classic), c.collected);
+    EXPECT_EQ(DataManager::LoadCollectStarCount(Mode::Star), 0) << "only the level's own mode";
   }
 }
 
