@@ -136,7 +136,8 @@ int RunEdit(const EditArgs& args, int width, int height) {
 
 CommandRegistrar registrar("edit", [](CLI::App& parent, int& exitCode) {
   auto args = std::make_shared<EditArgs>();
-  auto* cmd = parent.add_subcommand("edit", "The level editor: build, generate, solve and save levels");
+  auto* cmd =
+      parent.add_subcommand("edit", "The level editor: build, generate, solve and save levels");
   cmd->add_flag("--headless", args->headless, "Run without a display, on a virtual clock");
   cmd->add_option("--data-dir", args->dataDir, "Where levels, settings and shortcuts live");
   cmd->add_option("--content", args->content, "The content folder");

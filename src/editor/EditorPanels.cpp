@@ -46,8 +46,7 @@ void ButtonRows(const std::vector<PanelButton>& buttons) {
 // A palette entry drawn as the tile it places: its colour by kind and its track from the centre
 // to the middle of each side.
 bool PaletteTile(int position, float edge) {
-  const EditorPalette::Entry& entry =
-      EditorPalette::Entries()[static_cast<std::size_t>(position)];
+  const EditorPalette::Entry& entry = EditorPalette::Entries()[static_cast<std::size_t>(position)];
   ImGui::PushID(position);
   bool pressed = ImGui::InvisibleButton("tile", ImVec2(edge, edge));
   bool hovered = ImGui::IsItemHovered();

@@ -30,6 +30,7 @@ class ImGuiLayer final : public SdlOverlay {
   SDL_Renderer* renderer_ = nullptr;
   bool frameOpen_ = false;
   bool frameReady_ = false;
+  bool idle_ = true;  // a frame went by without panels
 };
 
 }  // namespace tarvex::engine
