@@ -65,6 +65,12 @@ void ImGuiLayer::EndFrame() {
   idle_ = false;
 }
 
+void* ImGuiLayer::PictureTexture(const std::string& path, float pixels) {
+  auto* graphics = dynamic_cast<SdlGraphics*>(&backend_.GetGraphics());
+  if (!graphics || path.empty()) return nullptr;
+  return graphics->Pictures().Texture(renderer_, path, pixels, pixels);
+}
+
 bool ImGuiLayer::OnSdlEvent(const SDL_Event& event) {
   // With no panels on screen (another scene), every event is the game's.
   if (!window_ || idle_) return false;
