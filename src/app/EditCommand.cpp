@@ -20,7 +20,6 @@
 #include "engine/sdl/ImGuiLayer.h"
 #include "persistence/ConfigController.h"
 #include "scene/MainController.h"
-#include "screens/GameMaster.h"
 
 namespace tarvex::app {
 namespace {
@@ -93,7 +92,6 @@ int RunEdit(const EditArgs& args, int width, int height) {
     engine::ImGuiLayer layer(*backend);
     EditorPanels::SetLayer(&layer);
     RegisterEditorScenes(app.Scenes());
-    GameMaster::Ensure();
     InstallPlayHandler(app);
     app.Scenes().LoadScene(kEditorScene);
     auto due = std::chrono::steady_clock::now();

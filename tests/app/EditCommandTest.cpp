@@ -145,9 +145,12 @@ TEST(EditCommand, PlayTriesTheLevelOnTheGameScreenAndComesBackToTheEditor) {
   testing::ResetGameStatics();
   BallProvider::ResetForTest();
   testing::TestApp app(testing::TestApp::Options{1280, 720, false, -1});
+  // The rules start loading the challenge pool on a worker; the test waits for it on any exit.
+  struct WaitForRules {
+    ~WaitForRules() { testing::ResetGameStatics(); }
+  } waitForRules;
   app::RegisterEditorScenes(app.App().Scenes());
   app::InstallPlayHandler(app.App());
-  GameMaster::Ensure();
   app.App().Scenes().LoadScene(app::kEditorScene);
   app.StepFrames(2);
   LevelEditorController& controller = *LevelEditorController::instance;
