@@ -8,6 +8,7 @@
 #include "engine/base/Resources.h"
 #include "engine/ui/Text.h"
 #include "persistence/DataManager.h"
+#include "rules/AchievementStrategy.h"
 #include "rules/ContrastStrategy.h"
 #include "rules/CurrencyController.h"
 #include "services/device/SystemLanguageEx.h"
@@ -32,10 +33,17 @@ Level HintLevel(Level::LevelMode mode = Level::LevelMode::Classic) {
 
 class HintTest : public BoardTest {
  protected:
-  // Gems live in the encrypted store, whose settings ship with the content.
-  void SetUp() override { engine::Resources::SetContentRoot(TARVEX_CONTENT_DIR); }
+  // Gems live in the encrypted store, whose settings ship with the content. Hints paid for count
+  // towards an achievement, as at start-up.
+  void SetUp() override {
+    engine::Resources::SetContentRoot(TARVEX_CONTENT_DIR);
+    Corvane::Strategy::AchievementStrategy::Initialize();
+  }
   // Some cases turn the variants on; the next test starts without them.
-  void TearDown() override { Corvane::Strategy::ContrastStrategy::ResetForTest(); }
+  void TearDown() override {
+    Corvane::Strategy::ContrastStrategy::ResetForTest();
+    Corvane::Strategy::AchievementStrategy::ResetForTest();
+  }
   // A fresh scene for the next case of a table.
   void Restart(const Level& level) {
     if (board) {
