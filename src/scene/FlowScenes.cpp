@@ -5,6 +5,8 @@
 
 #include "core/InputController.h"
 #include "dialogs/ChallengeResultDialog.h"
+#include "dialogs/DailyChallengeDialog.h"
+#include "dialogs/DailyRewardDialog.h"
 #include "dialogs/FailedDialog.h"
 #include "dialogs/PauseDialog.h"
 #include "dialogs/QuitGameDialog.h"
@@ -13,6 +15,7 @@
 #include "dialogs/WinDialog.h"
 #include "engine/runtime/SceneManager.h"
 #include "scene/MainController.h"
+#include "screens/AchievementController.h"
 #include "screens/DialogChecker.h"
 #include "screens/DialogController.h"
 #include "screens/HomeController.h"
@@ -52,6 +55,14 @@ void BuildGame(engine::Node& root) {
   root.Create<DialogChecker>();
 }
 
+// Home opens the daily puzzle's calendar and the daily reward.
+void BuildHome(engine::Node& root) {
+  root.Create<HomeController>();
+  DialogController& dialogs = AddSceneFrame(root);
+  dialogs.SetContrastBaseDialog(DialogType::DailyChallenge, Make<DailyChallengeDialog>());
+  dialogs.SetContrastBaseDialog(DialogType::DailyReward, Make<DailyRewardDialog>());
+}
+
 template <typename Controller>
 void BuildScreen(engine::Node& root) {
   root.Create<Controller>();
@@ -68,10 +79,11 @@ void RegisterBoth(engine::SceneManager& scenes, int logical, const char* name,
 }  // namespace
 
 void RegisterFlowScenes(engine::SceneManager& scenes) {
-  RegisterBoth(scenes, 1, HomeController::kSceneName, BuildScreen<HomeController>);
+  RegisterBoth(scenes, 1, HomeController::kSceneName, BuildHome);
   RegisterBoth(scenes, 2, WorldController::kSceneName, BuildScreen<WorldController>);
   RegisterBoth(scenes, 3, SelectLevelControler::kSceneName, BuildScreen<SelectLevelControler>);
   RegisterBoth(scenes, 4, MainController::kSceneName, BuildGame);
+  RegisterBoth(scenes, 5, AchievementController::kSceneName, BuildScreen<AchievementController>);
 }
 
 }  // namespace tarvex

@@ -1,6 +1,8 @@
 #include "screens/HomeController.h"
 
 #include "core/InputController.h"
+#include "dialogs/AchievementButton.h"
+#include "dialogs/DailyChallengeButton.h"
 #include "engine/base/DateTime.h"
 #include "engine/runtime/NodeTweens.h"
 #include "engine/ui/Button.h"
@@ -9,6 +11,7 @@
 #include "persistence/ConfigController.h"
 #include "persistence/Prefs.h"
 #include "rules/ChallengeStrategy.h"
+#include "rules/DailyRewardStrategy.h"
 #include "rules/TimeStrategy.h"
 #include "scene/FlowStyle.h"
 #include "scene/header/Localize.h"
@@ -100,6 +103,11 @@ void HomeController::OnCreate() {
   auto* sound = buttons->Create<ToggleSound>();
   sound->SetSize({130, 130});
   sound->SetLocalPosition({90, 0});
+
+  // The daily puzzle's calendar and the achievements stand in the top left corner; each shows
+  // itself once the player has got that far.
+  page->Create<DailyChallengeButton>()->SetLocalPosition({-420, 850});
+  page->Create<AchievementButton>()->SetLocalPosition({-420, 660});
 }
 
 engine::Button* HomeController::AddModeButton(engine::Node& parent, const std::string& name,
@@ -142,6 +150,10 @@ void HomeController::OnStart() {
       ->SetDelay(kSlideSeconds)
       .SetEase(engine::Ease::OutBack);
   Zentrik::Utils::SetMusic();
+  if (Corvane::Strategy::DailyRewardStrategy::IsShowDailyReward()) {
+    if (DialogController* dialogs = DialogController::instance())
+      dialogs->ShowDialog(DialogType::DailyReward, DialogShow::REPLACE_CURRENT);
+  }
   if (numofEnterScene() <= 1) {
     Prefs::setCurrentMode("Star");
     CUtils::LoadScene(kGameScene, false);
