@@ -18,6 +18,7 @@ void AchievementButton::OnCreate() {
   SetSize(kSize);
   imageLight_ = Create<engine::Image>("ImageLight", "Art/Challenge/glow.svg");
   imageLight_->SetSize({300, 300});
+  imageLight_->SetRaycastTarget(false);
   button_ = Create<engine::Button>("Button", sprites[0]);
   button_->SetSize(kSize);
   badgeNumber_ = Create<BadgeNumber>();

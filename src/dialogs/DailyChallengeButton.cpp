@@ -24,6 +24,7 @@ void DailyChallengeButton::OnCreate() {
   SetSize(kSize);
   imageLight_ = Create<engine::Image>("ImageLight", "Art/Challenge/glow.svg");
   imageLight_->SetSize({300, 300});
+  imageLight_->SetRaycastTarget(false);
   imageLight_->SetActive(false);
   button_ = Create<engine::Button>("Button", sprites[0]);
   button_->SetSize(kSize);

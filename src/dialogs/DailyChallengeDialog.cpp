@@ -9,6 +9,7 @@
 #include "dialogs/DailyRewardItem.h"
 #include "dialogs/GemRewardTarget.h"
 #include "dialogs/GiftBox.h"
+#include "engine/runtime/Graphics.h"
 #include "engine/runtime/NodeTweens.h"
 #include "engine/runtime/ParticleEmitter.h"
 #include "engine/runtime/Timer.h"
@@ -51,6 +52,14 @@ engine::TweenPtr FadeIn(engine::Node& node, float alpha, float duration) {
 }  // namespace
 
 DailyChallengeDialog::DailyChallengeDialog() : Dialog("DailyChallengeDialog") {}
+
+void DailyChallengeDialog::Prepare(engine::Graphics& g) {
+  g.PrepareImage("Art/Dialogs/panel.svg", kPanelSize);
+  g.PrepareImage("Art/Daily/progress_back.svg", {kProgressWidth, 44});
+  g.PrepareImage("Art/Daily/progress_fill.svg", {kProgressWidth, 44});
+  g.PrepareImage("Art/Challenge/glow.svg", {360, 360});
+  g.PrepareImage("Art/Challenge/glow.svg", {200, 200});
+}
 
 int DailyChallengeDialog::CellCount(int days, int weekday) {
   return (days + weekday - 1) / 7 * 7 + 7;

@@ -12,6 +12,7 @@
 
 namespace tarvex::engine {
 class Button;
+class Graphics;
 class Image;
 class ParticleEmitter;
 class ProgressBar;
@@ -41,6 +42,9 @@ class DailyChallengeDialog : public Dialog {
 
   DailyChallengeDialog();
 
+  // Rasterises off the main thread what the dialog draws at sizes of its own, so that opening it
+  // never waits for a picture.
+  static void Prepare(engine::Graphics& g);
   // Cells for a month of `days` days whose 1st falls on `weekday` (Sunday 0): whole weeks.
   static int CellCount(int days, int weekday);
 

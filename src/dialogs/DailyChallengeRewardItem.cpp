@@ -17,6 +17,7 @@ void DailyChallengeRewardItem::OnCreate() {
   SetSize(kSize);
   imageLight_ = Create<engine::Image>("ImageLight", "Art/Challenge/glow.svg");
   imageLight_->SetSize({200, 200});
+  imageLight_->SetRaycastTarget(false);
   imageLight_->SetActive(false);
   // The whole gift is the button; its own picture is transparent.
   button_ = Create<engine::Button>("Button");

@@ -1,7 +1,10 @@
 #include "dialogs/DailyRewardDialog.h"
 
+#include <string>
+
 #include "dialogs/DailyRewardItem.h"
 #include "dialogs/GiftBox.h"
+#include "engine/runtime/Graphics.h"
 #include "engine/runtime/NodeTweens.h"
 #include "engine/runtime/ParticleEmitter.h"
 #include "engine/ui/Button.h"
@@ -39,6 +42,19 @@ const DailyRewardDialog::RewardShown* DailyRewardDialog::RewardOf(RewardType typ
 }
 
 DailyRewardDialog::DailyRewardDialog() : Dialog("DailyRewardDialog") {}
+
+void DailyRewardDialog::Prepare(engine::Graphics& g) {
+  g.PrepareImage("Art/Dialogs/panel.svg", kPanelSize);
+  g.PrepareImage("Art/Challenge/glow.svg", {360, 360});
+  for (int type = 0; type < Corvane::GiftBox::kTypeCount; ++type) {
+    // The chosen box is drawn half as large again once it opens.
+    for (float scale : {1.0f, kBigScale}) {
+      g.PrepareImage("Art/Rewards/gift_left_" + std::to_string(type) + ".svg", engine::Vec2{100, 140} * scale);
+      g.PrepareImage("Art/Rewards/gift_right_" + std::to_string(type) + ".svg", engine::Vec2{100, 140} * scale);
+      g.PrepareImage("Art/Rewards/gift_lid_" + std::to_string(type) + ".svg", engine::Vec2{230, 110} * scale);
+    }
+  }
+}
 
 void DailyRewardDialog::OnCreate() {
   Dialog::OnCreate();

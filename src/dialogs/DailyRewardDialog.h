@@ -11,6 +11,7 @@
 
 namespace tarvex::engine {
 class Button;
+class Graphics;
 class ParticleEmitter;
 class Text;
 }  // namespace tarvex::engine
@@ -43,6 +44,9 @@ class DailyRewardDialog : public Dialog {
   static const RewardShown* RewardOf(RewardType type);
 
   DailyRewardDialog();
+
+  // Rasterises off the main thread what the dialog draws at sizes of its own.
+  static void Prepare(engine::Graphics& g);
 
   void OnClickButtonGift(int index);
   void OnClickCollect();

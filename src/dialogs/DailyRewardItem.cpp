@@ -9,6 +9,7 @@ void DailyRewardItem::OnCreate() {
   SetSize({200, 200});
   imageLight_ = Create<engine::Image>("Light", "Art/Challenge/glow.svg");
   imageLight_->SetSize({360, 360});
+  imageLight_->SetRaycastTarget(false);
   imageItem_ = Create<engine::Image>("Item", sprites[kGems]);
   imageItem_->SetSize({140, 140});
   imageItem_->SetPreserveAspect(true);

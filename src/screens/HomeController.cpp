@@ -3,7 +3,10 @@
 #include "core/InputController.h"
 #include "dialogs/AchievementButton.h"
 #include "dialogs/DailyChallengeButton.h"
+#include "dialogs/DailyChallengeDialog.h"
+#include "dialogs/DailyRewardDialog.h"
 #include "engine/base/DateTime.h"
+#include "engine/runtime/App.h"
 #include "engine/runtime/NodeTweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -108,6 +111,10 @@ void HomeController::OnCreate() {
   // itself once the player has got that far.
   page->Create<DailyChallengeButton>()->SetLocalPosition({-420, 850});
   page->Create<AchievementButton>()->SetLocalPosition({-420, 660});
+  if (engine::App* app = engine::App::Instance()) {
+    DailyRewardDialog::Prepare(app->GetGraphics());
+    DailyChallengeDialog::Prepare(app->GetGraphics());
+  }
 }
 
 engine::Button* HomeController::AddModeButton(engine::Node& parent, const std::string& name,
