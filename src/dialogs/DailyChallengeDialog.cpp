@@ -54,6 +54,7 @@ engine::TweenPtr FadeIn(engine::Node& node, float alpha, float duration) {
 DailyChallengeDialog::DailyChallengeDialog() : Dialog("DailyChallengeDialog") {}
 
 void DailyChallengeDialog::Prepare(engine::Graphics& g) {
+  g.PrepareImage("Art/Dialogs/dim.svg", g.CanvasSize());
   g.PrepareImage("Art/Dialogs/panel.svg", kPanelSize);
   g.PrepareImage("Art/Daily/progress_back.svg", {kProgressWidth, 44});
   g.PrepareImage("Art/Daily/progress_fill.svg", {kProgressWidth, 44});
@@ -78,6 +79,7 @@ void DailyChallengeDialog::OnCreate() {
   textYear_ = FlowStyle::AddText(panel, "TextYear", fmt::format("{0}", today.Year()), 44,
                                  FlowStyle::kCream, {300, 60});
   textYear_->SetLocalPosition({0, kPanelSize.y / 2 - 175});
+  textYear_->SetBestFit(false);
 
   contentGroup_ = panel.Create<engine::Node>("Content");
   buttonClose_ = contentGroup_->Create<engine::Button>("ButtonClose", "Art/Screens/button_close.svg");
@@ -89,6 +91,7 @@ void DailyChallengeDialog::OnCreate() {
     auto* label = FlowStyle::AddText(*contentGroup_, std::string("Weekday") + kWeekdays[i],
                                      Localize(kWeekdays[i]), 36, FlowStyle::kBrown, {110, 50});
     label->SetLocalPosition({(static_cast<float>(i) - 3) * kCellPitch, kWeekdayY});
+    label->SetBestFit(false);
   }
   dailyPlane_ = contentGroup_->Create<engine::Node>("DailyPlane");
   BuildCalendar(today);
@@ -182,6 +185,7 @@ void DailyChallengeDialog::BuildProgress(const engine::DateTime& today) {
   progressText_ = FlowStyle::AddText(*progressArea_, "Text", fmt::format("{0}/{1}", done, days),
                                      36, kHeading, {200, 44});
   progressText_->SetLocalPosition({kProgressWidth / 2, -62});
+  progressText_->SetBestFit(false);
 
   int index = 0;
   for (const auto& [count, reward] : DailyChallengeStrategy::GetRewardInfos(today)) {

@@ -22,6 +22,8 @@ void DailyItem::OnCreate() {
   imageStar_->SetLocalPosition({0, -20});
   imageStar_->SetAlpha(0);
   textDay_ = FlowStyle::AddText(*content_, "TextDay", "", 40, FlowStyle::kBrown, {90, 46});
+  // One size for every day: each size a text is fitted at costs a font of its own.
+  textDay_->SetBestFit(false);
   textDay_->SetLocalPosition({0, 26});
   imageBorder_ = content_->Create<engine::Image>("ImageBorder", "Art/Daily/day_border.svg");
   imageBorder_->SetSize(kSize);

@@ -44,6 +44,7 @@ const DailyRewardDialog::RewardShown* DailyRewardDialog::RewardOf(RewardType typ
 DailyRewardDialog::DailyRewardDialog() : Dialog("DailyRewardDialog") {}
 
 void DailyRewardDialog::Prepare(engine::Graphics& g) {
+  g.PrepareImage("Art/Dialogs/dim.svg", g.CanvasSize());
   g.PrepareImage("Art/Dialogs/panel.svg", kPanelSize);
   g.PrepareImage("Art/Challenge/glow.svg", {360, 360});
   for (int type = 0; type < Corvane::GiftBox::kTypeCount; ++type) {
