@@ -249,6 +249,7 @@ TEST_F(HintTest, PaymentByItemThenGemsElseShop) {
       DataManager::SaveHintItemCount(c.items, false);
     }
     CurrencyController::SetBalance(c.gems);
+    DataManager::SaveTotalHintUseCount(0);
     Restart(HintLevel());
     int shops = 0;
     auto sub = board->onOpenShop.Subscribe([&] { ++shops; });
@@ -264,6 +265,8 @@ TEST_F(HintTest, PaymentByItemThenGemsElseShop) {
     EXPECT_EQ(shops, c.paid ? 0 : 1);
     EXPECT_EQ(CurrencyController::ItemCount(item), c.itemsAfter);
     EXPECT_EQ(CurrencyController::GetBalance(), c.gemsAfter);
+    // Only a path hint paid for counts as a hint used; the guide hint never does.
+    EXPECT_EQ(DataManager::LoadTotalHintUseCount(), c.paid && !c.guide ? 1 : 0);
   }
 }
 
