@@ -25,6 +25,7 @@
 #include "rules/ChallengeStrategy.h"
 #include "rules/ContrastStrategy.h"
 #include "rules/CurrencyController.h"
+#include "rules/ThemeStrategy.h"
 #include "scene/header/ChallengeGameHeader.h"
 #include "scene/header/DailyGameHeader.h"
 #include "scene/header/GameHeader.h"
@@ -1248,9 +1249,11 @@ bool Board::TryGetChallengeScoreAndLevelPassed(engine::Decimal& score, int& leve
   return true;
 }
 
-void Board::UpdateBall(int skin) {
+void Board::UpdateBall() {
   BallProvider* provider = BallProvider::Instance();
-  if (Ball* b = ball(); b && provider) provider->UpdateBall(skin, *b);
+  if (Ball* b = ball(); b && provider) {
+    provider->UpdateBall(Corvane::Strategy::ThemeStrategy::CurrentBall(), *b);
+  }
 }
 
 void Board::StopTimeProgressBar() {

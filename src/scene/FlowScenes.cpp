@@ -11,6 +11,7 @@
 #include "dialogs/PauseDialog.h"
 #include "dialogs/QuitGameDialog.h"
 #include "dialogs/RateDialog.h"
+#include "dialogs/ShopDialog.h"
 #include "dialogs/SkipLevelDialog.h"
 #include "dialogs/WinDialog.h"
 #include "engine/runtime/SceneManager.h"
@@ -52,21 +53,23 @@ void BuildGame(engine::Node& root) {
   dialogs.SetContrastBaseDialog(DialogType::Pause, Make<PauseDialog>());
   dialogs.SetContrastBaseDialog(DialogType::RateGame, Make<RateDialog>());
   dialogs.SetContrastBaseDialog(DialogType::ChallengeResult, Make<ChallengeResultDialog>());
+  dialogs.SetContrastBaseDialog(DialogType::Shop, Make<ShopDialog>());
   root.Create<DialogChecker>();
-}
-
-// Home opens the daily puzzle's calendar and the daily reward.
-void BuildHome(engine::Node& root) {
-  root.Create<HomeController>();
-  DialogController& dialogs = AddSceneFrame(root);
-  dialogs.SetContrastBaseDialog(DialogType::DailyChallenge, Make<DailyChallengeDialog>());
-  dialogs.SetContrastBaseDialog(DialogType::DailyReward, Make<DailyRewardDialog>());
 }
 
 template <typename Controller>
 void BuildScreen(engine::Node& root) {
   root.Create<Controller>();
   AddSceneFrame(root);
+}
+
+// Home opens the shop, the daily puzzle's calendar and the daily reward.
+void BuildHome(engine::Node& root) {
+  root.Create<HomeController>();
+  DialogController& dialogs = AddSceneFrame(root);
+  dialogs.SetContrastBaseDialog(DialogType::Shop, Make<ShopDialog>());
+  dialogs.SetContrastBaseDialog(DialogType::DailyChallenge, Make<DailyChallengeDialog>());
+  dialogs.SetContrastBaseDialog(DialogType::DailyReward, Make<DailyRewardDialog>());
 }
 
 // The old-look build indices 1 to 5 share the new look's screens.

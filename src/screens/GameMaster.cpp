@@ -11,6 +11,7 @@
 #include "rules/ContrastStrategy.h"
 #include "rules/DailyChallengeStrategy.h"
 #include "rules/DailyRewardStrategy.h"
+#include "rules/ThemeStrategy.h"
 #include "rules/TimeStrategy.h"
 #include "screens/Music.h"
 #include "screens/Sound.h"
@@ -93,9 +94,10 @@ void GameMaster::LateInit() {
   Config::Init();
   // The analytics service and the localization tables start here once they exist.
   ContrastStrategy::Initialize(PlatformUtility::SystemLanguage());
-  // The other rule classes follow the variant rules they read; ball skins and attribution join
-  // them with their features. Every rule subscribes to the clock before it first moves.
+  // The other rule classes follow the variant rules they read; attribution joins them with its
+  // feature. Every rule subscribes to the clock before it first moves.
   AchievementStrategy::Initialize();
+  Corvane::Strategy::ThemeStrategy::Initialize();
   DailyChallengeStrategy::Initialize();
   ChallengeStrategy::Initialize();
   DailyRewardStrategy::Initialize();

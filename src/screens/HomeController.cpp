@@ -11,13 +11,16 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "persistence/Config.h"
+#include "persistence/DataManager.h"
 #include "persistence/ConfigController.h"
 #include "persistence/Prefs.h"
 #include "rules/ChallengeStrategy.h"
 #include "rules/DailyRewardStrategy.h"
+#include "rules/ThemeStrategy.h"
 #include "rules/TimeStrategy.h"
 #include "scene/FlowStyle.h"
 #include "scene/header/Localize.h"
+#include "screens/ButtonShop.h"
 #include "screens/CUtils.h"
 #include "screens/DialogController.h"
 #include "screens/Sound.h"
@@ -38,6 +41,11 @@ constexpr float kTightTitleY = 690;
 constexpr float kTightModeTop = 110;
 constexpr float kTightModePitch = 167;
 
+HomeController*& Instance() {
+  static HomeController* instance = nullptr;
+  return instance;
+}
+
 const char* ModeName(int index) {
   switch (index) {
     case HomeController::CLASSIC:
@@ -57,7 +65,15 @@ const char* ModeName(int index) {
 }  // namespace
 
 HomeController::HomeController()
-    : BaseController("HomeController", kSceneName, Music::Type::None) {}
+    : BaseController("HomeController", kSceneName, Music::Type::None) {
+  Instance() = this;
+}
+
+HomeController::~HomeController() {
+  if (Instance() == this) Instance() = nullptr;
+}
+
+HomeController* HomeController::instance() { return Instance(); }
 
 void HomeController::OnCreate() {
   BaseController::OnCreate();
@@ -106,6 +122,9 @@ void HomeController::OnCreate() {
   auto* sound = buttons->Create<ToggleSound>();
   sound->SetSize({130, 130});
   sound->SetLocalPosition({90, 0});
+  auto* shop = buttons->Create<ButtonShop>();
+  shop->SetLocalPosition({270, 0});
+  imageNew_ = shop->imageNew();
 
   // The daily puzzle's calendar and the achievements stand in the top left corner; each shows
   // itself once the player has got that far.
@@ -157,6 +176,7 @@ void HomeController::OnStart() {
       ->SetDelay(kSlideSeconds)
       .SetEase(engine::Ease::OutBack);
   Zentrik::Utils::SetMusic();
+  imageNew_->SetActive(Corvane::Strategy::ThemeStrategy::isInitialized());
   if (Corvane::Strategy::DailyRewardStrategy::IsShowDailyReward()) {
     if (DialogController* dialogs = DialogController::instance())
       dialogs->ShowDialog(DialogType::DailyReward, DialogShow::REPLACE_CURRENT);
@@ -165,6 +185,11 @@ void HomeController::OnStart() {
     Prefs::setCurrentMode("Star");
     CUtils::LoadScene(kGameScene, false);
   }
+  UpdateImageNew();
+}
+
+void HomeController::UpdateImageNew() {
+  if (DataManager::HasPrefKey(DataManager::kShopBallButtonBadge)) imageNew_->SetActive(false);
 }
 
 void HomeController::OnUpdate(float) {

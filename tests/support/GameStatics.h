@@ -11,6 +11,7 @@
 #include "rules/CurrencyController.h"
 #include "rules/DailyChallengeStrategy.h"
 #include "rules/DailyRewardStrategy.h"
+#include "rules/ThemeStrategy.h"
 #include "rules/TimeStrategy.h"
 #include "screens/Dialog.h"
 #include "screens/GameMaster.h"
@@ -32,6 +33,7 @@ inline void ResetGameStatics() {
   Corvane::Strategy::DailyChallengeStrategy::ResetForTest();
   Corvane::Strategy::AchievementStrategy::ResetForTest();
   Corvane::Strategy::DailyRewardStrategy::ResetForTest();
+  Corvane::Strategy::ThemeStrategy::ResetForTest();
   Zentrik::Utils::ResetForTest();
 }
 
