@@ -32,10 +32,12 @@ using Corvane::Strategy::DailyChallengeStrategy;
 using Corvane::Strategy::TimeStrategy;
 using System::Extensions::DateTimeExtension;
 
-constexpr engine::Vec2 kPanelSize{980, 1560};
-constexpr float kGridTop = 360;
-constexpr float kWeekdayY = 450;
-constexpr float kProgressY = -460;
+// Kept within one and a half times its width, so that the panel's show animation draws the
+// prepared raster instead of rasterising it again.
+constexpr engine::Vec2 kPanelSize{980, 1420};
+constexpr float kGridTop = 305;
+constexpr float kWeekdayY = 385;
+constexpr float kProgressY = -490;
 constexpr engine::Color kHeading{255, 255, 255, 255};
 
 constexpr std::array<const char*, 12> kMonths{"January", "February", "March",     "April",
@@ -74,11 +76,11 @@ void DailyChallengeDialog::OnCreate() {
   gemBalance_ = CurrencyController::GetBalance();
 
   textMonth_ = Title();
-  textMonth_->SetLocalPosition({0, kPanelSize.y / 2 - 100});
+  textMonth_->SetLocalPosition({0, kPanelSize.y / 2 - 90});
   textMonth_->SetString(Localize(kMonths[static_cast<std::size_t>(today.Month() - 1)]));
   textYear_ = FlowStyle::AddText(panel, "TextYear", fmt::format("{0}", today.Year()), 44,
                                  FlowStyle::kCream, {300, 60});
-  textYear_->SetLocalPosition({0, kPanelSize.y / 2 - 175});
+  textYear_->SetLocalPosition({0, kPanelSize.y / 2 - 160});
   textYear_->SetBestFit(false);
 
   contentGroup_ = panel.Create<engine::Node>("Content");
@@ -99,7 +101,7 @@ void DailyChallengeDialog::OnCreate() {
 
   buttonPlay_ = contentGroup_->Create<engine::Button>("ButtonPlay", "Art/Dialogs/button_green.svg");
   buttonPlay_->SetSize({420, 140});
-  buttonPlay_->SetLocalPosition({0, -kPanelSize.y / 2 + 120});
+  buttonPlay_->SetLocalPosition({0, -kPanelSize.y / 2 + 105});
   FlowStyle::AddText(*buttonPlay_, "Label", Localize("PLAY"), 60, engine::Color::White(),
                      {360, 100});
   // Without today's record (never, once the clock has run) there is no puzzle to start.
@@ -183,8 +185,8 @@ void DailyChallengeDialog::BuildProgress(const engine::DateTime& today) {
   progressBar_->SetFillPicture("Art/Daily/progress_fill.svg");
   progressBar_->SetValue(static_cast<float>(done) / static_cast<float>(days));
   progressText_ = FlowStyle::AddText(*progressArea_, "Text", fmt::format("{0}/{1}", done, days),
-                                     36, kHeading, {200, 44});
-  progressText_->SetLocalPosition({kProgressWidth / 2, -62});
+                                     30, kHeading, {200, 40});
+  progressText_->SetLocalPosition({kProgressWidth / 2, 0});
   progressText_->SetBestFit(false);
 
   int index = 0;
