@@ -230,6 +230,24 @@ TEST_F(MetaFeatures, LeavingTheScreenMidFlightKeepsTheGiftPaidOnce) {
   EXPECT_FALSE(calendar->dailyRewardItems()[0]->IsClickable());
 }
 
+TEST_F(MetaFeatures, TodaysPuzzleBelowThreeStarsMakesTheButtonWiggle) {
+  OpenHome(12, [&] {
+    StoreMonth({3, 9});
+    DailyChallengeInfo info = *DataManager::LoadDailyChallengeInfo<DailyChallengeInfo>();
+    info.monthInfo->dayInfos[now_.Day() - 1] = DailyChallengeDayInfo{7, true, 1, std::nullopt};
+    DataManager::SaveDailyChallengeInfo(info);
+  });
+  auto* button = dynamic_cast<DailyChallengeButton*>(app().Find("HomeController/Page/DailyChallengeButton"));
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(button->IsWiggling());
+  EXPECT_FALSE(button->badgeNumber()->ActiveSelf());
+  // Six seconds after home started (about one has passed) it turns, and comes back to rest.
+  app().StepSeconds(5.15f);
+  EXPECT_NE(button->button()->LocalRotation(), 0.0f);
+  app().StepSeconds(0.5f);
+  EXPECT_EQ(button->button()->LocalRotation(), 0.0f);
+}
+
 TEST_F(MetaFeatures, ADamagedCalendarIsKeptAsideAndTheCalendarOpensAfresh) {
   OpenHome(12, [] { engine::PrefsStore::Default().SetString("daily_challenge_info", "{\"monthInfo\":[1,"); });
   EXPECT_TRUE(engine::PrefsStore::Default().HasKey("corrupt.daily_challenge_info"));
