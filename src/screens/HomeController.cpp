@@ -32,12 +32,16 @@ namespace tarvex {
 namespace {
 constexpr int kWorldScene = 2;
 constexpr int kGameScene = 4;
+// The title hangs from the top edge and the small buttons stand on the bottom edge; the play and
+// mode buttons keep to the middle of any screen shape.
+constexpr float kTitleFromTop = -340;
+constexpr float kButtonsFromBottom = 180;
 constexpr float kModeTop = 40;
 constexpr float kModePitch = 190;
 // With the challenge row the page closes up.
 constexpr float kTightScale = 0.97f;
 constexpr float kTightPlayY = 300;
-constexpr float kTightTitleY = 690;
+constexpr float kTightTitleFromTop = -267;
 constexpr float kTightModeTop = 110;
 constexpr float kTightModePitch = 167;
 
@@ -84,11 +88,10 @@ void HomeController::OnCreate() {
   Create<engine::Image>("Background", FlowStyle::kBackground)->SetStretch();
 
   auto* page = Create<engine::Node>("Page");
-  page->SetSize({1080, 1920});
-  page->SetAnchor({0.5f, 0.5f});
+  page->SetStretch();
 
   title_ = page->Create<engine::Node>("Title");
-  title_->SetLocalPosition({0, 620});
+  title_->SetAnchor({0.5f, 1}, {0, kTitleFromTop});
   auto* logo = title_->Create<engine::Image>("Logo", "Art/Loading/logo.svg");
   logo->SetSize({640, 360});
   logo->SetPreserveAspect(true);
@@ -115,7 +118,7 @@ void HomeController::OnCreate() {
   LayoutModes(kModePitch);
 
   auto* buttons = page->Create<engine::Node>("buttons");
-  buttons->SetLocalPosition({0, -780});
+  buttons->SetAnchor({0.5f, 0}, {0, kButtonsFromBottom});
   auto* music = buttons->Create<ToggleMusic>();
   music->SetSize({130, 130});
   music->SetLocalPosition({-90, 0});
@@ -160,7 +163,7 @@ void HomeController::UpdateContrastUI() {
   // Both looks share this page, so both close up to make room for the fifth mode.
   playButton_->SetLocalScale(kTightScale);
   playButton_->SetLocalPosition({0, kTightPlayY});
-  title_->SetLocalPosition({0, kTightTitleY});
+  title_->SetAnchoredPosition({0, kTightTitleFromTop});
   modes_->SetLocalScale(kTightScale);
   modes_->SetLocalPosition({0, kTightModeTop});
   LayoutModes(kTightModePitch);
