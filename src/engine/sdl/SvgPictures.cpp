@@ -1,6 +1,7 @@
 #include "engine/sdl/SvgPictures.h"
 
 #include <SDL2/SDL_image.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <array>
@@ -566,6 +567,9 @@ void SvgPictures::UploadPrepared(SDL_Renderer* renderer, long pixelBudget,
     spent += static_cast<long>(raster->width) * raster->height;
     Upload(renderer, *raster);
   }
+  // The workers' rasters were freed into their own heaps, which keep the memory; a batch of
+  // pictures done, it goes back to the system.
+  if (spent > 0 && rasters_.empty()) malloc_trim(0);
 }
 
 SDL_Texture* SvgPictures::Upload(SDL_Renderer* renderer, Raster& raster) {
