@@ -275,7 +275,7 @@ struct SvgPictures::Raster {
       last = --unfinished == 0;
     }
     if (last) {
-      SDL_Surface* whole = ForTextures(Compose());
+      SDL_Surface* whole = ForTextures(Cropped(Compose()));
       std::lock_guard lock(mutex);
       surface = whole;
       finished = true;
@@ -314,6 +314,22 @@ struct SvgPictures::Raster {
     if (!converted) return surface;
     SDL_FreeSurface(surface);
     return converted;
+  }
+  // The rasteriser rounds its surface up from a scale in floats, so a raster meant to be 30 px
+  // wide can come out 31 with an empty last column; cut to the size asked for, it is copied
+  // without scaling.
+  SDL_Surface* Cropped(SDL_Surface* surface) const {
+    if (!surface || (surface->w <= width && surface->h <= height)) return surface;
+    const int w = std::min(surface->w, width), h = std::min(surface->h, height);
+    SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, surface->format->format);
+    if (!cut) return surface;
+    for (int y = 0; y < h; ++y) {
+      std::memcpy(static_cast<Uint8*>(cut->pixels) + y * cut->pitch,
+                  static_cast<const Uint8*>(surface->pixels) + y * surface->pitch,
+                  static_cast<size_t>(w) * 4);
+    }
+    SDL_FreeSurface(surface);
+    return cut;
   }
   // Every part is made; only the thread that made the last one gets here.
   SDL_Surface* Compose() {
