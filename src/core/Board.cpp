@@ -21,6 +21,7 @@
 #include "persistence/Config.h"
 #include "persistence/DataManager.h"
 #include "persistence/Prefs.h"
+#include "rules/AchievementStrategy.h"
 #include "rules/ChallengeStrategy.h"
 #include "rules/ContrastStrategy.h"
 #include "rules/CurrencyController.h"
@@ -961,7 +962,7 @@ void Board::OnClickHint() {
   }
   if (!usedHint_) {
     if (!PayForHint(HintType::Path)) return;
-    DataManager::SaveTotalHintUseCount(DataManager::LoadTotalHintUseCount() + 1);
+    Corvane::Strategy::AchievementStrategy::AddHintUse(1);
   }
   UseHint();
 }

@@ -15,6 +15,7 @@
 #include "persistence/Config.h"
 #include "persistence/DataManager.h"
 #include "persistence/Prefs.h"
+#include "rules/AchievementStrategy.h"
 #include "rules/ChallengeStrategy.h"
 #include "rules/ContrastStrategy.h"
 #include "rules/CurrencyController.h"
@@ -282,10 +283,8 @@ void MainController::CompleteWorldLevel(Mode mode) {
   Prefs::setContinuePlayWorld(lastOfWorld ? world + 1 : world);
   Prefs::setContinuePlayLevel(lastOfWorld ? 0 : level + 1);
   const int stars = static_cast<int>(board_->GetLevelScore());
-  if (oldStarCount_ < stars) {
-    DataManager::SaveCollectStarCount(
-        mode, DataManager::LoadCollectStarCount(mode) + stars - oldStarCount_);
-  }
+  if (oldStarCount_ < stars)
+    Corvane::Strategy::AchievementStrategy::AddStarCollect(mode, stars - oldStarCount_);
 }
 
 void MainController::LevelPassedHandler(Mode mode, int world, int level, int) {

@@ -1,7 +1,12 @@
 #include "screens/HomeController.h"
 
 #include "core/InputController.h"
+#include "dialogs/AchievementButton.h"
+#include "dialogs/DailyChallengeButton.h"
+#include "dialogs/DailyChallengeDialog.h"
+#include "dialogs/DailyRewardDialog.h"
 #include "engine/base/DateTime.h"
+#include "engine/runtime/App.h"
 #include "engine/runtime/NodeTweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -10,6 +15,7 @@
 #include "persistence/DataManager.h"
 #include "persistence/Prefs.h"
 #include "rules/ChallengeStrategy.h"
+#include "rules/DailyRewardStrategy.h"
 #include "rules/ThemeStrategy.h"
 #include "rules/TimeStrategy.h"
 #include "scene/FlowStyle.h"
@@ -119,6 +125,15 @@ void HomeController::OnCreate() {
   auto* shop = buttons->Create<ButtonShop>();
   shop->SetLocalPosition({270, 0});
   imageNew_ = shop->imageNew();
+
+  // The daily puzzle's calendar and the achievements stand in the top left corner; each shows
+  // itself once the player has got that far.
+  page->Create<DailyChallengeButton>()->SetLocalPosition({-420, 850});
+  page->Create<AchievementButton>()->SetLocalPosition({-420, 660});
+  if (engine::App* app = engine::App::Instance()) {
+    DailyRewardDialog::Prepare(app->GetGraphics());
+    DailyChallengeDialog::Prepare(app->GetGraphics());
+  }
 }
 
 engine::Button* HomeController::AddModeButton(engine::Node& parent, const std::string& name,
@@ -162,6 +177,10 @@ void HomeController::OnStart() {
       .SetEase(engine::Ease::OutBack);
   Zentrik::Utils::SetMusic();
   imageNew_->SetActive(Corvane::Strategy::ThemeStrategy::isInitialized());
+  if (Corvane::Strategy::DailyRewardStrategy::IsShowDailyReward()) {
+    if (DialogController* dialogs = DialogController::instance())
+      dialogs->ShowDialog(DialogType::DailyReward, DialogShow::REPLACE_CURRENT);
+  }
   if (numofEnterScene() <= 1) {
     Prefs::setCurrentMode("Star");
     CUtils::LoadScene(kGameScene, false);
