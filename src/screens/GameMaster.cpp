@@ -11,6 +11,7 @@
 #include "rules/DailyChallengeStrategy.h"
 #include "rules/TimeStrategy.h"
 #include "screens/Music.h"
+#include "screens/SaveProblemNotice.h"
 #include "screens/Sound.h"
 #include "services/device/PlatformUtility.h"
 #include "services/lifecycle/InvokeController.h"
@@ -65,6 +66,7 @@ void GameMaster::Init() {
   CPlayerPrefs::useRijndael(true);
   Create<Music>();
   Create<Sound>();
+  Create<SaveProblemNotice>();
 
   if (engine::App* app = engine::App::Instance()) {
     frameHook_ = app->AddFrameHook([] { InvokeController::Instance().Update(); });
