@@ -30,6 +30,7 @@ constexpr Info kCatalogue[] = {
     {"adjust_info", "", false, K::Record},
     {"strategy_time", "", false, K::Date},
     {"install_time", "", false, K::Date},
+    {"launch_days", "", false, K::Record},
     {"shop_ball_button_badge", "", false, K::Presence},
     {"force_show_interstitial", "", false, K::Presence},
     {"show_hint_free", "", false, K::Presence},
@@ -87,6 +88,7 @@ constexpr const char* kGuideHintItemCount = "guide_hint_item_count";
 constexpr const char* kDailyRewardCount = "daily_reward_count";
 constexpr const char* kStrategyTime = "strategy_time";
 constexpr const char* kInstallTime = "install_time";
+constexpr const char* kLaunchDays = "launch_days";
 constexpr const char* kForceShowInterstitial = "force_show_interstitial";
 constexpr const char* kShowHintFree = "show_hint_free";
 constexpr const char* kShowGuideHintFree = "show_guide_hint_free";
@@ -270,6 +272,8 @@ void DataManager::SaveInstallTime(const engine::DateTime& time) { SaveData(kInst
 engine::DateTime DataManager::LoadInstallTime() {
   return LoadData(kInstallTime, engine::DateTime());
 }
+void DataManager::SaveLaunchDays(const std::vector<int>& days) { SaveData(kLaunchDays, days); }
+std::vector<int> DataManager::LoadLaunchDays() { return LoadData(kLaunchDays, std::vector<int>{}); }
 
 void DataManager::SaveForceShowInterstitial(bool value) {
   CheckPrefKey(kForceShowInterstitial, !value, true);

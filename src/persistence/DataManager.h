@@ -193,6 +193,9 @@ class DataManager {
   static engine::DateTime LoadStrategyTime();
   static void SaveInstallTime(const engine::DateTime& time);
   static engine::DateTime LoadInstallTime();
+  // The calendar days counted as launch days lately, as yyyymmdd, oldest first.
+  static void SaveLaunchDays(const std::vector<int>& days);
+  static std::vector<int> LoadLaunchDays();
 
   static void SaveForceShowInterstitial(bool value);
   static bool LoadForceShowInterstitial();
