@@ -3,6 +3,8 @@
 #include <fmt/args.h>
 #include <fmt/format.h>
 
+#include "core/level/LevelCheck.h"
+#include "engine/base/Log.h"
 #include "engine/base/PrefsStore.h"
 #include "engine/base/Resources.h"
 
@@ -219,6 +221,10 @@ std::shared_ptr<Level> DataManager::LoadLevel(Level::LevelMode levelMode, int wo
   auto level =
       LoadResource<Level>(fmt::format(fmt::runtime(Resources::levelName), levelIndex), directorys);
   if (!level) return nullptr;
+  if (auto problem = LevelCheck::Problem(*level)) {
+    engine::Log::Error("Level {} of {} cannot be played: {}", levelIndex, world, *problem);
+    return nullptr;
+  }
   return std::make_shared<Level>(std::move(*level));
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "engine/base/Resources.h"
 #include "engine/base/Tasks.h"
 #include "engine/base/Trace.h"
+#include "engine/sdl/PictureCheck.h"
 
 namespace tarvex::engine {
 namespace {
@@ -29,6 +31,8 @@ constexpr int kLargestBucket = 4096;
 // Rasters from two bands' worth of pixels up are made in bands of at least this many pixels.
 constexpr long kBandPixels = 1L << 17;
 constexpr long kMaxBands = 4;
+// The longest a draw waits for a raster being made on a worker.
+constexpr int kRasterSecondsLimit = 10;
 
 // Where attribute `name` stands in the text of a start tag: the attribute's first character, and
 // its quoted value's first character and closing quote.
@@ -287,7 +291,8 @@ struct SvgPictures::Raster {
     while (MakeOne()) {
     }
     std::unique_lock lock(mutex);
-    done.wait(lock, [this] { return finished; });
+    // A worker stuck in the rasteriser must not freeze the game with it.
+    done.wait_for(lock, std::chrono::seconds(kRasterSecondsLimit), [this] { return finished; });
   }
   bool IsDone() {
     std::lock_guard lock(mutex);
@@ -379,6 +384,11 @@ SvgPictures::Source SvgPictures::Load(const std::string& path) {
     Log::Warning("picture \"{}\" not found under {}", path, ContentRoot().string());
     return nullptr;
   }
+  if (auto problem = PictureCheck::Problem(text.str())) {
+    missing_.insert(path);
+    Log::Warning("picture \"{}\" cannot be drawn: {}", path, *problem);
+    return nullptr;
+  }
   auto source = std::make_shared<const std::string>(NormaliseGradients(text.str()));
   return sources_.emplace(path, std::move(source)).first->second;
 }
@@ -456,6 +466,12 @@ SDL_Texture* SvgPictures::Texture(SDL_Renderer* renderer, const std::string& pat
     for (size_t i = 1; i < raster->parts.size(); ++i) Tasks::Run([raster] { raster->MakeOne(); });
   }
   raster->Finish();
+  if (!raster->IsDone()) {
+    missing_.insert(path);
+    Log::Warning("picture \"{}\" cannot be drawn: not rasterised within {} s", path,
+                 kRasterSecondsLimit);
+    return nullptr;
+  }
   return Upload(renderer, *raster);
 }
 
