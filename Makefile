@@ -1,6 +1,10 @@
 # The two commands of the README: `make play` and `make test`.
 JOBS ?= $(shell nproc)
-.PHONY: play test setup build build-asan bench format clean
+# How long `make fuzz` runs each fuzz target (CI's `make test` runs each for 30 s).
+FUZZ_SECONDS ?= 600
+# How many levels `make soak` plays (CI's `make test` plays 50).
+SOAK_LEVELS ?= 1000
+.PHONY: play test setup build build-asan build-fuzz fuzz soak bench format clean
 
 setup:
 	@bash scripts/setup
@@ -13,11 +17,20 @@ build-asan: setup
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 
+build-fuzz: setup
+	@cmake --preset fuzz -DTARVEX_FUZZ_SECONDS=30 >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+
 play: build
 	@./build/default/tarvex play $(ARGS)
 
-test: build build-asan
-	@bash tools/run-tests default asan
+test: build build-asan build-fuzz
+	@bash tools/run-tests default asan fuzz
+
+fuzz: build-fuzz
+	@cmake -DTARVEX_FUZZ_SECONDS=$(FUZZ_SECONDS) build/fuzz >/dev/null
+	@ctest --preset fuzz -j $(JOBS); status=$$?; \
+	  cmake -DTARVEX_FUZZ_SECONDS=30 build/fuzz >/dev/null; exit $$status
 
 bench: build
 	@bash tools/run-bench
