@@ -27,6 +27,13 @@ play: build
 test: build build-asan build-fuzz
 	@bash tools/run-tests default asan fuzz
 
+soak: build-asan
+	@cmake --build --preset asan -j $(JOBS) --target tarvex test_app
+	@TARVEX_SOAK_LEVELS=$(SOAK_LEVELS) ASAN_OPTIONS=detect_leaks=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ./build/asan/tests/test_app --gtest_filter='Soak.*'
+
 fuzz: build-fuzz
 	@cmake -DTARVEX_FUZZ_SECONDS=$(FUZZ_SECONDS) build/fuzz >/dev/null
 	@ctest --preset fuzz -j $(JOBS); status=$$?; \
