@@ -83,6 +83,11 @@ class Soak : public ::testing::Test {
           steps.push_back({{"wait", 0.5}});
         }
       }
+      // A dialog the game opened by itself (the rate request, or pause after a Back that
+      // closed that one) is answered so the board takes the moves.
+      steps.push_back({{"tapIfShown", "DialogController/RateDialog/Panel/ButtonNo"}});
+      steps.push_back({{"tapIfShown", "DialogController/PauseDialog/Panel/ButtonContinue"}});
+      steps.push_back({{"wait", 0.5}});
       steps.push_back({{"solve", true}});
       steps.push_back({{"wait", challenge ? 3 : 6}});
       steps.push_back({{"tapIfShown", "DialogController/WinDialog/Panel/ButtonNext"}});
@@ -146,7 +151,7 @@ TEST_F(Soak, LevelsOfEveryModeWithBackPressesKillsAndRestarts) {
     }
     played += ended;
     idle = ended == 0 && !kill && !challenge ? idle + 1 : 0;
-    ASSERT_LT(idle, 3) << "three runs in a row played no level";
+    ASSERT_LT(idle, 3) << "three runs in a row played no level:\n" << r.output;
     ++sessions;
   }
   int unlocked = 0;
