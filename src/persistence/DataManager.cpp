@@ -33,6 +33,7 @@ constexpr Info kCatalogue[] = {
     {"strategy_time", "", false, K::Date},
     {"install_time", "", false, K::Date},
     {"launch_days", "", false, K::Record},
+    {"daily_reward_time", "", false, K::Date},
     {"shop_ball_button_badge", "", false, K::Presence},
     {"force_show_interstitial", "", false, K::Presence},
     {"show_hint_free", "", false, K::Presence},
@@ -91,6 +92,7 @@ constexpr const char* kDailyRewardCount = "daily_reward_count";
 constexpr const char* kStrategyTime = "strategy_time";
 constexpr const char* kInstallTime = "install_time";
 constexpr const char* kLaunchDays = "launch_days";
+constexpr const char* kDailyRewardTime = "daily_reward_time";
 constexpr const char* kForceShowInterstitial = "force_show_interstitial";
 constexpr const char* kShowHintFree = "show_hint_free";
 constexpr const char* kShowGuideHintFree = "show_guide_hint_free";
@@ -280,6 +282,13 @@ engine::DateTime DataManager::LoadInstallTime() {
 }
 void DataManager::SaveLaunchDays(const std::vector<int>& days) { SaveData(kLaunchDays, days); }
 std::vector<int> DataManager::LoadLaunchDays() { return LoadData(kLaunchDays, std::vector<int>{}); }
+
+void DataManager::SaveDailyRewardTime(const engine::DateTime& time) {
+  SaveData(kDailyRewardTime, time);
+}
+engine::DateTime DataManager::LoadDailyRewardTime() {
+  return LoadData(kDailyRewardTime, engine::DateTime());
+}
 
 void DataManager::SaveForceShowInterstitial(bool value) {
   CheckPrefKey(kForceShowInterstitial, !value, true);

@@ -196,6 +196,9 @@ class DataManager {
   // The calendar days counted as launch days lately, as yyyymmdd, oldest first.
   static void SaveLaunchDays(const std::vector<int>& days);
   static std::vector<int> LoadLaunchDays();
+  // The last day that earned a daily reward offer.
+  static void SaveDailyRewardTime(const engine::DateTime& time);
+  static engine::DateTime LoadDailyRewardTime();
 
   static void SaveForceShowInterstitial(bool value);
   static bool LoadForceShowInterstitial();
@@ -214,6 +217,8 @@ class DataManager {
   static constexpr const char* kAchievementInfo = "achievement_info";
   static constexpr const char* kThemeInfo = "theme_info";
   static constexpr const char* kAdjustInfo = "adjust_info";
+  // Present once the player has looked at the shop's ball page.
+  static constexpr const char* kShopBallButtonBadge = "shop_ball_button_badge";
 
  private:
   template <typename T>

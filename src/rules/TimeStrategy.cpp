@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "persistence/DataManager.h"
+#include "rules/AchievementStrategy.h"
 #include "rules/DateTimeExtension.h"
 
 namespace tarvex::Corvane::Strategy {
@@ -42,7 +43,7 @@ void CountLaunchDay(const engine::DateTime& old, const engine::DateTime& time) {
   days.push_back(DayNumber(time));
   if (days.size() > kRememberedLaunchDays) days.erase(days.begin());
   DataManager::SaveLaunchDays(days);
-  DataManager::SaveTotalAppLaunchDay(DataManager::LoadTotalAppLaunchDay() + 1);
+  AchievementStrategy::AddLaunchDay(1);
 }
 
 }  // namespace

@@ -5,14 +5,18 @@
 
 #include "core/InputController.h"
 #include "dialogs/ChallengeResultDialog.h"
+#include "dialogs/DailyChallengeDialog.h"
+#include "dialogs/DailyRewardDialog.h"
 #include "dialogs/FailedDialog.h"
 #include "dialogs/PauseDialog.h"
 #include "dialogs/QuitGameDialog.h"
 #include "dialogs/RateDialog.h"
+#include "dialogs/ShopDialog.h"
 #include "dialogs/SkipLevelDialog.h"
 #include "dialogs/WinDialog.h"
 #include "engine/runtime/SceneManager.h"
 #include "scene/MainController.h"
+#include "screens/AchievementController.h"
 #include "screens/DialogChecker.h"
 #include "screens/DialogController.h"
 #include "screens/HomeController.h"
@@ -49,6 +53,7 @@ void BuildGame(engine::Node& root) {
   dialogs.SetContrastBaseDialog(DialogType::Pause, Make<PauseDialog>());
   dialogs.SetContrastBaseDialog(DialogType::RateGame, Make<RateDialog>());
   dialogs.SetContrastBaseDialog(DialogType::ChallengeResult, Make<ChallengeResultDialog>());
+  dialogs.SetContrastBaseDialog(DialogType::Shop, Make<ShopDialog>());
   root.Create<DialogChecker>();
 }
 
@@ -56,6 +61,15 @@ template <typename Controller>
 void BuildScreen(engine::Node& root) {
   root.Create<Controller>();
   AddSceneFrame(root);
+}
+
+// Home opens the shop, the daily puzzle's calendar and the daily reward.
+void BuildHome(engine::Node& root) {
+  root.Create<HomeController>();
+  DialogController& dialogs = AddSceneFrame(root);
+  dialogs.SetContrastBaseDialog(DialogType::Shop, Make<ShopDialog>());
+  dialogs.SetContrastBaseDialog(DialogType::DailyChallenge, Make<DailyChallengeDialog>());
+  dialogs.SetContrastBaseDialog(DialogType::DailyReward, Make<DailyRewardDialog>());
 }
 
 // The old-look build indices 1 to 5 share the new look's screens.
@@ -68,10 +82,11 @@ void RegisterBoth(engine::SceneManager& scenes, int logical, const char* name,
 }  // namespace
 
 void RegisterFlowScenes(engine::SceneManager& scenes) {
-  RegisterBoth(scenes, 1, HomeController::kSceneName, BuildScreen<HomeController>);
+  RegisterBoth(scenes, 1, HomeController::kSceneName, BuildHome);
   RegisterBoth(scenes, 2, WorldController::kSceneName, BuildScreen<WorldController>);
   RegisterBoth(scenes, 3, SelectLevelControler::kSceneName, BuildScreen<SelectLevelControler>);
   RegisterBoth(scenes, 4, MainController::kSceneName, BuildGame);
+  RegisterBoth(scenes, 5, AchievementController::kSceneName, BuildScreen<AchievementController>);
 }
 
 }  // namespace tarvex

@@ -11,9 +11,11 @@
 #include "engine/runtime/ParticleEmitter.h"
 #include "engine/runtime/Timer.h"
 #include "engine/ui/Image.h"
+#include "persistence/CPlayerPrefs.h"
 #include "persistence/Config.h"
 #include "persistence/DataManager.h"
 #include "persistence/Prefs.h"
+#include "rules/AchievementStrategy.h"
 #include "rules/ChallengeStrategy.h"
 #include "rules/ContrastStrategy.h"
 #include "rules/CurrencyController.h"
@@ -24,7 +26,6 @@
 #include "screens/CUtils.h"
 #include "screens/DialogController.h"
 #include "screens/Sound.h"
-#include "screens/Toast.h"
 #include "screens/Utils.h"
 
 namespace tarvex {
@@ -36,10 +37,8 @@ using Corvane::Strategy::DailyChallengeStrategy;
 using Corvane::Strategy::TimeStrategy;
 
 constexpr int kHomeScene = 1;
-constexpr float kNoGemsToast = 2;
-// The board's lower-left corner on the 1080-wide canvas, leaving room for the header above and
-// the control row below.
-constexpr float kBoardBottom = 560;
+// Kept clear under the control row for a banner.
+constexpr float kBannerReserve = 200;
 
 std::shared_ptr<Level>& TestLevel() {
   static std::shared_ptr<Level> level;
@@ -96,7 +95,12 @@ void MainController::OnCreate() {
   game_->SetPivot({0, 0});
   game_->SetStretch();
   board_ = game_->Create<Board>(kBoardWidth);
-  board_->SetLocalPosition({(canvas.x - kBoardWidth) / 2, kBoardBottom});
+  board_->FitInto({0, 0, canvas.x, canvas.y}, kBannerReserve);
+  if (engine::App* app = engine::App::Instance()) {
+    controls_.push_back(app->onResize.Subscribe([this](engine::Vec2 size) {
+      board_->FitInto({0, 0, size.x, size.y}, kBannerReserve);
+    }));
+  }
   board_->SetListener(this);
 
   confetti_ = Create<engine::ParticleEmitter>("Confetti");
@@ -132,9 +136,10 @@ void MainController::OnCreate() {
     if (DialogController* dialogs = DialogController::instance())
       dialogs->ShowDialog(DialogType::Pause, DialogShow::REPLACE_CURRENT);
   }));
-  // Until there is a shop to send the player to, a hint they cannot pay for says why.
-  controls_.push_back(board_->onOpenShop.Subscribe(
-      [] { Toast::ShowMessage(Localize("You don't have enough gems"), kNoGemsToast); }));
+  controls_.push_back(board_->onOpenShop.Subscribe([] {
+    if (DialogController* dialogs = DialogController::instance())
+      dialogs->ShowDialog(DialogType::Shop, DialogShow::REPLACE_CURRENT);
+  }));
   controls_.push_back(board_->replayButton()->onClick.Subscribe([] {
     Sound::PlayDefaultButton();
     CUtils::ReloadScene(true);
@@ -248,6 +253,8 @@ void MainController::OnComplete() {
       if (!TestLevel()) CompleteWorldLevel(PlayMode());
       break;
   }
+  // A phone may kill the game while the win dialog shows: the outcome is on disk before it.
+  CPlayerPrefs::Save();
   PlayConfetti();
 }
 
@@ -275,6 +282,9 @@ void MainController::CompleteWorldLevel(Mode mode) {
   Prefs::setContinuePlayMode(modeName);
   Prefs::setContinuePlayWorld(lastOfWorld ? world + 1 : world);
   Prefs::setContinuePlayLevel(lastOfWorld ? 0 : level + 1);
+  const int stars = static_cast<int>(board_->GetLevelScore());
+  if (oldStarCount_ < stars)
+    Corvane::Strategy::AchievementStrategy::AddStarCollect(mode, stars - oldStarCount_);
 }
 
 void MainController::LevelPassedHandler(Mode mode, int world, int level, int) {
@@ -293,6 +303,8 @@ void MainController::PlayConfetti() {
 
 void MainController::OnBallToGoal() {
   ReportOutcome("ballToGoal");
+  // The board has just stored the stars the ball brought home.
+  CPlayerPrefs::Save();
   if (PlayMode() != Mode::Challenge) {
     ShowDialog(DialogType::Win, false);
     if (Sound* sound = Sound::Instance()) sound->Play(Sound::Others::Win);
@@ -351,6 +363,7 @@ void MainController::Later(bool immediate, std::function<void()> step) {
 void MainController::ShowChallengeResurrectPage(bool immediate) {
   Later(immediate, [this] {
     auto* page = Create<ChallengeResurrectPage>();
+    page->FitContentTo(board_->PlayArea());
     challengeResurrectPage_ = page;
     page->Init([this] { OnChallengeStop(); }, [this] { OnChallengeResurrect(); });
     ShowBackground(true);
@@ -362,6 +375,7 @@ void MainController::ShowChallengeRewardPage(bool allPass, bool immediate, bool 
   ChallengeStrategy::Reward();
   Later(immediate, [this, allPass, showResurrectPage] {
     auto* page = Create<RewardAnimationPage>();
+    page->FitContentTo(board_->PlayArea());
     rewardAnimationPage_ = page;
     page->Init(ChallengeStrategy::GetChallengeRewardCount(allPass), [this, showResurrectPage] {
       ShowBackground(false);

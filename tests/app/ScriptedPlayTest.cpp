@@ -2,13 +2,17 @@
 // what the run saw.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +22,7 @@
 #include "app/PlayScript.h"
 #include "core/level/DataSerialize.h"
 #include "core/support/BoardFixture.h"
+#include "engine/base/DateTime.h"
 #include "engine/base/Device.h"
 #include "engine/base/PrefsStore.h"
 #include "engine/sdl/HeadlessBackend.h"
@@ -64,6 +69,19 @@ std::vector<std::string> Only(const std::vector<nlohmann::ordered_json>& events,
     }
   }
   return out;
+}
+
+// The node at `path` in a dumpTree file's picture of the screen; null when absent.
+const json* FindInDump(const json& dump, const std::string& path) {
+  const json* found = nullptr;
+  std::function<void(const json&)> walk = [&](const json& n) {
+    if (n["path"] == path) found = &n;
+    if (n.contains("children")) {
+      for (const json& c : n["children"]) walk(c);
+    }
+  };
+  for (const json& n : dump["nodes"]) walk(n);
+  return found;
 }
 
 // The first-visit level solved with its own recorded moves.
@@ -186,6 +204,102 @@ TEST_F(ScriptedPlay, BackOnTheGameScreenOpensPauseAndAgainClosesIt) {
       R"({"event":"dialog","type":"Pause","open":false})",
   };
   EXPECT_EQ(Only(Events(), {"dialog"}), expected);
+}
+
+// A phone kills a background game without warning: the win is on disk while its dialog shows.
+TEST_F(ScriptedPlay, AWinSurvivesAKillWhileItsDialogShows) {
+  json steps = json::array({{{"wait", 5}}});
+  for (const json& s : SolveSteps(kFirstLevel)) steps.push_back(s);
+  steps.push_back({{"wait", 3600}});  // the dialog stays open far longer than the test waits
+  auto script = Write("script.json", steps.dump());
+  auto events = root_ / "events.jsonl";
+  std::string data = (root_ / "data").string();
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    execl(TARVEX_EXE, TARVEX_EXE, "play", "--headless", "--window", "135x240", "--script",
+          script.c_str(), "--data-dir", data.c_str(), "--events", events.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  bool open = false;
+  int status = 0;
+  while (!open && waitpid(pid, &status, WNOHANG) == 0) {
+    std::stringstream seen;
+    seen << std::ifstream(events).rdbuf();
+    open = seen.str().find(R"({"event":"dialog","type":"Win","open":true})") != std::string::npos;
+    if (!open) usleep(20000);
+  }
+  ASSERT_TRUE(open) << "the game ended before the win dialog opened";
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  auto r = RunCommand(std::string(TARVEX_EXE) + " prefs dump --data-dir " + data, true);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  json prefs = json::parse(r.output);
+  EXPECT_EQ(prefs["unlocked_level_Star_0"]["raw"], 1);
+  EXPECT_EQ(prefs["num_star_Star_0_0"]["raw"], 3);
+  EXPECT_EQ(prefs["best_move_Star_0_0"]["raw"], SolveSteps(kFirstLevel).size());
+  EXPECT_EQ(prefs["continue_play_level"]["raw"], 1);
+  EXPECT_EQ(prefs["star_unlock_level_count"]["raw"], 1);
+  EXPECT_EQ(prefs["star_collect_star_count"]["raw"], 3);
+}
+
+TEST_F(ScriptedPlay, TapTextTapsTheOneButtonShowingTheLabel) {
+  auto tree = root_ / "tree.json";
+  auto r = Play(json::array({{{"wait", 5}},
+                             {{"tap", "MainController/Game/Board/Buttons/Pause"}},
+                             {{"wait", 1}},
+                             {{"dumpTree", tree.string()}},
+                             {{"tapText", "CONTINUE"}},
+                             {{"wait", 1}}}));
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  std::vector<std::string> expected = {
+      R"({"event":"dialog","type":"Pause","open":true})",
+      R"({"event":"dialog","type":"Pause","open":false})",
+  };
+  EXPECT_EQ(Only(Events(), {"dialog"}), expected);
+
+  // The dump names the button by the path tap takes, with its label's text and its place.
+  json dump = json::parse(std::ifstream(tree));
+  const json* button = FindInDump(dump, "DialogController/PauseDialog/Panel/ButtonContinue");
+  ASSERT_NE(button, nullptr) << dump.dump(1);
+  EXPECT_EQ((*button)["active"], true);
+  EXPECT_EQ((*button)["interactable"], true);
+  EXPECT_EQ((*button)["children"][0]["text"], "CONTINUE");
+  const json& rect = (*button)["rect"];
+  EXPECT_GT(rect[2].get<float>(), 0);
+  EXPECT_LE(rect[0].get<float>() + rect[2].get<float>(), dump["canvas"][0].get<float>());
+}
+
+TEST_F(ScriptedPlay, TapTextExitsWithTwoWhenNoneOrSeveralShowTheLabel) {
+  struct Case {
+    const char* name;
+    json steps;
+    std::string message;
+  };
+  const json pause = {{"tap", "MainController/Game/Board/Buttons/Pause"}};
+  const Case cases[] = {
+      {"two hint buttons say Free", json::array({{{"wait", 5}}, {{"tapText", "Free"}}}),
+       R"(script step 1: more than one element shows "Free": MainController/Game/Board/Buttons/Hint, )"
+       "MainController/Game/Board/Buttons/GuideHint"},
+      {"a title is not touchable",
+       json::array({{{"wait", 5}}, pause, {{"wait", 1}}, {{"tapText", "PAUSED"}}}),
+       R"(script step 3: nothing to tap shows "PAUSED")"},
+      {"the pause dialog covers the hints",
+       json::array({{{"wait", 5}}, pause, {{"wait", 1}}, {{"tapText", "Free"}}}),
+       R"(script step 3: nothing to tap shows "Free")"},
+      {"bad step", json::array({{{"tapText", ""}}}), R"(script step 0: tapText needs)"},
+      {"bad dump step", json::array({{{"dumpTree", 3}}}), R"(script step 0: dumpTree needs)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(root_ / "data");  // each run a first visit, straight into play
+    auto r = Play(c.steps);
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+  }
 }
 
 TEST_F(ScriptedPlay, BadScriptsAndLevelsExitWithTwoAndSayWhy) {
@@ -321,6 +435,124 @@ TEST(ScriptedSkip, ThePaidSkipChargesGemsAndCompletesOrRefusesWithTheToast) {
     }
     testing::ResetGameStatics();
   }
+}
+
+// The calendar, the daily reward and the achievements from the home screen, for a player whose
+// first visit is behind them and who has `unlocked` classic levels open.
+class MetaJourney : public ScriptedPlay {
+ protected:
+  void SetUp() override {
+    auto first = Play(json::array({{{"wait", 5}}, {{"quit", true}}}), "", "first.jsonl");
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+  }
+  // Changes the saved progress between two runs, as a long-time player's would be.
+  void Progress(int unlocked, bool rewardOffered) const {
+    engine::PrefsStore::OpenDefault(root_ / "data" / "prefs.db");
+    engine::PrefsStore& store = engine::PrefsStore::Default();
+    store.SetInt("unlocked_level_Classic_0", unlocked);
+    if (rewardOffered) store.SetInt("daily_reward_count", 1);
+    store.Save();
+    engine::PrefsStore::OpenDefault(std::nullopt);
+  }
+  json Dump() const {
+    auto r = RunCommand(std::string(TARVEX_EXE) + " prefs dump --data-dir " +
+                        (root_ / "data").string(), true);
+    EXPECT_EQ(r.exitCode, 0);
+    return json::parse(r.output);
+  }
+  json Tree(const std::string& name) const { return json::parse(std::ifstream(root_ / name)); }
+  std::string TreeStep(const std::string& name) const { return (root_ / name).string(); }
+
+  static constexpr const char* kCalendarButton = "HomeController/Page/DailyChallengeButton/Button";
+  static constexpr const char* kCalendar = "DialogController/DailyChallengeDialog/Panel";
+};
+
+TEST_F(MetaJourney, TodaysPuzzleFromTheCalendarEarnsItsStar) {
+  Progress(12, true);
+  const int today = engine::DateTime::Now().Day();
+  const std::string cell = std::string(kCalendar) + "/Content/DailyPlane/Cell";
+  json steps = json::array({{{"wait", 7}},
+                            {{"dumpTree", TreeStep("home.json")}},
+                            {{"tap", kCalendarButton}},
+                            {{"wait", 1}},
+                            {{"dumpTree", TreeStep("calendar.json")}},
+                            {{"tapText", "PLAY"}},
+                            {{"wait", 5}}});
+  for (const json& s : SolveSteps(std::filesystem::path(TARVEX_CONTENT_DIR) /
+                                  "Daily/World_0/Level_0.json"))
+    steps.push_back(s);
+  steps.push_back({{"wait", 6}});
+  steps.push_back({{"tap", "DialogController/WinDialog/Panel/ButtonHome"}});
+  steps.push_back({{"wait", 2}});
+  steps.push_back({{"tap", kCalendarButton}});
+  steps.push_back({{"wait", 1}});
+  steps.push_back({{"dumpTree", TreeStep("again.json")}});
+  auto r = Play(steps);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+
+  const json home = Tree("home.json"), opened = Tree("calendar.json"), again = Tree("again.json");
+  const json* button = FindInDump(home, std::string(kCalendarButton) + "/Text");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ((*button)["text"], std::to_string(today));
+  // Today's cell is the one framed; it has no star yet, and gets one after the win.
+  auto todaysStar = [&](const json& tree) -> const json* {
+    for (int i = 0; i < 42; ++i) {
+      const json* day = FindInDump(tree, cell + std::to_string(i) + "/DailyItem/Content/TextDay");
+      if (day && (*day)["text"] == std::to_string(today))
+        return FindInDump(tree, cell + std::to_string(i) + "/DailyItem/Content/ImageStar");
+    }
+    return nullptr;
+  };
+  const json* before = todaysStar(opened);
+  ASSERT_NE(before, nullptr);
+  EXPECT_EQ((*before)["alpha"], 0);
+  const json* after = todaysStar(again);
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ((*after)["alpha"], 1);
+
+  std::vector<std::string> levels = Only(Events(), {"level"});
+  ASSERT_FALSE(levels.empty());
+  EXPECT_EQ(levels.front(),
+            R"({"event":"level","outcome":"complete","mode":"Daily","world":0,"level":0,"levelScore":3})");
+  json calendar = json::parse(Dump()["daily_challenge_info"]["raw"].get<std::string>());
+  const json& day = calendar["monthInfo"]["dayInfos"][today - 1];
+  EXPECT_EQ(day["levelScore"], 3);
+  EXPECT_EQ(day["startChallenge"], true);
+}
+
+TEST_F(MetaJourney, TheFirstDailyRewardAndTheFirstLaunchDayArePaidOnce) {
+  Progress(5, false);
+  auto r = Play(json::array({{{"wait", 7}},
+                             {{"tap", "DialogController/DailyRewardDialog/Panel/ButtonGifts/ButtonGift0"}},
+                             {{"wait", 2.5}},
+                             {{"tapText", "COLLECT"}},
+                             {{"wait", 1}},
+                             {{"tap", "HomeController/Page/AchievementButton/Button"}},
+                             {{"wait", 1.5}},
+                             {{"tapText", "CLAIM"}},
+                             {{"wait", 2}},
+                             {{"back", true}},
+                             {{"wait", 1.5}}}));
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  std::vector<std::string> expected = {
+      R"({"event":"dialog","type":"DailyReward","open":true})",
+      R"({"event":"dialog","type":"DailyReward","open":false})",
+      R"({"event":"scene","index":10})",
+      R"({"event":"gems","balance":15})",
+      R"({"event":"scene","index":6})",
+  };
+  auto seen = Only(Events(), {"dialog", "scene", "gems"});
+  seen.erase(seen.begin(), seen.begin() + 3);  // loading, home and the first balance
+  EXPECT_EQ(seen, expected);
+  json saved = Dump();
+  EXPECT_EQ(saved["hint_item_count"]["raw"], 3) << "one at install and the first offer's two";
+  EXPECT_EQ(json::parse(saved["achievement_info"]["raw"].get<std::string>())["infoMap"]["LaunchDay"],
+            json::parse(R"({"target":2,"reward":10})"));
+
+  // The same day again: no second offer, and nothing more to claim.
+  auto again = Play(json::array({{{"wait", 7}}, {{"quit", true}}}), "", "again.jsonl");
+  ASSERT_EQ(again.exitCode, 0) << again.output;
+  EXPECT_TRUE(Only(Events("again.jsonl"), {"dialog"}).empty());
 }
 
 }  // namespace

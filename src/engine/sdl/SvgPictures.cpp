@@ -1,12 +1,13 @@
 #include "engine/sdl/SvgPictures.h"
 
 #include <SDL2/SDL_image.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <fstream>
@@ -277,7 +278,7 @@ struct SvgPictures::Raster {
       last = --unfinished == 0;
     }
     if (last) {
-      SDL_Surface* whole = ForTextures(Compose());
+      SDL_Surface* whole = ForTextures(Cropped(Compose()));
       std::lock_guard lock(mutex);
       surface = whole;
       finished = true;
@@ -317,6 +318,22 @@ struct SvgPictures::Raster {
     if (!converted) return surface;
     SDL_FreeSurface(surface);
     return converted;
+  }
+  // The rasteriser rounds its surface up from a scale in floats, so a raster meant to be 30 px
+  // wide can come out 31 with an empty last column; cut to the size asked for, it is copied
+  // without scaling.
+  SDL_Surface* Cropped(SDL_Surface* surface) const {
+    if (!surface || (surface->w <= width && surface->h <= height)) return surface;
+    const int w = std::min(surface->w, width), h = std::min(surface->h, height);
+    SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, surface->format->format);
+    if (!cut) return surface;
+    for (int y = 0; y < h; ++y) {
+      std::memcpy(static_cast<Uint8*>(cut->pixels) + y * cut->pitch,
+                  static_cast<const Uint8*>(surface->pixels) + y * surface->pitch,
+                  static_cast<size_t>(w) * 4);
+    }
+    SDL_FreeSurface(surface);
+    return cut;
   }
   // Every part is made; only the thread that made the last one gets here.
   SDL_Surface* Compose() {
@@ -363,6 +380,9 @@ SvgPictures::Source SvgPictures::Load(const std::string& path) {
     missing_.clear();
     textures_.Clear();
     rasters_.clear();
+    known_.clear();
+    sightings_.clear();
+    lastDrawn_.clear();
     cachedRoot_ = ContentRoot();
   }
   if (auto it = sources_.find(path); it != sources_.end()) return it->second;
@@ -423,71 +443,160 @@ Vec2 SvgPictures::NaturalSize(const std::string& path) {
 }
 
 namespace {
-std::string KeyFor(const std::string& path, float pixelWidth, float pixelHeight) {
-  return path + "#" + std::to_string(SvgPictures::Bucket(std::max(pixelWidth, pixelHeight)));
-}
+// Drawn sizes in whole pixels as the software renderer takes them (it truncates), so a raster of
+// that size is copied without scaling.
+int Whole(float pixels) { return std::max(1, static_cast<int>(std::min(pixels, 8192.0f))); }
 }  // namespace
+
+SvgPictures::Size SvgPictures::ExactSize(float pixelWidth, float pixelHeight) {
+  return {Whole(pixelWidth), Whole(pixelHeight)};
+}
+
+std::string SvgPictures::ExactKey(const std::string& path, Size size) {
+  return path + "@" + std::to_string(size.width) + "x" + std::to_string(size.height);
+}
+
+std::string SvgPictures::BucketKey(const std::string& path, float pixelWidth, float pixelHeight) {
+  return path + "#" + std::to_string(Bucket(std::max(pixelWidth, pixelHeight)));
+}
 
 std::shared_ptr<SvgPictures::Raster> SvgPictures::Describe(const std::string& path,
                                                            const Source& source, float pixelWidth,
-                                                           float pixelHeight) const {
+                                                           float pixelHeight, bool exact) const {
   auto raster = std::make_shared<Raster>();
-  int bucket = Bucket(std::max(pixelWidth, pixelHeight));
   raster->path = path;
-  raster->key = KeyFor(path, pixelWidth, pixelHeight);
   raster->source = source;
   Vec2 natural = ParseSize(*source);
   if (natural.x <= 0 || natural.y <= 0)
     natural = {std::max(pixelWidth, 1.0f), std::max(pixelHeight, 1.0f)};
-  float scale = static_cast<float>(bucket) / std::max(natural.x, natural.y);
-  raster->width = std::max(1, static_cast<int>(std::lround(natural.x * scale)));
-  raster->height = std::max(1, static_cast<int>(std::lround(natural.y * scale)));
+  if (exact) {
+    // The picture keeps its proportions: the drawn size's tighter side decides the scale.
+    const Size size = ExactSize(pixelWidth, pixelHeight);
+    raster->key = ExactKey(path, size);
+    const float scale = std::min(static_cast<float>(size.width) / natural.x,
+                                 static_cast<float>(size.height) / natural.y);
+    raster->width = std::clamp(static_cast<int>(std::lround(natural.x * scale)), 1, size.width);
+    raster->height = std::clamp(static_cast<int>(std::lround(natural.y * scale)), 1, size.height);
+  } else {
+    const int bucket = Bucket(std::max(pixelWidth, pixelHeight));
+    raster->key = BucketKey(path, pixelWidth, pixelHeight);
+    const float scale = static_cast<float>(bucket) / std::max(natural.x, natural.y);
+    raster->width = std::max(1, static_cast<int>(std::lround(natural.x * scale)));
+    raster->height = std::max(1, static_cast<int>(std::lround(natural.y * scale)));
+  }
   raster->Split();
   return raster;
 }
 
 bool SvgPictures::HasTexture(const std::string& path, float pixelWidth, float pixelHeight) {
-  return textures_.Find(KeyFor(path, pixelWidth, pixelHeight)) != nullptr;
+  return textures_.Find(ExactKey(path, ExactSize(pixelWidth, pixelHeight))) != nullptr;
+}
+
+void SvgPictures::NextFrame() {
+  ++frame_;
+  // Sizes not drawn on the last frame are forgotten: an animation leaves one per frame.
+  for (auto it = sightings_.begin(); it != sightings_.end();) {
+    it = it->second.last + 1 < frame_ ? sightings_.erase(it) : std::next(it);
+  }
+}
+
+SDL_Texture* SvgPictures::Made(SDL_Renderer* renderer, std::shared_ptr<Raster> raster) {
+  raster->Finish();
+  if (!raster->IsDone()) {
+    missing_.insert(raster->path);
+    Log::Warning("picture \"{}\" cannot be drawn: not rasterised within {} s", raster->path,
+                 kRasterSecondsLimit);
+    return nullptr;
+  }
+  SDL_Texture* texture = Upload(renderer, *raster);
+  if (texture) known_[raster->path][raster->key] = std::max(raster->width, raster->height);
+  return texture;
+}
+
+SDL_Texture* SvgPictures::Ready(SDL_Renderer* renderer, const std::string& key) {
+  if (TexturePtr* cached = textures_.Find(key)) return cached->get();
+  auto it = rasters_.find(key);
+  if (it == rasters_.end()) return nullptr;
+  std::shared_ptr<Raster> raster = std::move(it->second);
+  rasters_.erase(it);
+  return Made(renderer, std::move(raster));
 }
 
 SDL_Texture* SvgPictures::Texture(SDL_Renderer* renderer, const std::string& path, float pixelWidth,
                                   float pixelHeight) {
   Source source = Load(path);
   if (!source) return nullptr;
-  std::string key = KeyFor(path, pixelWidth, pixelHeight);
-  if (TexturePtr* cached = textures_.Find(key)) return cached->get();
-  std::shared_ptr<Raster> raster;
-  if (auto it = rasters_.find(key); it != rasters_.end()) {
-    raster = std::move(it->second);
-    rasters_.erase(it);
-  } else {
-    raster = Describe(path, source, pixelWidth, pixelHeight);
-    // Workers help with the bands of a large picture while this thread makes the first.
-    for (size_t i = 1; i < raster->parts.size(); ++i) Tasks::Run([raster] { raster->MakeOne(); });
+  const std::string exact = ExactKey(path, ExactSize(pixelWidth, pixelHeight));
+  // A raster of exactly the drawn size, made or on its way, is drawn unscaled.
+  if (SDL_Texture* texture = Ready(renderer, exact)) return texture;
+  // A size held since the last frame, or a picture that was not drawn at another size on the last
+  // frame, gets its own raster, made on the workers for the next frame; sizes that change every
+  // frame (a scale animation) never do, and draw a near raster scaled.
+  Sighting& seen = sightings_[exact];
+  if (seen.last + 1 < frame_) seen.first = frame_;
+  seen.last = frame_;
+  LastDrawn& drawn = lastDrawn_[path];
+  const bool resized = drawn.frame + 1 >= frame_ && drawn.key != exact;
+  drawn = {frame_, exact};
+  const bool steady = seen.first < frame_ || !resized;
+  const bool met = known_.count(path) > 0;
+  if (steady && met) Prepare(path, pixelWidth, pixelHeight);
+  // Meanwhile the nearest other raster made or prepared, unless it is much too small to look
+  // sharp.
+  const int side = std::max(Whole(pixelWidth), Whole(pixelHeight));
+  if (met) {
+    std::string best;
+    int bestSide = 0;
+    auto& keys = known_[path];
+    for (auto it = keys.begin(); it != keys.end();) {
+      if (!textures_.Find(it->first) && !rasters_.count(it->first)) {
+        it = keys.erase(it);
+        continue;
+      }
+      const bool better =
+          it->first != exact &&
+          (bestSide == 0 || (bestSide < side ? it->second > bestSide
+                                             : it->second >= side && it->second < bestSide));
+      if (better) {
+        best = it->first;
+        bestSide = it->second;
+      }
+      ++it;
+    }
+    if (bestSide * 3 >= side * 2) {
+      if (SDL_Texture* texture = Ready(renderer, best)) return texture;
+    }
   }
-  raster->Finish();
-  if (!raster->IsDone()) {
-    missing_.insert(path);
-    Log::Warning("picture \"{}\" cannot be drawn: not rasterised within {} s", path,
-                 kRasterSecondsLimit);
-    return nullptr;
+  // Nothing near: a steady size is made now at its drawn size (with the workers, if it was just
+  // prepared); a changing one gets a size bucket, which the next sizes of the animation share.
+  if (steady) {
+    if (SDL_Texture* texture = Ready(renderer, exact)) return texture;
+  } else if (SDL_Texture* texture = Ready(renderer, BucketKey(path, pixelWidth, pixelHeight))) {
+    return texture;
   }
-  return Upload(renderer, *raster);
+  std::shared_ptr<Raster> raster = Describe(path, source, pixelWidth, pixelHeight, steady);
+  // Workers help with the bands of a large picture while this thread makes the first.
+  for (size_t i = 1; i < raster->parts.size(); ++i) Tasks::Run([raster] { raster->MakeOne(); });
+  return Made(renderer, std::move(raster));
 }
 
 void SvgPictures::Prepare(const std::string& path, float pixelWidth, float pixelHeight) {
   Source source = Load(path);
   if (!source) return;
-  std::string key = KeyFor(path, pixelWidth, pixelHeight);
+  const std::string key = ExactKey(path, ExactSize(pixelWidth, pixelHeight));
   if (rasters_.count(key) || textures_.Find(key)) return;
-  auto raster = Describe(path, source, pixelWidth, pixelHeight);
+  auto raster = Describe(path, source, pixelWidth, pixelHeight, true);
   rasters_.emplace(key, raster);
+  known_[path][key] = std::max(raster->width, raster->height);
   for (size_t i = 0; i < raster->parts.size(); ++i) Tasks::Run([raster] { raster->MakeOne(); });
 }
 
-void SvgPictures::UploadPrepared(SDL_Renderer* renderer, long pixelBudget) {
+void SvgPictures::UploadPrepared(SDL_Renderer* renderer, long pixelBudget,
+                                 std::chrono::microseconds timeBudget) {
+  const auto until = std::chrono::steady_clock::now() + timeBudget;
   long spent = 0;
-  for (auto it = rasters_.begin(); it != rasters_.end() && spent < pixelBudget;) {
+  for (auto it = rasters_.begin();
+       it != rasters_.end() && spent < pixelBudget && std::chrono::steady_clock::now() < until;) {
     if (!it->second->IsDone()) {
       ++it;
       continue;
@@ -497,6 +606,9 @@ void SvgPictures::UploadPrepared(SDL_Renderer* renderer, long pixelBudget) {
     spent += static_cast<long>(raster->width) * raster->height;
     Upload(renderer, *raster);
   }
+  // The workers' rasters were freed into their own heaps, which keep the memory; a batch of
+  // pictures done, it goes back to the system.
+  if (spent > 0 && rasters_.empty()) malloc_trim(0);
 }
 
 SDL_Texture* SvgPictures::Upload(SDL_Renderer* renderer, Raster& raster) {

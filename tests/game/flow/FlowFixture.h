@@ -52,6 +52,20 @@ inline const std::vector<std::string> kRunOff = {
     ".   .   .",
 };
 
+// Challenge runs start on 4x4 boards: one slide up, one slide down.
+inline const std::vector<std::string> kSlideUp = {
+    ".   .   .   .",
+    "SR  .   GL  .",
+    ".   NLR .   .",
+    ".   .   .   .",
+};
+inline const std::vector<std::string> kSlideDown = {
+    ".   NLR .   .",
+    "SR  .   GL  .",
+    ".   .   .   .",
+    ".   .   .   .",
+};
+
 class FlowTest : public ::testing::Test {
  protected:
   static constexpr int kGameScene = 9;
@@ -156,7 +170,8 @@ class FlowTest : public ::testing::Test {
 
   TestApp& app() { return *app_; }
   // Long plays draw on a small surface: the software rasteriser is most of a frame's cost.
-  void UseSmallSurface() { appOptions_ = {.width = 135, .height = 240}; }
+  void UseSmallSurface() { UseSurface(135, 240); }
+  void UseSurface(int width, int height) { appOptions_ = {.width = width, .height = height}; }
   int ActiveScene() const { return app_->App().Scenes().activeSceneIndex(); }
   Board* board() const {
     return MainController::instance ? MainController::instance->board() : nullptr;

@@ -1,0 +1,61 @@
+#include "dialogs/ShopWatchContent.h"
+
+#include <fmt/format.h>
+
+#include "engine/runtime/NodeTweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "rules/ContrastStrategy.h"
+#include "scene/header/Localize.h"
+#include "screens/Sound.h"
+
+namespace tarvex {
+
+ShopWatchContent::ShopWatchContent() : ShopDialogContent("ShopWatchContent") {}
+
+std::string ShopWatchContent::Message() {
+  const bool newUI = Corvane::Strategy::ContrastStrategy::UI::IsNewUI();
+  return fmt::format("{}\n\n<color={}>{}</color>\n<color={}>{}</color>",
+                     Localize("Not enough diamonds"), newUI ? kWay1Color : kOldColor,
+                     Localize(kWay1), newUI ? kWay2Color : kOldColor, Localize(kWay2));
+}
+
+void ShopWatchContent::OnCreate() {
+  ShopDialogContent::OnCreate();
+  imageLight_ = Create<engine::Image>("imageLight", "Art/Challenge/glow.svg");
+  imageLight_->SetSize({520, 520});
+  imageLight_->SetLocalPosition({0, 250});
+  imageLight_->SetRaycastTarget(false);
+  auto* gem = Create<engine::Image>("gem", "Art/Header/ruby.svg");
+  gem->SetSize({200, 200});
+  gem->SetPreserveAspect(true);
+  gem->SetLocalPosition({0, 250});
+  gem->SetRaycastTarget(false);
+
+  textMessage_ = AddCardText("textMessage", 50, {0, -80}, {780, 360});
+  engine::TextStyle style = textMessage_->Style();
+  style.wrap = true;
+  textMessage_->SetStyle(style);
+  textMessage_->SetString(Message());
+
+  buttonLayout_ = Create<engine::Node>("buttonLayout");
+  buttonLayout_->SetLocalPosition({0, -420});
+  buttonBuy_ =
+      AddCardButton("buttonBuy", Localize("GET GEMS"), "Art/Dialogs/button_green.svg", {0, 0});
+  buttonBuy_->SetParent(buttonLayout_, false);
+  buy_ = buttonBuy_->onClick.Subscribe([this] {
+    Sound::PlayDefaultButton();
+    buttonBuy_->SetInteractable(false);
+    if (onClickBuy_) onClickBuy_();
+  });
+
+  sequence_ = engine::DORotate(*imageLight_, -360, kLightTurnSeconds);
+  sequence_->SetEase(engine::Ease::Linear).SetLoops(-1, engine::LoopType::Restart);
+}
+
+void ShopWatchContent::OnDestroy() {
+  if (sequence_) sequence_->Kill();
+}
+
+}  // namespace tarvex
