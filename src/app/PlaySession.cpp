@@ -28,6 +28,7 @@
 #include "engine/runtime/App.h"
 #include "engine/sdl/CreateBackend.h"
 #include "engine/sdl/SdlAudio.h"
+#include "persistence/CPlayerPrefs.h"
 #include "persistence/ConfigController.h"
 #include "persistence/Prefs.h"
 #include "rules/ContrastStrategy.h"
@@ -136,6 +137,13 @@ int RunPlay(const PlayOptions& options, const std::filesystem::path& executable)
   if (!engine::Resources::Exists(ConfigController::kSettingsResource)) {
     std::cerr << "tarvex play: " << engine::Resources::ContentRoot().string() << " has no "
               << ConfigController::kSettingsResource << "; pass --content DIR\n";
+    return 2;
+  }
+  std::string settingsProblem;
+  auto settings = engine::Resources::LoadText(ConfigController::kSettingsResource);
+  if (!settings || !CPlayerPrefs::LoadSettings(*settings, &settingsProblem)) {
+    std::cerr << "tarvex play: " << ConfigController::kSettingsResource << ": "
+              << (settings ? settingsProblem : "cannot be read") << "\n";
     return 2;
   }
   std::optional<PlayScript> script;

@@ -14,6 +14,7 @@
 #include "rules/ThemeStrategy.h"
 #include "rules/TimeStrategy.h"
 #include "screens/Music.h"
+#include "screens/SaveProblemNotice.h"
 #include "screens/Sound.h"
 #include "services/device/PlatformUtility.h"
 #include "services/lifecycle/InvokeController.h"
@@ -68,6 +69,7 @@ void GameMaster::Init() {
   CPlayerPrefs::useRijndael(true);
   Create<Music>();
   Create<Sound>();
+  Create<SaveProblemNotice>();
 
   if (engine::App* app = engine::App::Instance()) {
     frameHook_ = app->AddFrameHook([] { InvokeController::Instance().Update(); });

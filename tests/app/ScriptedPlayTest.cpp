@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -377,6 +378,33 @@ TEST_F(ScriptedPlay, ProgressSurvivesQuittingAndPlayContinuesThere) {
   ASSERT_GE(seen.size(), expected.size());
   seen.resize(expected.size());
   EXPECT_EQ(seen, expected);
+}
+
+// A data dir the game cannot write to still plays, and the player hears why nothing is kept.
+TEST_F(ScriptedPlay, AStoreThatCannotBeWrittenPlaysOnAndTellsThePlayerOnce) {
+  auto file = root_ / "data" / "prefs.db";
+  for (bool otherCopy : {false, true}) {
+    SCOPED_TRACE(otherCopy ? "another copy running" : "a folder in place of the store");
+    std::filesystem::remove_all(root_ / "data");
+    std::optional<engine::PrefsStore> running;
+    if (otherCopy) {
+      running.emplace(file);
+      running->SetInt("passed", 17);
+      running->Save();
+    } else {
+      std::filesystem::create_directories(file);
+    }
+    auto r = Play(json::array({{{"wait", 8}}, {{"back", true}}, {{"wait", 1}}}));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::vector<std::string> expected = {R"({"event":"toast","text":"Progress cannot be saved"})"};
+    EXPECT_EQ(Only(Events(), {"toast"}), expected);
+    if (otherCopy) {
+      EXPECT_EQ(engine::PrefsStore(file, engine::PrefsStore::Access::ReadOnly).Keys(),
+                std::vector<std::string>{"passed"});
+    } else {
+      EXPECT_TRUE(std::filesystem::is_directory(file));
+    }
+  }
 }
 
 // The skip control is not on the board in the world modes, so the game screen is asked for the
