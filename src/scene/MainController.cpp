@@ -26,10 +26,14 @@
 #include "screens/Sound.h"
 #include "screens/Toast.h"
 #include "screens/Utils.h"
+#include "services/ads/AdmobController.h"
+#include "services/analytics/AdjustStrategy.h"
+#include "services/analytics/FlurryAnalyticsManager.h"
 
 namespace tarvex {
 namespace {
 using Mode = Level::LevelMode;
+using Corvane::Strategy::AdjustStrategy;
 using Corvane::Strategy::ChallengeStrategy;
 using Corvane::Strategy::ContrastStrategy;
 using Corvane::Strategy::DailyChallengeStrategy;
@@ -277,11 +281,20 @@ void MainController::CompleteWorldLevel(Mode mode) {
   Prefs::setContinuePlayLevel(lastOfWorld ? 0 : level + 1);
 }
 
-void MainController::LevelPassedHandler(Mode mode, int world, int level, int) {
-  // Ads, analytics and the achievements hear of the pass once those services are in the build.
+void MainController::LevelPassedHandler(Mode mode, int world, int level, int levelScore) {
+  // The achievements hear of the pass once they are in the build.
   int passed = world * Config::GetLevelCount() + level;
   engine::Log::Info("Level passed: {} {}", Level::ModeName(mode), passed);
+  AdmobController::CheckLevel(passed);
+  FlurryAnalyticsManager::LogEventLevelPassed(mode, passed);
+  FlurryAnalyticsManager::LogLevelPassedNew(mode, passed);
   DataManager::SaveUnlockLevelCount(mode, DataManager::LoadUnlockLevelCount(mode) + 1);
+  if (levelScore == static_cast<int>(BoardDefs::LevelScore::Star3))
+    FlurryAnalyticsManager::LogLevelPassedFullStar(mode, passed);
+  if (mode <= Mode::Moving) {
+    AdjustStrategy::AddPassed(mode, passed - 1);
+    FlurryAnalyticsManager::LogAdjustLevelComplete(mode, passed - 1);
+  }
 }
 
 void MainController::PlayConfetti() {

@@ -12,6 +12,12 @@
 #include "rules/TimeStrategy.h"
 #include "screens/Music.h"
 #include "screens/Sound.h"
+#include "persistence/ConfigController.h"
+#include "services/ads/AdSettings.h"
+#include "services/ads/AdmobController.h"
+#include "services/ads/LocalAdNetwork.h"
+#include "services/analytics/AdjustStrategy.h"
+#include "services/analytics/FlurryAnalyticsManager.h"
 #include "services/device/PlatformUtility.h"
 #include "services/lifecycle/InvokeController.h"
 
@@ -30,6 +36,7 @@ State& S() {
 GameMaster::GameMaster() : engine::Node("GameMaster") {}
 
 GameMaster::~GameMaster() {
+  ads_.reset();
   if (S().instance == this) S().instance = nullptr;
 }
 
@@ -73,6 +80,8 @@ void GameMaster::Init() {
     });
     quit_ = app->onQuit.Subscribe([] { InvokeController::Instance().OnQuit(); });
   }
+  // Subscribed after the queue's pause hook, so a return to the app sees the queue run first.
+  ads_ = std::make_unique<AdmobController>(std::make_unique<LocalAdNetwork>(AdSettings::Load()));
 }
 
 void GameMaster::OnStart() {
@@ -80,6 +89,7 @@ void GameMaster::OnStart() {
 }
 
 void GameMaster::LateInit() {
+  using Corvane::Strategy::AdjustStrategy;
   using Corvane::Strategy::ChallengeStrategy;
   using Corvane::Strategy::ContrastStrategy;
   using Corvane::Strategy::DailyChallengeStrategy;
@@ -87,17 +97,21 @@ void GameMaster::LateInit() {
   ++S().startUps;
   const engine::DateTime now = engine::DateTime::Now();
   Config::Init();
-  // The analytics service and the localization tables start here once they exist.
+  const GameConfig& config = ConfigController::Config();
+  FlurryAnalyticsManager::Initialize(config.FlurryAnalyticsIOSKey, config.FlurryAnalyticsAndroidKey);
+  // The localization tables start here once they exist.
   ContrastStrategy::Initialize(PlatformUtility::SystemLanguage());
-  // The other rule classes follow the variant rules they read; achievements, ball skins, the
-  // daily reward and attribution join them with their features.
+  // The other rule classes follow the variant rules they read; achievements, ball skins and the
+  // daily reward join them with their features.
   DailyChallengeStrategy::Initialize();
   ChallengeStrategy::Initialize();
+  AdjustStrategy::Initialize();
   TimeStrategy::Initialize(now);
   TimeStrategy::UpdateTime(now);
 }
 
 void GameMaster::OnDestroy() {
+  ads_.reset();
   frameHook_.Reset();
   pause_.Reset();
   quit_.Reset();

@@ -18,6 +18,8 @@
 #include "screens/ToggleMusic.h"
 #include "screens/ToggleSound.h"
 #include "screens/Utils.h"
+#include "services/ads/AdmobController.h"
+#include "services/analytics/FlurryAnalyticsManager.h"
 
 namespace tarvex {
 namespace {
@@ -142,7 +144,10 @@ void HomeController::OnStart() {
       ->SetDelay(kSlideSeconds)
       .SetEase(engine::Ease::OutBack);
   Zentrik::Utils::SetMusic();
+  if (AdmobController* ads = AdmobController::instance()) ads->InitializeAds();
+  FlurryAnalyticsManager::CancelLocked();
   if (numofEnterScene() <= 1) {
+    FlurryAnalyticsManager::LogPageGame();
     Prefs::setCurrentMode("Star");
     CUtils::LoadScene(kGameScene, false);
   }

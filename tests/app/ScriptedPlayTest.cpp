@@ -95,13 +95,15 @@ class ScriptedPlay : public ::testing::Test {
     return root_ / name;
   }
 
-  // Runs `steps` headless on the test's data dir; the events land in `events`.
+  // Runs `steps` headless on the test's data dir; the events land in `events`. No test ad fills
+  // unless `ads` asks for one.
   CommandResult Play(const json& steps, const std::string& extra = "",
-                     const std::string& events = "events.jsonl") const {
+                     const std::string& events = "events.jsonl",
+                     const std::string& ads = "fill=0") const {
     auto script = Write("script.json", steps.dump());
     return RunCommand(std::string(TARVEX_EXE) + " play --headless --script " + script.string() +
                       " --data-dir " + (root_ / "data").string() + " --events " +
-                      (root_ / events).string() + " " + extra);
+                      (root_ / events).string() + " --ads " + ads + " " + extra);
   }
 
   std::vector<nlohmann::ordered_json> Events(const std::string& name = "events.jsonl") const {

@@ -13,6 +13,8 @@
 #include "screens/Dialog.h"
 #include "screens/GameMaster.h"
 #include "screens/Utils.h"
+#include "services/analytics/AdjustStrategy.h"
+#include "services/analytics/FlurryAnalyticsManager.h"
 
 namespace tarvex::testing {
 
@@ -29,6 +31,8 @@ inline void ResetGameStatics() {
   Corvane::Strategy::ChallengeStrategy::ResetForTest();
   Corvane::Strategy::DailyChallengeStrategy::ResetForTest();
   Zentrik::Utils::ResetForTest();
+  FlurryAnalyticsManager::ResetForTest();
+  Corvane::Strategy::AdjustStrategy::ResetForTest();
 }
 
 }  // namespace tarvex::testing
