@@ -19,6 +19,7 @@
 #include "rules/CurrencyController.h"
 #include "rules/DailyChallengeStrategy.h"
 #include "rules/TimeStrategy.h"
+#include "scene/BoardRewardAd.h"
 #include "scene/header/GemCounter.h"
 #include "scene/header/Localize.h"
 #include "screens/CUtils.h"
@@ -44,6 +45,9 @@ constexpr float kNoGemsToast = 2;
 // The board's lower-left corner on the 1080-wide canvas, leaving room for the header above and
 // the control row below.
 constexpr float kBoardBottom = 560;
+// The gem billboard sits under the control row, and rises when a banner is shown.
+constexpr float kBillboardY = 190;
+constexpr float kBillboardBannerLift = 62;
 
 std::shared_ptr<Level>& TestLevel() {
   static std::shared_ptr<Level> level;
@@ -131,6 +135,8 @@ void MainController::OnCreate() {
   groupBackground_->SetAlpha(0);
   groupBackground_->SetBlocksRaycasts(false);
 
+  AddBoardRewardAd(canvas);
+
   controls_.push_back(board_->skipButton()->onClick.Subscribe([this] { SkipLevel(); }));
   controls_.push_back(board_->pauseButton()->onClick.Subscribe([] {
     if (DialogController* dialogs = DialogController::instance())
@@ -143,6 +149,17 @@ void MainController::OnCreate() {
     Sound::PlayDefaultButton();
     CUtils::ReloadScene(true);
   }));
+}
+
+void MainController::AddBoardRewardAd(engine::Vec2 canvas) {
+  // A timed run has its own second chance on video; the gem billboard is for the other modes.
+  if (PlayMode() == Mode::Challenge) return;
+  auto* billboard = game_->Create<BoardRewardAd>();
+  billboard->SetLocalPosition({canvas.x / 2, kBillboardY});
+  // Where it stands while a banner takes the bottom of the screen.
+  auto* withBanner = game_->Create<engine::Node>("BoardRewardAdWithBanner");
+  withBanner->SetLocalPosition({canvas.x / 2, kBillboardY + kBillboardBannerLift});
+  AddBannerPair(billboard, withBanner);
 }
 
 std::shared_ptr<Level> MainController::ChooseLevel() {

@@ -110,6 +110,7 @@ class MainController : public BaseController, public IBoardListener {
   // Whether the current level is the one the player has to pass next in its world.
   bool AtFrontier() const;
   std::shared_ptr<Level> ChooseLevel();
+  void AddBoardRewardAd(engine::Vec2 canvas);
   // The mode of the level on the board: the player's, or a tried-out level's own.
   Level::LevelMode PlayMode() const;
   void CompleteDailyLevel();

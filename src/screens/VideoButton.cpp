@@ -114,9 +114,8 @@ void VideoButton::FlyGems(int count) {
   const engine::Vec2 to = target_->WorldPosition();
   engine::Image* region = nullptr;
   if (showGemRegion_) {
-    region = layer->Create<engine::Image>("GemRegion", "Art/Dialogs/dim.svg");
-    region->SetSize({220, 220});
-    region->SetTint({255, 214, 64, 90});
+    region = layer->Create<engine::Image>("GemRegion", "Art/Header/gem_region.svg");
+    region->SetSize({220, 120});
     region->SetWorldPosition(to);
   }
   engine::NodeRef<engine::Image> regionRef(region);
