@@ -41,9 +41,7 @@ void ChallengeResurrectButton::OnCreate() {
   textGem_->SetSize({150, 100});
   textGem_->SetLocalPosition({55, 6});
   contents_[kVideo] = image_->Create<engine::Node>("ContentVideo");
-  auto* video = contents_[kVideo]->Create<engine::Image>("Video", "Art/Buttons/video.svg");
-  video->SetSize({135, 90});
-  video->SetLocalPosition({0, 4});
+  AddVideoMark({135, 90}, {0, 4})->SetParent(contents_[kVideo], false);
   ShowContent();
 }
 

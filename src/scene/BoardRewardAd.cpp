@@ -31,9 +31,7 @@ void BoardRewardAd::OnCreate() {
   setRewardGemCount(ConfigController::Config().rewardedVideoAmount);
   SetSize({460, 130});
   content_ = Create<engine::Node>("Content");
-  auto* video = content_->Create<engine::Image>("Video", "Art/Buttons/video.svg");
-  video->SetSize({120, 80});
-  video->SetLocalPosition({-140, 4});
+  AddVideoMark({120, 80}, {-140, 4})->SetParent(content_, false);
   auto* label = content_->Create<engine::Text>("Label");
   engine::TextStyle style;
   style.size = 56;

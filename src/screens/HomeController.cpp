@@ -27,6 +27,8 @@ constexpr int kWorldScene = 2;
 constexpr int kGameScene = 4;
 constexpr float kModeTop = 40;
 constexpr float kModePitch = 190;
+constexpr float kButtonsY = -780;
+constexpr float kButtonsBannerLift = 80;
 // With the challenge row the page closes up.
 constexpr float kTightScale = 0.97f;
 constexpr float kTightPlayY = 300;
@@ -95,7 +97,11 @@ void HomeController::OnCreate() {
   LayoutModes(kModePitch);
 
   auto* buttons = page->Create<engine::Node>("buttons");
-  buttons->SetLocalPosition({0, -780});
+  buttons->SetLocalPosition({0, kButtonsY});
+  // The small buttons step up over a banner.
+  auto* buttonsWithBanner = page->Create<engine::Node>("buttonsWithBanner");
+  buttonsWithBanner->SetLocalPosition({0, kButtonsY + kButtonsBannerLift});
+  AddBannerPair(buttons, buttonsWithBanner);
   auto* music = buttons->Create<ToggleMusic>();
   music->SetSize({130, 130});
   music->SetLocalPosition({-90, 0});

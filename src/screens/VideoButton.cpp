@@ -31,6 +31,14 @@ void Enqueue(VideoButton* button, void (VideoButton::*step)()) {
 VideoButton::VideoButton(std::string name, std::string picture)
     : engine::Button(std::move(name), std::move(picture)) {}
 
+engine::Image* VideoButton::AddVideoMark(engine::Vec2 size, engine::Vec2 at) {
+  auto* mark = Create<engine::Image>("Video", "Art/Buttons/video.svg");
+  mark->SetSize(size);
+  mark->SetPreserveAspect(true);
+  mark->SetLocalPosition(at);
+  return mark;
+}
+
 bool VideoButton::IsRewardLoaded() {
   AdmobController* ads = AdmobController::instance();
   return ads && ads->IsRewardLoaded();

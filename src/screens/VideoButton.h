@@ -11,6 +11,10 @@
 #include "engine/ui/Button.h"
 #include "services/ads/RewardRequestSource.h"
 
+namespace tarvex::engine {
+class Image;
+}
+
 namespace tarvex {
 
 class VideoButton : public engine::Button {
@@ -35,6 +39,9 @@ class VideoButton : public engine::Button {
   void setShowGemRegion(bool show) { showGemRegion_ = show; }
   engine::Node* target() const { return target_.Get(); }
   void setTarget(engine::Node* target) { target_ = target; }
+
+  // The video picture on the button's face, `size` wide and high, centred at `at`.
+  engine::Image* AddVideoMark(engine::Vec2 size, engine::Vec2 at = {});
 
   virtual void InitHandler(bool isLoaded);
   virtual void ShowHandler();
