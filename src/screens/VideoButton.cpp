@@ -127,6 +127,7 @@ void VideoButton::FlyGems(int count) {
     region->SetWorldPosition(to);
   }
   engine::NodeRef<engine::Image> regionRef(region);
+  engine::NodeRef<VideoButton> self(this);
   for (int i = 0; i < count; ++i) {
     auto* gem = layer->Create<engine::Image>("FlyingGem", "Art/Header/ruby.svg");
     gem->SetSize(kGemSize);
@@ -137,10 +138,12 @@ void VideoButton::FlyGems(int count) {
     engine::DOMove(*gem, to, kGemFlySeconds)
         ->SetDelay(kGemFlyStagger * static_cast<float>(i))
         .SetEase(engine::Ease::InOutSine)
-        .OnComplete([gemRef, regionRef, last] {
+        .OnComplete([gemRef, regionRef, self, last] {
           CurrencyController::CreditFromCache(1);
           if (gemRef) gemRef->Destroy();
-          if (last && regionRef) regionRef->Destroy();
+          if (!last) return;
+          if (regionRef) regionRef->Destroy();
+          if (self) self->OnGemsLanded();
         });
   }
 }

@@ -56,6 +56,8 @@ class VideoButton : public engine::Button {
 
  protected:
   void SetShow(bool show);
+  // After the last flying gem has landed.
+  virtual void OnGemsLanded() {}
   // Whether the ad service has a video ready now.
   static bool IsRewardLoaded();
 
