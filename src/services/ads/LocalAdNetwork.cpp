@@ -35,7 +35,11 @@ double LocalAdNetwork::Now() const {
 }
 
 void LocalAdNetwork::Notify(const Notification& notification) {
-  if (notification) callbacks_->Post(notification);
+  if (!notification) return;
+  callbacks_->Post(notification);
+  // Raised on the callback thread, but handed over before the game goes on: a run on the
+  // virtual clock then sees every notification at the same frame, however busy the machine.
+  callbacks_->WaitIdle();
 }
 
 void LocalAdNetwork::Initialize(Notification onComplete) {

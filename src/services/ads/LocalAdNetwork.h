@@ -2,8 +2,8 @@
 // An ad network inside the process that behaves like a real one: a load answers after the
 // configured delay of real time and fills with the configured share (a miss is retried after
 // another delay, as mediation SDKs do); shows put a placeholder over the game; every
-// notification is raised on the network's own callback thread. After an ad closes the next one
-// of its kind starts loading.
+// notification is raised on the network's own callback thread, and the network waits for that
+// thread to take it. After an ad closes the next one of its kind starts loading.
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -40,8 +40,6 @@ class LocalAdNetwork : public AdService {
   const AdSettings& settings() const { return settings_; }
   // The ad on screen, if any.
   AdPlaceholder* Showing() const;
-  // Blocks until every notification raised so far has been delivered (tests).
-  void WaitForNotifications() { callbacks_->WaitIdle(); }
 
  private:
   struct Format {

@@ -44,7 +44,6 @@ class LocalAdNetworkTest : public ::testing::Test {
     network_->Initialize(record("initialized"));
   }
   std::vector<std::string> Heard() {
-    network_->WaitForNotifications();
     std::lock_guard lock(mutex_);
     return heard_;
   }
