@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/InputController.h"
 #include "dialogs/ChallengeResurrectButton.h"
 #include "dialogs/ChallengeResurrectPage.h"
 #include "dialogs/DialogRewardAd.h"
@@ -222,6 +223,23 @@ TEST_F(AdsOnPages, TheResultButtonStaysOnThePriceWhenNoVideoEverComes) {
   app->StepFrames(1);
   app->StepSeconds(20);
   EXPECT_EQ(button->typeIndex(), ChallengeResurrectButton::kGem);
+}
+
+TEST_F(AdsOnPages, TheBackKeyClosesTheAdAndNothingUnderIt) {
+  Open(kAds);
+  App().SceneRoot().Create<InputController>();
+  dialogs->ShowDialog(DialogType::Ok, DialogShow::REPLACE_CURRENT);
+  app->StepSeconds(0.5f);
+  Ads().ShowRewardBasedVideo(RewardRequestSource::Board);
+  app->StepSeconds(0.5f);
+  ASSERT_NE(Network().Showing(), nullptr);
+  app->Back();
+  app->StepFrames(2);
+  EXPECT_EQ(Network().Showing(), nullptr);
+  EXPECT_TRUE(dialogs->IsDialogShowing(DialogType::Ok)) << "one press, one thing closed";
+  app->Back();
+  app->StepSeconds(0.5f);
+  EXPECT_FALSE(dialogs->IsDialogShowing());
 }
 
 class BannerOnScreens : public testing::FlowTest {};

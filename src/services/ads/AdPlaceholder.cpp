@@ -125,23 +125,17 @@ void AdPlaceholder::CloseAd() {
   closed_ = true;
   back_.Reset();
   Destroy();
-  if (!entered_) {
-    if (onClosed_) onClosed_();
-    return;
-  }
-  if (InputController* input = InputController::Instance()) input->SetInputEnable(savedInput_);
-  if (engine::App* app = engine::App::Instance()) {
-    app->SetTimeScale(savedTimeScale_);
-    // Back in front: the game hears of it as a return to the application.
-    app->NotifyPause(false);
+  // Back in front: the game hears of it as a return to the application.
+  if (entered_) {
+    if (engine::App* app = engine::App::Instance()) app->NotifyPause(false);
   }
   if (onClosed_) onClosed_();
 }
 
 void AdPlaceholder::OnDestroy() {
-  // Torn down without a close (the application ends): the game must not stay stopped.
-  if (closed_ || !entered_) return;
-  closed_ = true;
+  // The game gets its clock and its input back at the end of the frame, so the back press that
+  // closed the ad is not also taken by whatever is under it.
+  if (!entered_) return;
   if (InputController* input = InputController::Instance()) input->SetInputEnable(savedInput_);
   if (engine::App* app = engine::App::Instance()) app->SetTimeScale(savedTimeScale_);
 }
