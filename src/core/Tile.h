@@ -100,6 +100,8 @@ class Tile : public engine::Node, public TileDefs {
   std::vector<Path> Paths() const;
 
   // ---- pictures ----
+  // Takes another cell record in place (the level editor swaps tiles this way) and redraws.
+  void SetP(const TileP& p);
   void UpdateUI();
   std::string GetImageSprite() const;
   // Shows or hides the turn marker of a turnable tile.
@@ -128,6 +130,7 @@ class Tile : public engine::Node, public TileDefs {
   void OnPointerDown(const engine::PointerEvent& e) override;
   void OnPointerUp(const engine::PointerEvent& e) override;
   void OnPointerClick(const engine::PointerEvent& /*e*/) override {}
+  bool HandlesClick() const override { return true; }
   void OnBeginDrag(const engine::PointerEvent& e) override;
   void OnDrag(const engine::PointerEvent& e) override;
   void OnEndDrag(const engine::PointerEvent& e) override;

@@ -9,6 +9,7 @@
 #include "dialogs/PauseDialog.h"
 #include "dialogs/QuitGameDialog.h"
 #include "dialogs/RateDialog.h"
+#include "dialogs/ShopDialog.h"
 #include "dialogs/SkipLevelDialog.h"
 #include "dialogs/WinDialog.h"
 #include "engine/runtime/SceneManager.h"
@@ -49,6 +50,7 @@ void BuildGame(engine::Node& root) {
   dialogs.SetContrastBaseDialog(DialogType::Pause, Make<PauseDialog>());
   dialogs.SetContrastBaseDialog(DialogType::RateGame, Make<RateDialog>());
   dialogs.SetContrastBaseDialog(DialogType::ChallengeResult, Make<ChallengeResultDialog>());
+  dialogs.SetContrastBaseDialog(DialogType::Shop, Make<ShopDialog>());
   root.Create<DialogChecker>();
 }
 
@@ -56,6 +58,11 @@ template <typename Controller>
 void BuildScreen(engine::Node& root) {
   root.Create<Controller>();
   AddSceneFrame(root);
+}
+
+void BuildHome(engine::Node& root) {
+  root.Create<HomeController>();
+  AddSceneFrame(root).SetContrastBaseDialog(DialogType::Shop, Make<ShopDialog>());
 }
 
 // The old-look build indices 1 to 5 share the new look's screens.
@@ -68,7 +75,7 @@ void RegisterBoth(engine::SceneManager& scenes, int logical, const char* name,
 }  // namespace
 
 void RegisterFlowScenes(engine::SceneManager& scenes) {
-  RegisterBoth(scenes, 1, HomeController::kSceneName, BuildScreen<HomeController>);
+  RegisterBoth(scenes, 1, HomeController::kSceneName, BuildHome);
   RegisterBoth(scenes, 2, WorldController::kSceneName, BuildScreen<WorldController>);
   RegisterBoth(scenes, 3, SelectLevelControler::kSceneName, BuildScreen<SelectLevelControler>);
   RegisterBoth(scenes, 4, MainController::kSceneName, BuildGame);

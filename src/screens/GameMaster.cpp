@@ -9,6 +9,7 @@
 #include "rules/ChallengeStrategy.h"
 #include "rules/ContrastStrategy.h"
 #include "rules/DailyChallengeStrategy.h"
+#include "rules/ThemeStrategy.h"
 #include "rules/TimeStrategy.h"
 #include "screens/Music.h"
 #include "screens/Sound.h"
@@ -101,8 +102,10 @@ void GameMaster::LateInit() {
   FlurryAnalyticsManager::Initialize(config.FlurryAnalyticsIOSKey, config.FlurryAnalyticsAndroidKey);
   // The localization tables start here once they exist.
   ContrastStrategy::Initialize(PlatformUtility::SystemLanguage());
-  // The other rule classes follow the variant rules they read; achievements, ball skins and the
-  // daily reward join them with their features.
+  // The other rule classes follow the variant rules they read; achievements and the daily
+  // reward join them with their features.
+  Corvane::Strategy::ThemeStrategy::Initialize();
+  FlurryAnalyticsManager::LogThemeUsed(Corvane::Strategy::ThemeStrategy::CurrentBall());
   DailyChallengeStrategy::Initialize();
   ChallengeStrategy::Initialize();
   AdjustStrategy::Initialize();

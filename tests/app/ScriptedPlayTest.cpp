@@ -2,12 +2,16 @@
 // what the run saw.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -188,6 +192,109 @@ TEST_F(ScriptedPlay, BackOnTheGameScreenOpensPauseAndAgainClosesIt) {
   EXPECT_EQ(Only(Events(), {"dialog"}), expected);
 }
 
+// A phone kills a background game without warning: the win is on disk while its dialog shows.
+TEST_F(ScriptedPlay, AWinSurvivesAKillWhileItsDialogShows) {
+  json steps = json::array({{{"wait", 5}}});
+  for (const json& s : SolveSteps(kFirstLevel)) steps.push_back(s);
+  steps.push_back({{"wait", 3600}});  // the dialog stays open far longer than the test waits
+  auto script = Write("script.json", steps.dump());
+  auto events = root_ / "events.jsonl";
+  std::string data = (root_ / "data").string();
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    execl(TARVEX_EXE, TARVEX_EXE, "play", "--headless", "--window", "135x240", "--script",
+          script.c_str(), "--data-dir", data.c_str(), "--events", events.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  bool open = false;
+  int status = 0;
+  while (!open && waitpid(pid, &status, WNOHANG) == 0) {
+    std::stringstream seen;
+    seen << std::ifstream(events).rdbuf();
+    open = seen.str().find(R"({"event":"dialog","type":"Win","open":true})") != std::string::npos;
+    if (!open) usleep(20000);
+  }
+  ASSERT_TRUE(open) << "the game ended before the win dialog opened";
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  auto r = RunCommand(std::string(TARVEX_EXE) + " prefs dump --data-dir " + data, true);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  json prefs = json::parse(r.output);
+  EXPECT_EQ(prefs["unlocked_level_Star_0"]["raw"], 1);
+  EXPECT_EQ(prefs["num_star_Star_0_0"]["raw"], 3);
+  EXPECT_EQ(prefs["best_move_Star_0_0"]["raw"], SolveSteps(kFirstLevel).size());
+  EXPECT_EQ(prefs["continue_play_level"]["raw"], 1);
+  EXPECT_EQ(prefs["star_unlock_level_count"]["raw"], 1);
+  EXPECT_EQ(prefs["star_collect_star_count"]["raw"], 3);
+}
+
+TEST_F(ScriptedPlay, TapTextTapsTheOneButtonShowingTheLabel) {
+  auto tree = root_ / "tree.json";
+  auto r = Play(json::array({{{"wait", 5}},
+                             {{"tap", "MainController/Game/Board/Buttons/Pause"}},
+                             {{"wait", 1}},
+                             {{"dumpTree", tree.string()}},
+                             {{"tapText", "CONTINUE"}},
+                             {{"wait", 1}}}));
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  std::vector<std::string> expected = {
+      R"({"event":"dialog","type":"Pause","open":true})",
+      R"({"event":"dialog","type":"Pause","open":false})",
+  };
+  EXPECT_EQ(Only(Events(), {"dialog"}), expected);
+
+  // The dump names the button by the path tap takes, with its label's text and its place.
+  json dump = json::parse(std::ifstream(tree));
+  const json* button = nullptr;
+  std::function<void(const json&)> walk = [&](const json& n) {
+    if (n["path"] == "DialogController/PauseDialog/Panel/ButtonContinue") button = &n;
+    if (n.contains("children")) {
+      for (const json& c : n["children"]) walk(c);
+    }
+  };
+  for (const json& n : dump["nodes"]) walk(n);
+  ASSERT_NE(button, nullptr) << dump.dump(1);
+  EXPECT_EQ((*button)["active"], true);
+  EXPECT_EQ((*button)["interactable"], true);
+  EXPECT_EQ((*button)["children"][0]["text"], "CONTINUE");
+  const json& rect = (*button)["rect"];
+  EXPECT_GT(rect[2].get<float>(), 0);
+  EXPECT_LE(rect[0].get<float>() + rect[2].get<float>(), dump["canvas"][0].get<float>());
+}
+
+TEST_F(ScriptedPlay, TapTextExitsWithTwoWhenNoneOrSeveralShowTheLabel) {
+  struct Case {
+    const char* name;
+    json steps;
+    std::string message;
+  };
+  const json pause = {{"tap", "MainController/Game/Board/Buttons/Pause"}};
+  const Case cases[] = {
+      {"two hint buttons say Free", json::array({{{"wait", 5}}, {{"tapText", "Free"}}}),
+       R"(script step 1: more than one element shows "Free": MainController/Game/Board/Buttons/Hint, )"
+       "MainController/Game/Board/Buttons/GuideHint"},
+      {"a title is not touchable",
+       json::array({{{"wait", 5}}, pause, {{"wait", 1}}, {{"tapText", "PAUSED"}}}),
+       R"(script step 3: nothing to tap shows "PAUSED")"},
+      {"the pause dialog covers the hints",
+       json::array({{{"wait", 5}}, pause, {{"wait", 1}}, {{"tapText", "Free"}}}),
+       R"(script step 3: nothing to tap shows "Free")"},
+      {"bad step", json::array({{{"tapText", ""}}}), R"(script step 0: tapText needs)"},
+      {"bad dump step", json::array({{{"dumpTree", 3}}}), R"(script step 0: dumpTree needs)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(root_ / "data");  // each run a first visit, straight into play
+    auto r = Play(c.steps);
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+  }
+}
+
 TEST_F(ScriptedPlay, BadScriptsAndLevelsExitWithTwoAndSayWhy) {
   auto noLevel = Write("bad-level.json", R"({"size":3})");
   struct Case {
@@ -280,7 +387,8 @@ TEST_F(ScriptedPlay, InterstitialsOnTheWinDialogAreThirtySecondsApartAndEverythi
 
   const std::vector<std::string> ad = {"FullAdsShow", "FullAdsByLevel group1=2",
                                        "FullAds_InstallDay V1.0.0_daygroup_1=Complete_day_1"};
-  std::vector<std::string> expected = {"PageLoading", "PageGame", "StarLevelPassed level=1",
+  std::vector<std::string> expected = {"Themeused Type=0", "PageLoading", "PageGame",
+                                       "StarLevelPassed level=1",
                                        "StarLevelPassed_Level_Version_2.1 group1=1",
                                        "StarLevelFullStarPassed group1=1"};
   expected.insert(expected.end(), ad.begin(), ad.end());
