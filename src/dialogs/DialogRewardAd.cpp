@@ -61,10 +61,10 @@ void DialogRewardAd::HideHandler() {
 }
 
 void DialogRewardAd::CreditBalance(int count) {
-  if (MainController* game = MainController::instance) {
-    setShowGemAnimation(true);
-    setTarget(game->GetRubyRegion());
-  }
+  // A dialog that names its own landing place keeps it; on the game screen the header's counter.
+  MainController* game = MainController::instance;
+  if (!target() && game) setTarget(game->GetRubyRegion());
+  if (target()) setShowGemAnimation(true);
   BreathVideoButton::CreditBalance(count);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The breathing video button inside dialogs. Without a video it stays in place, dimmed and not
-// clickable; with one it lights up and pulses. Its label carries the gems it pays. On the game
-// screen the gems fly to the header's counter, which is refreshed once they have landed.
+// clickable; with one it lights up and pulses. Its label carries the gems it pays. The gems fly
+// to its target when it has one, on the game screen to the header's counter, and the game
+// screen's counters are refreshed once they have landed.
 #include <string>
 
 #include "screens/BreathVideoButton.h"

@@ -1,6 +1,6 @@
 #pragma once
-// Shown when the player lacks the gems for a skin: says so, tells the ways to earn gems and
-// offers the gem page. (The rewarded-video offer joins it once the game shows videos.)
+// Shown when the player lacks the gems for a skin: says so, tells the ways to earn gems, offers
+// the gem page and, while a video is ready, gems for watching one.
 #include <functional>
 #include <string>
 
@@ -8,17 +8,22 @@
 
 namespace tarvex {
 
+class BreathVideoButton;
+
 class ShopWatchContent : public ShopDialogContent {
  public:
   static constexpr float kLightTurnSeconds = 15;
   static constexpr const char* kWay1Color = "#bf6900";
   static constexpr const char* kWay2Color = "#27a611";
+  static constexpr float kButtonGap = 200;
 
   ShopWatchContent();
 
   void SetOnClickBuy(std::function<void()> action) { onClickBuy_ = std::move(action); }
+  void SetOnClickWatch(std::function<void()> action) { onClickWatch_ = std::move(action); }
 
   engine::Button* buttonBuy() const { return buttonBuy_; }
+  BreathVideoButton* buttonWatch() const { return buttonWatch_; }
   engine::Text* textMessage() const { return textMessage_; }
   engine::Image* imageLight() const { return imageLight_; }
   // The message: the shortage, then the two ways to earn gems in their colours.
@@ -30,11 +35,14 @@ class ShopWatchContent : public ShopDialogContent {
  private:
   engine::Node* buttonLayout_ = nullptr;
   engine::Button* buttonBuy_ = nullptr;
+  BreathVideoButton* buttonWatch_ = nullptr;
   engine::Image* imageLight_ = nullptr;
   engine::Text* textMessage_ = nullptr;
   engine::TweenPtr sequence_;
   std::function<void()> onClickBuy_;
+  std::function<void()> onClickWatch_;
   engine::Subscription buy_;
+  engine::Subscription watch_;
 };
 
 }  // namespace tarvex
