@@ -69,8 +69,8 @@ void BoardRewardAd::TurnTo(bool facing) {
   if (turning_) turning_->Kill();
   auto sequence = engine::Sequence::Create();
   engine::TweenPtr turn = engine::DOValue(
-      *this, [this] { return turn_; }, [this](float v) { SetTurn(v); },
-      facing ? 0.0f : kHiddenTurn, kTurnSeconds);
+      *this, [this] { return turn_; }, [this](float v) { SetTurn(v); }, facing ? 0.0f : kHiddenTurn,
+      kTurnSeconds);
   turn->SetEase(engine::Ease::OutBack);
   engine::TweenPtr fade = engine::DOFade(*this, facing ? 1.0f : 0.0f, kTurnSeconds);
   fade->SetEase(engine::Ease::InOutSine);

@@ -34,8 +34,7 @@ void FlowStyle::FitList(engine::ScrollView& list, engine::Vec2 canvas, float top
   list.SetLocalPosition({0, kMargin + bottom});
 }
 
-void FlowStyle::SetUpVideoButton(VideoButton& button, engine::Vec2 at,
-                                 RewardRequestSource source) {
+void FlowStyle::SetUpVideoButton(VideoButton& button, engine::Vec2 at, RewardRequestSource source) {
   button.SetSize({130, 130});
   button.SetLocalPosition(at);
   button.setRequestSource(source);

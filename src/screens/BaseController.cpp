@@ -37,7 +37,8 @@ void BaseController::OnStart() {
     noAdPositions_.push_back(noAd ? noAd->WorldPosition() : engine::Vec2{});
   AdmobController* ads = AdmobController::instance();
   OnBannerChanged(ads && ads->isBannerVisible());
-  if (ads) banner_ = ads->onBannerChanged.Subscribe([this](bool visible) { OnBannerChanged(visible); });
+  if (ads)
+    banner_ = ads->onBannerChanged.Subscribe([this](bool visible) { OnBannerChanged(visible); });
   CurrencyController::UpdateCache();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/runtime/App.h"
 #include "persistence/CPlayerPrefs.h"
 #include "persistence/Config.h"
+#include "persistence/ConfigController.h"
 #include "rules/ChallengeStrategy.h"
 #include "rules/ContrastStrategy.h"
 #include "rules/DailyChallengeStrategy.h"
@@ -13,7 +14,6 @@
 #include "rules/TimeStrategy.h"
 #include "screens/Music.h"
 #include "screens/Sound.h"
-#include "persistence/ConfigController.h"
 #include "services/ads/AdSettings.h"
 #include "services/ads/AdmobController.h"
 #include "services/ads/LocalAdNetwork.h"
@@ -99,7 +99,8 @@ void GameMaster::LateInit() {
   const engine::DateTime now = engine::DateTime::Now();
   Config::Init();
   const GameConfig& config = ConfigController::Config();
-  FlurryAnalyticsManager::Initialize(config.FlurryAnalyticsIOSKey, config.FlurryAnalyticsAndroidKey);
+  FlurryAnalyticsManager::Initialize(config.FlurryAnalyticsIOSKey,
+                                     config.FlurryAnalyticsAndroidKey);
   // The localization tables start here once they exist.
   ContrastStrategy::Initialize(PlatformUtility::SystemLanguage());
   // The other rule classes follow the variant rules they read; achievements and the daily

@@ -48,9 +48,8 @@ void VideoButton::OnCreate() {
   subscriptions_.push_back(onClick.Subscribe([this] { OnClick(); }));
   AdmobController* ads = AdmobController::instance();
   if (!ads) return;
-  subscriptions_.push_back(ads->OnRewardAdSuccessed.Subscribe([this] {
-    Enqueue(this, &VideoButton::ShowIfHidden);
-  }));
+  subscriptions_.push_back(
+      ads->OnRewardAdSuccessed.Subscribe([this] { Enqueue(this, &VideoButton::ShowIfHidden); }));
   subscriptions_.push_back(ads->OnRewardAdFinished.Subscribe([this](RewardRequestSource source) {
     if (source == requestSource_) Enqueue(this, &VideoButton::VideoFinishHandler);
   }));
@@ -99,8 +98,9 @@ void VideoButton::OnClick() {
 void VideoButton::VideoFinishHandler() {
   // The achievements read this counter.
   DataManager::SaveTotalGemInVideoCount(DataManager::LoadTotalGemInVideoCount() + rewardGemCount_);
-  Toast::ShowMessage(fmt::format(fmt::runtime(Localize("You've received {0} gems")), rewardGemCount_),
-                     kRewardToastSeconds);
+  Toast::ShowMessage(
+      fmt::format(fmt::runtime(Localize("You've received {0} gems")), rewardGemCount_),
+      kRewardToastSeconds);
   CreditBalance(rewardGemCount_);
 }
 

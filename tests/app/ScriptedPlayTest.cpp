@@ -371,7 +371,7 @@ TEST_F(ScriptedPlay, InterstitialsOnTheWinDialogAreThirtySecondsApartAndEverythi
     for (const json& s : SolveSteps(kFirstLevel)) steps.push_back(s);
     steps.push_back({{"wait", 6}});
   };
-  solve();                        // the first win dialog: the first interstitial since install
+  solve();                         // the first win dialog: the first interstitial since install
   steps.push_back({{"wait", 6}});  // the ad closes itself
   steps.push_back({{"tap", "DialogController/WinDialog/Panel/ButtonReplay"}});
   steps.push_back({{"wait", 1}});
@@ -387,7 +387,9 @@ TEST_F(ScriptedPlay, InterstitialsOnTheWinDialogAreThirtySecondsApartAndEverythi
 
   const std::vector<std::string> ad = {"FullAdsShow", "FullAdsByLevel group1=2",
                                        "FullAds_InstallDay V1.0.0_daygroup_1=Complete_day_1"};
-  std::vector<std::string> expected = {"Themeused Type=0", "PageLoading", "PageGame",
+  std::vector<std::string> expected = {"Themeused Type=0",
+                                       "PageLoading",
+                                       "PageGame",
                                        "StarLevelPassed level=1",
                                        "StarLevelPassed_Level_Version_2.1 group1=1",
                                        "StarLevelFullStarPassed group1=1"};

@@ -123,7 +123,8 @@ bool AdmobController::ShowInterstitial(InterstitialRequestSource source) {
   FlurryAnalyticsManager::LogFullAdsByLevel(AdLevel());
   CountAdForAttribution();
   int day = 0;
-  if (TimeStrategy::TryGetInstallDays(day)) FlurryAnalyticsManager::LogFullAdsInstallDay(source, day);
+  if (TimeStrategy::TryGetInstallDays(day))
+    FlurryAnalyticsManager::LogFullAdsInstallDay(source, day);
   return true;
 }
 

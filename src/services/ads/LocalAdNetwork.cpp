@@ -111,8 +111,7 @@ bool LocalAdNetwork::ShowPlaceholder(AdPlaceholder::Kind kind) {
   };
   if (video) Notify(onRewardedVideoShown);
   showing_ = app->PersistentRoot().Create<AdPlaceholder>(
-      kind,
-      video ? settings_.videoSeconds : settings_.interstitialSeconds,
+      kind, video ? settings_.videoSeconds : settings_.interstitialSeconds,
       video ? std::function<void()>(onRewarded) : std::function<void()>(), onClosed);
   return true;
 }

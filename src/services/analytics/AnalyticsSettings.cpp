@@ -38,9 +38,10 @@ AnalyticsSettings AnalyticsSettings::Parse(const std::string& settingsJson) {
   if (IsToken(analytics.value("attributionToken", nlohmann::json()), kApplicationTokenLength)) {
     settings.attributionToken = analytics["attributionToken"].get<std::string>();
   } else {
-    engine::Log::Warning("Analytics settings: \"attributionToken\" is not {} lowercase letters "
-                         "and digits; attribution is off",
-                         kApplicationTokenLength);
+    engine::Log::Warning(
+        "Analytics settings: \"attributionToken\" is not {} lowercase letters "
+        "and digits; attribution is off",
+        kApplicationTokenLength);
   }
   auto milestones = analytics.value("milestoneTokens", nlohmann::json::object());
   if (!milestones.is_object()) milestones = nlohmann::json::object();
@@ -48,9 +49,10 @@ AnalyticsSettings AnalyticsSettings::Parse(const std::string& settingsJson) {
     if (IsToken(token, kEventTokenLength)) {
       settings.milestoneTokens[name] = token.get<std::string>();
     } else {
-      engine::Log::Warning("Analytics settings: the token of \"{}\" is not {} lowercase letters "
-                           "and digits; that milestone is not tracked",
-                           name, kEventTokenLength);
+      engine::Log::Warning(
+          "Analytics settings: the token of \"{}\" is not {} lowercase letters "
+          "and digits; that milestone is not tracked",
+          name, kEventTokenLength);
     }
   }
   return settings;

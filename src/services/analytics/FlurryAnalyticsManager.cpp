@@ -203,10 +203,10 @@ void FlurryAnalyticsManager::LogEventLevelPassed(Mode mode, int levelPassed) {
 
 void FlurryAnalyticsManager::LogLevelPassedNew(Mode mode, int levelPassed) {
   const std::string version = Config::GetLevelVersion();
-  const std::string name = version == Config::defaultLevelVersion
-                               ? fmt::format("{0}LevelPassedNew", Level::ModeName(mode))
-                               : fmt::format("{0}LevelPassed_Level_Version_{1}",
-                                             Level::ModeName(mode), version);
+  const std::string name =
+      version == Config::defaultLevelVersion
+          ? fmt::format("{0}LevelPassedNew", Level::ModeName(mode))
+          : fmt::format("{0}LevelPassed_Level_Version_{1}", Level::ModeName(mode), version);
   Log(name, GetGroup(levelPassed), std::to_string(levelPassed));
 }
 

@@ -170,8 +170,8 @@ TEST(AdSettingsTest, TheSettingsFileAndTheCommandLineChooseTheBehaviourAndBadVal
   EXPECT_DOUBLE_EQ(s.fillRate, 0.5);
   EXPECT_FLOAT_EQ(s.loadDelay, 2);
   EXPECT_FLOAT_EQ(s.videoSeconds, 12);
-  for (const char* bad : {"fill=2", "fill=", "fill", "speed=1", "delay=-1", "fill=0.5,,delay=1",
-                          "fill=0.5x"}) {
+  for (const char* bad :
+       {"fill=2", "fill=", "fill", "speed=1", "delay=-1", "fill=0.5,,delay=1", "fill=0.5x"}) {
     SCOPED_TRACE(bad);
     AdSettings before = s;
     error.clear();

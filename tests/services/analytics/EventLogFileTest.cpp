@@ -74,10 +74,11 @@ TEST_F(EventLogFileTest, TokensOfTheWrongFormAreLeftOutWithALogLine) {
       R"({"analytics":{"attributionToken":"t4wdnv8lcye6",
           "milestoneTokens":{"levelcomplete15":"k3vbpa","levelcomplete30":"M8QTWE"}}})");
   EXPECT_EQ(ok.attributionToken, "t4wdnv8lcye6");
-  EXPECT_EQ(ok.milestoneTokens, (std::map<std::string, std::string>{{"levelcomplete15", "k3vbpa"}}));
+  EXPECT_EQ(ok.milestoneTokens,
+            (std::map<std::string, std::string>{{"levelcomplete15", "k3vbpa"}}));
   EXPECT_EQ(warnings_.size(), 1u);
-  for (const char* bad : {R"({"analytics":{"attributionToken":"short"}})", R"({"analytics":7})",
-                          "{}", "not json"}) {
+  for (const char* bad :
+       {R"({"analytics":{"attributionToken":"short"}})", R"({"analytics":7})", "{}", "not json"}) {
     SCOPED_TRACE(bad);
     warnings_.clear();
     AnalyticsSettings s = AnalyticsSettings::Parse(bad);
