@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "persistence/ConfigController.h"
+#include "rules/ContrastStrategy.h"
 #include "scene/FlowStyle.h"
 #include "scene/header/Localize.h"
 #include "screens/BreathVideoButton.h"
@@ -18,10 +19,10 @@ namespace tarvex {
 ShopWatchContent::ShopWatchContent() : ShopDialogContent("ShopWatchContent") {}
 
 std::string ShopWatchContent::Message() {
+  const bool newUI = Corvane::Strategy::ContrastStrategy::UI::IsNewUI();
   return fmt::format("{}\n\n<color={}>{}</color>\n<color={}>{}</color>",
-                     Localize("Not enough diamonds"), kWay1Color,
-                     Localize("Collect the gifts of the daily challenge calendar"), kWay2Color,
-                     Localize("Pass every level of a challenge run"));
+                     Localize("Not enough diamonds"), newUI ? kWay1Color : kOldColor,
+                     Localize(kWay1), newUI ? kWay2Color : kOldColor, Localize(kWay2));
 }
 
 void ShopWatchContent::OnCreate() {

@@ -5,6 +5,8 @@
 
 #include "core/InputController.h"
 #include "dialogs/ChallengeResultDialog.h"
+#include "dialogs/DailyChallengeDialog.h"
+#include "dialogs/DailyRewardDialog.h"
 #include "dialogs/FailedDialog.h"
 #include "dialogs/PauseDialog.h"
 #include "dialogs/QuitGameDialog.h"
@@ -14,6 +16,7 @@
 #include "dialogs/WinDialog.h"
 #include "engine/runtime/SceneManager.h"
 #include "scene/MainController.h"
+#include "screens/AchievementController.h"
 #include "screens/DialogChecker.h"
 #include "screens/DialogController.h"
 #include "screens/HomeController.h"
@@ -60,9 +63,13 @@ void BuildScreen(engine::Node& root) {
   AddSceneFrame(root);
 }
 
+// Home opens the shop, the daily puzzle's calendar and the daily reward.
 void BuildHome(engine::Node& root) {
   root.Create<HomeController>();
-  AddSceneFrame(root).SetContrastBaseDialog(DialogType::Shop, Make<ShopDialog>());
+  DialogController& dialogs = AddSceneFrame(root);
+  dialogs.SetContrastBaseDialog(DialogType::Shop, Make<ShopDialog>());
+  dialogs.SetContrastBaseDialog(DialogType::DailyChallenge, Make<DailyChallengeDialog>());
+  dialogs.SetContrastBaseDialog(DialogType::DailyReward, Make<DailyRewardDialog>());
 }
 
 // The old-look build indices 1 to 5 share the new look's screens.
@@ -79,6 +86,7 @@ void RegisterFlowScenes(engine::SceneManager& scenes) {
   RegisterBoth(scenes, 2, WorldController::kSceneName, BuildScreen<WorldController>);
   RegisterBoth(scenes, 3, SelectLevelControler::kSceneName, BuildScreen<SelectLevelControler>);
   RegisterBoth(scenes, 4, MainController::kSceneName, BuildGame);
+  RegisterBoth(scenes, 5, AchievementController::kSceneName, BuildScreen<AchievementController>);
 }
 
 }  // namespace tarvex

@@ -15,6 +15,7 @@
 #include "persistence/Config.h"
 #include "persistence/DataManager.h"
 #include "persistence/Prefs.h"
+#include "rules/AchievementStrategy.h"
 #include "rules/ChallengeStrategy.h"
 #include "rules/ContrastStrategy.h"
 #include "rules/CurrencyController.h"
@@ -41,12 +42,10 @@ using Corvane::Strategy::DailyChallengeStrategy;
 using Corvane::Strategy::TimeStrategy;
 
 constexpr int kHomeScene = 1;
-// The board's lower-left corner on the 1080-wide canvas, leaving room for the header above and
-// the control row below.
-constexpr float kBoardBottom = 560;
-// The gem billboard sits under the control row, and rises when a banner is shown.
-constexpr float kBillboardY = 190;
-constexpr float kBillboardBannerLift = 62;
+// Kept clear under the control row for a banner.
+constexpr float kBannerReserve = 200;
+// The gem billboard stands in that room until a banner takes it.
+constexpr float kBillboardY = 100;
 
 std::shared_ptr<Level>& TestLevel() {
   static std::shared_ptr<Level> level;
@@ -103,7 +102,12 @@ void MainController::OnCreate() {
   game_->SetPivot({0, 0});
   game_->SetStretch();
   board_ = game_->Create<Board>(kBoardWidth);
-  board_->SetLocalPosition({(canvas.x - kBoardWidth) / 2, kBoardBottom});
+  board_->FitInto({0, 0, canvas.x, canvas.y}, kBannerReserve);
+  if (engine::App* app = engine::App::Instance()) {
+    controls_.push_back(app->onResize.Subscribe([this](engine::Vec2 size) {
+      board_->FitInto({0, 0, size.x, size.y}, kBannerReserve);
+    }));
+  }
   board_->SetListener(this);
 
   confetti_ = Create<engine::ParticleEmitter>("Confetti");
@@ -134,7 +138,7 @@ void MainController::OnCreate() {
   groupBackground_->SetAlpha(0);
   groupBackground_->SetBlocksRaycasts(false);
 
-  AddBoardRewardAd(canvas);
+  AddBoardRewardAd();
 
   controls_.push_back(board_->skipButton()->onClick.Subscribe([this] { SkipLevel(); }));
   controls_.push_back(board_->pauseButton()->onClick.Subscribe([] {
@@ -151,15 +155,17 @@ void MainController::OnCreate() {
   }));
 }
 
-void MainController::AddBoardRewardAd(engine::Vec2 canvas) {
+void MainController::AddBoardRewardAd() {
   // A timed run has its own second chance on video; the gem billboard is for the other modes.
   if (PlayMode() == Mode::Challenge) return;
-  auto* billboard = game_->Create<BoardRewardAd>();
-  billboard->SetLocalPosition({canvas.x / 2, kBillboardY});
-  // Where it stands while a banner takes the bottom of the screen.
-  auto* withBanner = game_->Create<engine::Node>("BoardRewardAdWithBanner");
-  withBanner->SetLocalPosition({canvas.x / 2, kBillboardY + kBillboardBannerLift});
-  AddBannerPair(billboard, withBanner);
+  billboard_ = game_->Create<BoardRewardAd>();
+  billboard_->SetAnchor({0.5f, 0}, {0, kBillboardY});
+}
+
+void MainController::OnBannerChanged(bool visible) {
+  BaseController::OnBannerChanged(visible);
+  // The banner takes the room under the controls, where the billboard stands.
+  if (billboard_) billboard_->SetActive(!visible);
 }
 
 std::shared_ptr<Level> MainController::ChooseLevel() {
@@ -299,10 +305,8 @@ void MainController::CompleteWorldLevel(Mode mode) {
   Prefs::setContinuePlayWorld(lastOfWorld ? world + 1 : world);
   Prefs::setContinuePlayLevel(lastOfWorld ? 0 : level + 1);
   const int stars = static_cast<int>(board_->GetLevelScore());
-  if (oldStarCount_ < stars) {
-    DataManager::SaveCollectStarCount(
-        mode, DataManager::LoadCollectStarCount(mode) + stars - oldStarCount_);
-  }
+  if (oldStarCount_ < stars)
+    Corvane::Strategy::AchievementStrategy::AddStarCollect(mode, stars - oldStarCount_);
 }
 
 void MainController::LevelPassedHandler(Mode mode, int world, int level, int levelScore) {
@@ -390,6 +394,7 @@ void MainController::Later(bool immediate, std::function<void()> step) {
 void MainController::ShowChallengeResurrectPage(bool immediate) {
   Later(immediate, [this] {
     auto* page = Create<ChallengeResurrectPage>();
+    page->FitContentTo(board_->PlayArea());
     challengeResurrectPage_ = page;
     page->Init([this] { OnChallengeStop(); }, [this] { OnChallengeResurrect(); });
     ShowBackground(true);
@@ -401,6 +406,7 @@ void MainController::ShowChallengeRewardPage(bool allPass, bool immediate, bool 
   ChallengeStrategy::Reward();
   Later(immediate, [this, allPass, showResurrectPage] {
     auto* page = Create<RewardAnimationPage>();
+    page->FitContentTo(board_->PlayArea());
     rewardAnimationPage_ = page;
     page->Init(ChallengeStrategy::GetChallengeRewardCount(allPass), [this, showResurrectPage] {
       ShowBackground(false);

@@ -7,9 +7,11 @@
 #include "persistence/CPlayerPrefs.h"
 #include "persistence/Config.h"
 #include "persistence/ConfigController.h"
+#include "rules/AchievementStrategy.h"
 #include "rules/ChallengeStrategy.h"
 #include "rules/ContrastStrategy.h"
 #include "rules/DailyChallengeStrategy.h"
+#include "rules/DailyRewardStrategy.h"
 #include "rules/ThemeStrategy.h"
 #include "rules/TimeStrategy.h"
 #include "screens/Music.h"
@@ -90,10 +92,12 @@ void GameMaster::OnStart() {
 }
 
 void GameMaster::LateInit() {
+  using Corvane::Strategy::AchievementStrategy;
   using Corvane::Strategy::AdjustStrategy;
   using Corvane::Strategy::ChallengeStrategy;
   using Corvane::Strategy::ContrastStrategy;
   using Corvane::Strategy::DailyChallengeStrategy;
+  using Corvane::Strategy::DailyRewardStrategy;
   using Corvane::Strategy::TimeStrategy;
   ++S().startUps;
   const engine::DateTime now = engine::DateTime::Now();
@@ -103,12 +107,14 @@ void GameMaster::LateInit() {
                                      config.FlurryAnalyticsAndroidKey);
   // The localization tables start here once they exist.
   ContrastStrategy::Initialize(PlatformUtility::SystemLanguage());
-  // The other rule classes follow the variant rules they read; achievements and the daily
-  // reward join them with their features.
+  // The other rule classes follow the variant rules they read. Every rule subscribes to the
+  // clock before it first moves.
+  AchievementStrategy::Initialize();
   Corvane::Strategy::ThemeStrategy::Initialize();
   FlurryAnalyticsManager::LogThemeUsed(Corvane::Strategy::ThemeStrategy::CurrentBall());
   DailyChallengeStrategy::Initialize();
   ChallengeStrategy::Initialize();
+  DailyRewardStrategy::Initialize();
   AdjustStrategy::Initialize();
   TimeStrategy::Initialize(now);
   TimeStrategy::UpdateTime(now);

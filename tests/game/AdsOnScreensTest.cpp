@@ -253,7 +253,7 @@ TEST_F(BannerOnScreens, TheTenthFirstPassSwitchesTheBannerOnAndTheScreensMakeRoo
   app().StepSeconds(1);
   auto* billboard = dynamic_cast<BoardRewardAd*>(app().Find("MainController/Game/BoardRewardAd"));
   ASSERT_NE(billboard, nullptr);
-  const engine::Vec2 low = billboard->WorldPosition();
+  EXPECT_TRUE(billboard->ActiveSelf());
   EXPECT_FALSE(AdmobController::instance()->isBannerVisible());
 
   WinOneSlide();
@@ -262,9 +262,9 @@ TEST_F(BannerOnScreens, TheTenthFirstPassSwitchesTheBannerOnAndTheScreensMakeRoo
   engine::Node* strip = app().Find(AdBanner::kNodeName);
   ASSERT_NE(strip, nullptr);
   EXPECT_TRUE(strip->ActiveSelf());
-  EXPECT_GT(billboard->WorldPosition().y, low.y);
-  EXPECT_EQ(billboard->WorldPosition(),
-            app().Find("MainController/Game/BoardRewardAdWithBanner")->WorldPosition());
+  EXPECT_FALSE(billboard->ActiveSelf()) << "the banner takes the billboard's room";
+  const engine::Rect banner = strip->WorldRect();
+  EXPECT_LT(banner.y + banner.h, board()->WorldRect().y) << "the board stays clear of it";
 
   // The next screen starts with the banner already up and its list above it.
   app().StepSeconds(2);
