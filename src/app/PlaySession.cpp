@@ -35,6 +35,8 @@
 #include "scene/MainController.h"
 #include "screens/GameMaster.h"
 #include "screens/LoadingController.h"
+#include "services/ads/AdSettings.h"
+#include "services/ads/AdUtils.h"
 
 namespace tarvex::app {
 
@@ -178,6 +180,7 @@ int RunPlay(const PlayOptions& options, const std::filesystem::path& executable)
     }
   });
   if (options.seed) engine::Random::Seed(*options.seed);
+  AdSettings::SetCommandLine(options.ads, options.seed);
 
   auto backend = engine::CreateBackend(options.headless);
   engine::WindowOptions window;
@@ -214,6 +217,11 @@ int RunPlay(const PlayOptions& options, const std::filesystem::path& executable)
   int code = 0;
   {
     engine::App app(backend.get());
+    // Ad spacing follows the run's own clock, so a headless run sees its virtual seconds.
+    if (options.headless) {
+      const double start = AdUtils::GetCurrentTime();
+      AdUtils::SetClock([&app, start] { return start + app.RealTimeSinceStartup(); });
+    }
     std::optional<PlayEvents> events;
     if (options.events) {
       try {
@@ -294,6 +302,7 @@ int RunPlay(const PlayOptions& options, const std::filesystem::path& executable)
     }
     if (!app.QuitRequested()) app.Quit();
     MainController::SetTestLevel(nullptr);
+    AdUtils::SetClock({});
   }
   engine::Tasks::Shutdown();
   if (engine::PrefsStore::HasDefault()) engine::PrefsStore::Default().Save();
