@@ -23,6 +23,12 @@ const std::vector<Ball::Skin>& BallProvider::Skins() {
 
 int BallProvider::SkinCount() { return static_cast<int>(Skins().size()); }
 
+Ball::Skin BallProvider::CurrentSkin() {
+  int index = state().currentSkin ? state().currentSkin() : 0;
+  if (index < 0 || index >= SkinCount()) index = 0;
+  return Skins()[index];
+}
+
 void BallProvider::ResetForTest() { state() = {}; }
 
 void BallProvider::SetCurrentSkinSource(std::function<int()> source) {

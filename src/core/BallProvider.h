@@ -18,6 +18,8 @@ class BallProvider : public engine::Node {
   // Where the player's skin in use comes from (the skin rules); skin 0 until it is set.
   static void SetCurrentSkinSource(std::function<int()> source);
   static int SkinCount();
+  // The pictures of the player's skin in use (skin 0 when the choice is out of range).
+  static Ball::Skin CurrentSkin();
   static void ResetForTest();
 
   // A new ball in the player's current skin, in a layer of its own under `parent` (the board).

@@ -12,6 +12,9 @@
 #include "dialogs/SkipLevelDialog.h"
 #include "dialogs/WinDialog.h"
 #include "engine/runtime/SceneManager.h"
+#include "guides/GuideController.h"
+#include "guides/GuideDialog.h"
+#include "guides/ItemGuideDialog.h"
 #include "scene/MainController.h"
 #include "screens/DialogChecker.h"
 #include "screens/DialogController.h"
@@ -42,6 +45,7 @@ DialogController& AddSceneFrame(engine::Node& root) {
 
 void BuildGame(engine::Node& root) {
   root.Create<MainController>();
+  engine::NodeRef<GuideController> guides(root.Create<GuideController>());
   DialogController& dialogs = AddSceneFrame(root);
   dialogs.SetContrastBaseDialog(DialogType::Win, Make<WinDialog>());
   dialogs.SetContrastBaseDialog(DialogType::Failed, Make<FailedDialog>());
@@ -49,7 +53,12 @@ void BuildGame(engine::Node& root) {
   dialogs.SetContrastBaseDialog(DialogType::Pause, Make<PauseDialog>());
   dialogs.SetContrastBaseDialog(DialogType::RateGame, Make<RateDialog>());
   dialogs.SetContrastBaseDialog(DialogType::ChallengeResult, Make<ChallengeResultDialog>());
-  root.Create<DialogChecker>();
+  dialogs.SetContrastBaseDialog(DialogType::Guide, Make<GuideDialog>());
+  dialogs.SetContrastBaseDialog(DialogType::ItemGuide, Make<ItemGuideDialog>());
+  auto* checker = root.Create<DialogChecker>();
+  checker->checkGuide = [guides](DialogChecker& self) {
+    if (guides) guides->checker.CheckGuide(self);
+  };
 }
 
 template <typename Controller>

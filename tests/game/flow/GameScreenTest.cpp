@@ -202,7 +202,8 @@ TEST_F(GameScreen, ASkipChargesTheConfiguredGemsOrRefusesWithANotice) {
 
 TEST_F(GameScreen, AHintThePlayerCannotPayForSaysSo) {
   AddLevel(Mode::Classic, 0, 0, kOneSlide);
-  OpenLevel("Classic", 0, 0);
+  // A player who has seen what the hint does.
+  OpenLevel("Classic", 0, 0, [] { DataManager::SaveShowHintGuide(); });
   // After start-up, which gives a new player a first hint.
   using Item = CurrencyController::Item;
   CurrencyController::AddItems(Item::Hint, -CurrencyController::ItemCount(Item::Hint));
