@@ -2,12 +2,14 @@
 
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "core/Board.h"
 #include "core/BoardSim.h"
 #include "core/Tile.h"
 #include "engine/runtime/App.h"
 #include "engine/runtime/Backend.h"
+#include "engine/ui/NodeInspector.h"
 #include "scene/MainController.h"
 
 namespace tarvex::app {
@@ -36,6 +38,14 @@ void ValidateStep(const json& s, std::size_t i) {
   if (s.contains("tap") && s["tap"].is_string()) {
     if (!only("tap") || s["tap"].get<std::string>().empty())
       Fail(i, R"(tap needs "tap":"Node/Path")");
+  } else if (s.contains("tapText")) {
+    if (!only("tapText") || !s["tapText"].is_string() || s["tapText"].get<std::string>().empty())
+      Fail(i, R"(tapText needs "tapText":"Label")");
+  } else if (s.contains("dumpTree")) {
+    if (!only("dumpTree") || !s["dumpTree"].is_string() ||
+        s["dumpTree"].get<std::string>().empty()) {
+      Fail(i, R"(dumpTree needs "dumpTree":"file.json")");
+    }
   } else if (s.contains("tapAt")) {
     if (!only("tapAt") || !IsPoint(s["tapAt"])) Fail(i, R"(tapAt needs "tapAt":[x,y])");
   } else if (s.contains("back")) {
@@ -73,6 +83,11 @@ class Player {
       engine::Rect r = node->WorldRect();
       return Tap({r.x + r.w / 2, r.y + r.h / 2});
     }
+    if (s.contains("tapText")) return TapText(s["tapText"].get<std::string>(), i);
+    if (s.contains("dumpTree")) {
+      DumpTree(s["dumpTree"].get<std::string>(), i);
+      return true;
+    }
     if (s.contains("tapAt")) return Tap(PointOf(s["tapAt"]));
     if (s.contains("back")) {
       app_.InjectBack();
@@ -104,6 +119,28 @@ class Player {
     engine::Node* node = app_.SceneRoot().Find(path);
     if (!node) node = app_.PersistentRoot().Find(path);
     return node && node->ActiveInHierarchy() ? node : nullptr;
+  }
+
+  engine::NodeInspector Inspector() const {
+    return engine::NodeInspector(app_.Root(), {&app_.SceneRoot(), &app_.PersistentRoot()});
+  }
+
+  bool TapText(const std::string& label, std::size_t i) {
+    engine::NodeInspector inspector = Inspector();
+    std::vector<engine::Node*> found = inspector.TouchableWithText(label);
+    if (found.empty()) Fail(i, "nothing to tap shows \"" + label + "\"");
+    if (found.size() > 1) {
+      std::string paths;
+      for (engine::Node* n : found) paths += (paths.empty() ? "" : ", ") + inspector.PathOf(*n);
+      Fail(i, "more than one element shows \"" + label + "\": " + paths);
+    }
+    return Tap(engine::NodeInspector::TapPoint(*found.front()));
+  }
+
+  void DumpTree(const std::string& file, std::size_t i) const {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << Inspector().Dump().dump(1) << "\n";
+    if (!out.flush()) Fail(i, "cannot write the node tree to " + file);
   }
 
   bool Tap(engine::Vec2 at) {

@@ -1,7 +1,7 @@
 #pragma once
-// A scripted player: a JSON array of steps (taps on named nodes or canvas points, slides and taps
-// on board cells, the back key, waits, screenshots, quit) played on the game's own frames through
-// the same input path a finger would take.
+// A scripted player: a JSON array of steps (taps on named nodes, on shown texts or canvas points,
+// slides and taps on board cells, the back key, waits, screenshots, node tree dumps, quit) played
+// on the game's own frames through the same input path a finger would take.
 #include <filesystem>
 #include <functional>
 #include <stdexcept>

@@ -26,6 +26,7 @@ class BoardButton : public engine::Image {
   void OnPointerDown(const engine::PointerEvent& e) override;
   void OnPointerUp(const engine::PointerEvent& e) override;
   void OnPointerClick(const engine::PointerEvent& e) override;
+  bool HandlesClick() const override { return true; }
 
  private:
   bool Usable() const { return ActiveInHierarchy() && InteractableInHierarchy(); }

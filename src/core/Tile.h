@@ -128,6 +128,7 @@ class Tile : public engine::Node, public TileDefs {
   void OnPointerDown(const engine::PointerEvent& e) override;
   void OnPointerUp(const engine::PointerEvent& e) override;
   void OnPointerClick(const engine::PointerEvent& /*e*/) override {}
+  bool HandlesClick() const override { return true; }
   void OnBeginDrag(const engine::PointerEvent& e) override;
   void OnDrag(const engine::PointerEvent& e) override;
   void OnEndDrag(const engine::PointerEvent& e) override;

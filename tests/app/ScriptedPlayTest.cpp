@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -236,6 +237,75 @@ TEST_F(ScriptedPlay, AGuideLeftUnfinishedResumesAtTheNextStartWithoutTheDialog) 
   };
   EXPECT_EQ(Only(Events("second.jsonl"), {"level", "dialog"}), expected);
   EXPECT_EQ(Stored("is_guide_StarTip_done"), true);
+}
+
+TEST_F(ScriptedPlay, TapTextTapsTheOneButtonShowingTheLabel) {
+  auto tree = root_ / "tree.json";
+  auto r = Play(json::array({{{"wait", 5}},
+                             {{"tapText", "OK"}},
+                             {{"wait", 0.5}},
+                             {{"tap", "MainController/Game/Board/Buttons/Pause"}},
+                             {{"wait", 1}},
+                             {{"dumpTree", tree.string()}},
+                             {{"tapText", "CONTINUE"}},
+                             {{"wait", 1}}}));
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  std::vector<std::string> expected = {
+      R"({"event":"dialog","type":"Guide","open":true})",
+      R"({"event":"dialog","type":"Guide","open":false})",
+      R"({"event":"dialog","type":"Pause","open":true})",
+      R"({"event":"dialog","type":"Pause","open":false})",
+  };
+  EXPECT_EQ(Only(Events(), {"dialog"}), expected);
+
+  // The dump names the button by the path tap takes, with its label's text and its place.
+  json dump = json::parse(std::ifstream(tree));
+  const json* button = nullptr;
+  std::function<void(const json&)> walk = [&](const json& n) {
+    if (n["path"] == "DialogController/PauseDialog/Panel/ButtonContinue") button = &n;
+    if (n.contains("children")) {
+      for (const json& c : n["children"]) walk(c);
+    }
+  };
+  for (const json& n : dump["nodes"]) walk(n);
+  ASSERT_NE(button, nullptr) << dump.dump(1);
+  EXPECT_EQ((*button)["active"], true);
+  EXPECT_EQ((*button)["interactable"], true);
+  EXPECT_EQ((*button)["children"][0]["text"], "CONTINUE");
+  const json& rect = (*button)["rect"];
+  EXPECT_GT(rect[2].get<float>(), 0);
+  EXPECT_LE(rect[0].get<float>() + rect[2].get<float>(), dump["canvas"][0].get<float>());
+}
+
+TEST_F(ScriptedPlay, TapTextExitsWithTwoWhenNoneOrSeveralShowTheLabel) {
+  struct Case {
+    const char* name;
+    json steps;
+    std::string message;
+  };
+  const json pause = {{"tap", "MainController/Game/Board/Buttons/Pause"}};
+  const Case cases[] = {
+      {"two hint buttons say Free", json::array({{{"wait", 5}}, {{"tapText", "Free"}}}),
+       R"(script step 1: more than one element shows "Free": MainController/Game/Board/Buttons/Hint, )"
+       "MainController/Game/Board/Buttons/GuideHint"},
+      {"a title is not touchable",
+       json::array({{{"wait", 5}}, pause, {{"wait", 1}}, {{"tapText", "PAUSED"}}}),
+       R"(script step 3: nothing to tap shows "PAUSED")"},
+      {"the pause dialog covers the hints",
+       json::array({{{"wait", 5}}, pause, {{"wait", 1}}, {{"tapText", "Free"}}}),
+       R"(script step 3: nothing to tap shows "Free")"},
+      {"bad step", json::array({{{"tapText", ""}}}), R"(script step 0: tapText needs)"},
+      {"bad dump step", json::array({{{"dumpTree", 3}}}), R"(script step 0: dumpTree needs)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(root_ / "data");
+    // The first level tried out from its file: straight into free play, without the tutorial
+    // that would hold the hint buttons.
+    auto r = Play(c.steps, "--level " + kFirstLevel.string());
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+  }
 }
 
 TEST_F(ScriptedPlay, BadScriptsAndLevelsExitWithTwoAndSayWhy) {

@@ -152,6 +152,8 @@ class Node {
   virtual void OnPointerDown(const PointerEvent& e);
   virtual void OnPointerUp(const PointerEvent& e);
   virtual void OnPointerClick(const PointerEvent& e);
+  // Whether this node answers a click itself instead of passing it up.
+  virtual bool HandlesClick() const { return false; }
   // Drags go to the pressed node or its nearest ancestor that says it handles them.
   virtual bool HandlesDrag() const { return false; }
   virtual void OnBeginDrag(const PointerEvent& /*e*/) {}

@@ -26,6 +26,7 @@ class Button : public Image {
   void OnPointerDown(const PointerEvent& e) override;
   void OnPointerUp(const PointerEvent& e) override;
   void OnPointerClick(const PointerEvent& e) override;
+  bool HandlesClick() const override { return true; }
   void OnUpdate(float dt) override;
 
  private:
