@@ -12,7 +12,7 @@
 
 namespace tarvex {
 namespace {
-constexpr float kPreviewScale = 0.42f;
+constexpr float kPreviewScale = 0.7f;
 constexpr float kPanelHeight = 1180;
 
 // The English wording stands until the language tables carry the items' keys.
@@ -34,7 +34,7 @@ void ItemGuideDialog::OnCreate() {
 
   itemPreview_ = Panel()->Create<ItemPreview>();
   itemPreview_->SetLocalScale(kPreviewScale);
-  itemPreview_->SetLocalPosition({0, 130});
+  itemPreview_->SetLocalPosition({0, 70});
 
   textMessage_ = AddMessage();
   textMessage_->SetSize({780, 200});

@@ -176,7 +176,6 @@ TEST_F(ChallengeRun, TimeUpOffersASecondChanceThatReplaysTheLevelOrEndsTheRun) {
 
 class DailyPuzzle : public FlowTest {
  protected:
-  WinDialog* Win() const { return dynamic_cast<WinDialog*>(CurrentDialog()); }
   // The first daily puzzle explains the move limit first; the player reads it and closes it.
   void OpenDaily() {
     OpenLevel("Daily", 0, 0);

@@ -24,7 +24,6 @@ using Mode = Level::LevelMode;
 
 class GameScreen : public FlowTest {
  protected:
-  WinDialog* Win() const { return dynamic_cast<WinDialog*>(CurrentDialog()); }
   int ShownStars(WinDialog& win) const {
     int shown = 0;
     for (int i = 0; i < 3; ++i) shown += win.star(i)->ActiveSelf() ? 1 : 0;
