@@ -33,6 +33,8 @@ CommandRegistrar registrar("play", [](CLI::App& parent, int& exitCode) {
       cmd->add_option("--events", args->events, "Write what happens as JSON lines to FILE");
   auto* level = cmd->add_option("--level", args->level, "Open the game screen on this level file");
   cmd->add_option("--window", args->window, "Window size in pixels, WxH (default 540x960)");
+  cmd->add_flag("--test-mode", args->options.testMode,
+                "Show the developer overlays (log, frame rate, test commands) on the home screen");
   cmd->callback([args, seconds, dataDir, content, seed, script, events, level, &exitCode] {
     PlayOptions& o = args->options;
     if (*seconds) o.seconds = args->seconds;

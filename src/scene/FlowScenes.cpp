@@ -11,6 +11,8 @@
 #include "dialogs/RateDialog.h"
 #include "dialogs/SkipLevelDialog.h"
 #include "dialogs/WinDialog.h"
+#include "diagnostics/TestWidgetHome.h"
+#include "diagnostics/TestWidgetLog.h"
 #include "engine/runtime/SceneManager.h"
 #include "guides/GuideController.h"
 #include "guides/GuideDialog.h"
@@ -61,6 +63,15 @@ void BuildGame(engine::Node& root) {
   };
 }
 
+// The developer overlays sit over the home page and under its dialogs; they show only in test
+// mode.
+void BuildHome(engine::Node& root) {
+  root.Create<HomeController>();
+  root.Create<TestWidgetHome>();
+  root.Create<TestWidgetLog>();
+  AddSceneFrame(root);
+}
+
 template <typename Controller>
 void BuildScreen(engine::Node& root) {
   root.Create<Controller>();
@@ -77,7 +88,7 @@ void RegisterBoth(engine::SceneManager& scenes, int logical, const char* name,
 }  // namespace
 
 void RegisterFlowScenes(engine::SceneManager& scenes) {
-  RegisterBoth(scenes, 1, HomeController::kSceneName, BuildScreen<HomeController>);
+  RegisterBoth(scenes, 1, HomeController::kSceneName, BuildHome);
   RegisterBoth(scenes, 2, WorldController::kSceneName, BuildScreen<WorldController>);
   RegisterBoth(scenes, 3, SelectLevelControler::kSceneName, BuildScreen<SelectLevelControler>);
   RegisterBoth(scenes, 4, MainController::kSceneName, BuildGame);

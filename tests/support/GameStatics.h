@@ -1,6 +1,8 @@
 #pragma once
 // The game's process-wide state (the start-up object, dialogs, stored-data caches, rule classes,
 // music choice) as a new process finds it, so one test program can start the game many times.
+#include "diagnostics/GameTest.h"
+#include "diagnostics/LogManager.h"
 #include "engine/base/Device.h"
 #include "persistence/CPlayerPrefs.h"
 #include "persistence/Config.h"
@@ -29,6 +31,8 @@ inline void ResetGameStatics() {
   Corvane::Strategy::ChallengeStrategy::ResetForTest();
   Corvane::Strategy::DailyChallengeStrategy::ResetForTest();
   Zentrik::Utils::ResetForTest();
+  GameTest::ResetForTest();
+  LogManager::ResetForTest();
 }
 
 }  // namespace tarvex::testing
