@@ -24,7 +24,9 @@ LogManager& LogManager::Instance() {
   return *S().instance;
 }
 
-engine::Event<const engine::DateTime&, const std::string&>& LogManager::OnLog() { return S().onLog; }
+engine::Event<const engine::DateTime&, const std::string&>& LogManager::OnLog() {
+  return S().onLog;
+}
 
 engine::Event<>& LogManager::OnValueChange() { return S().onValueChange; }
 

@@ -34,8 +34,8 @@ class TestWidgetHome : public engine::Node {
   void OnStart() override;
 
  private:
-  engine::Button* AddButton(engine::Node& parent, const std::string& name,
-                            const std::string& label, engine::Vec2 at, engine::Vec2 size);
+  engine::Button* AddButton(engine::Node& parent, const std::string& name, const std::string& label,
+                            engine::Vec2 at, engine::Vec2 size);
   void ShowLanguage();
 
   std::string digits_;

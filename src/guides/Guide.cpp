@@ -65,7 +65,9 @@ Guide::Type Guide::GetGuideType() {
   return Type::ClassicTip;
 }
 
-void Guide::SetDone(Type type, bool isDone) { CPlayerPrefs::SetBool(FlagKey(type, "_done"), isDone); }
+void Guide::SetDone(Type type, bool isDone) {
+  CPlayerPrefs::SetBool(FlagKey(type, "_done"), isDone);
+}
 
 bool Guide::IsDone(Type type) { return ReadFlag(FlagKey(type, "_done")); }
 

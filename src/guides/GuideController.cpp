@@ -13,12 +13,6 @@ namespace tarvex {
 namespace {
 using Mode = Level::LevelMode;
 
-engine::Node& SceneRoot(engine::Node& node) {
-  engine::Node* root = &node;
-  while (root->Parent()) root = root->Parent();
-  return *root;
-}
-
 void CollectGuides(engine::Node& node, std::vector<Guide*>& out) {
   if (auto* guide = dynamic_cast<Guide*>(&node)) out.push_back(guide);
   for (std::size_t i = 0; i < node.ChildCount(); ++i) CollectGuides(*node.Child(i), out);
@@ -37,17 +31,16 @@ void GuideController::OnCreate() {
   instance = this;
   SetPivot({0, 0});
   SetStretch();
-  for (Guide::Type type : {Guide::Type::ClassicTip, Guide::Type::StarTip,
-                           Guide::Type::RotationTip, Guide::Type::MovingTip}) {
+  for (Guide::Type type : {Guide::Type::ClassicTip, Guide::Type::StarTip, Guide::Type::RotationTip,
+                           Guide::Type::MovingTip}) {
     auto* panel = Create<Guide>(type);
     panel->SetAnchor({0.5f, 0}, {0, kPanelCentreY});
   }
-  GuideMove::SetHooks({[](engine::Node& overlay) -> IGuideHand* {
-                         return overlay.Create<GuideHand>();
-                       },
-                       [] {
-                         if (instance) instance->OnTutorialShow();
-                       }});
+  GuideMove::SetHooks(
+      {[](engine::Node& overlay) -> IGuideHand* { return overlay.Create<GuideHand>(); },
+       [] {
+         if (instance) instance->OnTutorialShow();
+       }});
 }
 
 void GuideController::OnStart() {
@@ -65,7 +58,10 @@ void GuideController::OnDestroy() {
 
 std::vector<Guide*> GuideController::guides() const {
   std::vector<Guide*> found;
-  CollectGuides(SceneRoot(const_cast<GuideController&>(*this)), found);
+  engine::Node* root = Parent();
+  if (!root) return found;
+  while (root->Parent()) root = root->Parent();
+  CollectGuides(*root, found);
   return found;
 }
 

@@ -66,13 +66,12 @@ void GuideHand::PlayPress() {
   s->AppendCallback([self] {
     if (self) self->Reset();
   });
-  s->Append(
-      Eased(engine::DOFade(*this, 1, kPressFadeTime), engine::Ease::InOutSine));
+  s->Append(Eased(engine::DOFade(*this, 1, kPressFadeTime), engine::Ease::InOutSine));
   for (int swing = 0; swing < 4; ++swing) {
-    s->Append(Eased(engine::DOScale(*this, swing % 2 == 0 ? kPressScale : 1.0f, kPressSwing), engine::Ease::InOutSine));
+    s->Append(Eased(engine::DOScale(*this, swing % 2 == 0 ? kPressScale : 1.0f, kPressSwing),
+                    engine::Ease::InOutSine));
   }
-  s->Append(
-      Eased(engine::DOFade(*this, 0, kPressFadeTime), engine::Ease::InOutSine));
+  s->Append(Eased(engine::DOFade(*this, 0, kPressFadeTime), engine::Ease::InOutSine));
   s->SetLoops(-1).SetLink(this);
   animation_ = s;
 }

@@ -10,8 +10,8 @@
 
 namespace tarvex {
 namespace {
-using engine::Eased;
 using engine::Ease;
+using engine::Eased;
 using Mode = Level::LevelMode;
 using Path = Tile::Path;
 
@@ -45,8 +45,8 @@ const std::vector<CellPos> kHintPaths[] = {
     {{0, 1, 0}, {0, -1, 0}}, {{0, 1, 0}, {1, 0, 0}},
 };
 const std::optional<std::vector<Path>> kTilePaths[] = {
-    std::nullopt, std::vector<Path>{Path::Left, Path::Down}, std::vector<Path>{Path::Up, Path::Down},
-    std::nullopt, std::nullopt};
+    std::nullopt, std::vector<Path>{Path::Left, Path::Down},
+    std::vector<Path>{Path::Up, Path::Down}, std::nullopt, std::nullopt};
 const std::optional<std::vector<Path>> kRotataTilePaths[] = {
     std::nullopt, std::vector<Path>{Path::Left, Path::Down},
     std::vector<Path>{Path::Left, Path::Right}, std::nullopt, std::nullopt};
@@ -99,8 +99,8 @@ void ItemPreview::Init(Mode mode, bool isGuide, std::function<void()> onOnceLoop
 }
 
 engine::Image* ItemPreview::AddTile(int cell, Tile::Type type, std::vector<Path> paths) {
-  auto* tile = board_->Create<engine::Image>("Tile" + std::to_string(cell),
-                                             Tile::SpriteFor(type, paths));
+  auto* tile =
+      board_->Create<engine::Image>("Tile" + std::to_string(cell), Tile::SpriteFor(type, paths));
   tile->SetSize({tileWidth, tileWidth});
   tile->SetLocalPosition(CellCentre(cell));
   tile->SetRaycastTarget(false);
@@ -125,8 +125,8 @@ void ItemPreview::GenerateUI() {
     // Unsolved at first: turned a quarter to run across.
     rorateTile_->SetLocalRotation(90);
     for (int i = 0; i < 2; ++i) {
-      imageRotates_[i] = rorateTile_->Create<engine::Image>("Rotate" + std::to_string(i),
-                                                            "Art/Tiles/rotate.svg");
+      imageRotates_[i] =
+          rorateTile_->Create<engine::Image>("Rotate" + std::to_string(i), "Art/Tiles/rotate.svg");
       imageRotates_[i]->SetSize({tileWidth * 0.4f, tileWidth * 0.4f});
       imageRotates_[i]->SetRaycastTarget(false);
       imageRotates_[i]->SetAlpha(i == 0 ? 1.0f : 0.0f);
@@ -198,7 +198,8 @@ void ItemPreview::SetUpMarkers() {
   const std::size_t n = std::size(kMarkerCells);
   for (std::size_t i = 0; i < n; ++i) {
     int cell = kMarkerCells[i];
-    CellPos at{static_cast<float>(cell % kCells), static_cast<float>(kCells - 1 - cell / kCells), 0};
+    CellPos at{static_cast<float>(cell % kCells), static_cast<float>(kCells - 1 - cell / kCells),
+               0};
     auto* hint = board_->Create<TileHint>(at, tileWidth);
     hint->SetPaths(kHintPaths[i]);
     hint->UpdateUI();
@@ -224,7 +225,8 @@ std::shared_ptr<engine::Sequence> ItemPreview::ItemAnimation(engine::Image& icon
   });
   s->Append(Eased(engine::DOFade(*background_, 1, kFade), Ease::InOutSine));
   s->Append(Eased(engine::DOScale(icon, 1.0f, 0.4f), Ease::OutBack));
-  s->Join(Eased(engine::DOFade(icon, 1, 0.75f), Ease::OutCubic)->SetLoops(2, engine::LoopType::Yoyo)
+  s->Join(Eased(engine::DOFade(icon, 1, 0.75f), Ease::OutCubic)
+              ->SetLoops(2, engine::LoopType::Yoyo)
               .shared_from_this());
   s->AppendInterval(kItemHold - 0.4f);
   s->Append(Eased(engine::DOScale(icon, 0.0f, 0.4f), Ease::InBack));
@@ -307,8 +309,8 @@ engine::TweenPtr ItemPreview::HandClick() {
 
 engine::TweenPtr ItemPreview::Rotate(bool clockwise) {
   auto s = engine::Sequence::Create();
-  s->Append(Eased(engine::DORotate(*rorateTile_, clockwise ? 0.0f : 90.0f, kMoveTime),
-                  Ease::InOutSine));
+  s->Append(
+      Eased(engine::DORotate(*rorateTile_, clockwise ? 0.0f : 90.0f, kMoveTime), Ease::InOutSine));
   s->Join(Eased(engine::DOFade(*imageRotates_[0], clockwise ? 0.0f : 1.0f, kMoveTime),
                 Ease::InOutSine));
   s->Join(Eased(engine::DOFade(*imageRotates_[1], clockwise ? 1.0f : 0.0f, kMoveTime),
@@ -319,8 +321,8 @@ engine::TweenPtr ItemPreview::Rotate(bool clockwise) {
 engine::TweenPtr ItemPreview::HideStar(int star) {
   engine::Image& image = *stars_[star];
   auto s = engine::Sequence::Create();
-  s->Append(Eased(engine::DOLocalMoveY(image, image.LocalPosition().y + kStarRise, 0.5f),
-                  Ease::OutSine));
+  s->Append(
+      Eased(engine::DOLocalMoveY(image, image.LocalPosition().y + kStarRise, 0.5f), Ease::OutSine));
   s->Join(Eased(engine::DOFade(image, 0, 0.5f), Ease::InOutSine));
   engine::NodeRef<engine::Image> ref(&image);
   engine::Vec2 home = CellCentre(kStarCells[star]);
@@ -442,8 +444,8 @@ void ItemPreview::ShowMarkers() {
   for (TileHint* hint : tileHints_) hint->Show();
   if (markersWarm_ || tileHints_.empty()) return;
   markersWarm_ = true;
-  float t = (static_cast<float>(tileHints_.size()) + engine::Random::Value()) *
-            TileHint::animDuration;
+  float t =
+      (static_cast<float>(tileHints_.size()) + engine::Random::Value()) * TileHint::animDuration;
   tileHints_.front()->PlayAnimLoop(t);
   TileHint::PrewarmHint(tileHints_, t);
 }

@@ -4,7 +4,6 @@
 // bulb walks a hand through the solution's moves and lets the ball roll home.
 #include <array>
 #include <functional>
-#include <optional>
 #include <vector>
 
 #include "core/Tile.h"
@@ -48,11 +47,6 @@ class ItemPreview : public engine::Node {
   void OnDestroy() override;
 
  private:
-  struct RouteCell {
-    int cell;
-    std::optional<Path> in;
-    std::optional<Path> out;
-  };
   void GenerateUI();
   engine::Image* AddTile(int cell, Tile::Type type, std::vector<Path> paths);
   void AddMovableTiles();

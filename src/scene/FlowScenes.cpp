@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "core/InputController.h"
+#include "diagnostics/TestWidgetHome.h"
+#include "diagnostics/TestWidgetLog.h"
 #include "dialogs/ChallengeResultDialog.h"
 #include "dialogs/FailedDialog.h"
 #include "dialogs/PauseDialog.h"
@@ -11,8 +13,6 @@
 #include "dialogs/RateDialog.h"
 #include "dialogs/SkipLevelDialog.h"
 #include "dialogs/WinDialog.h"
-#include "diagnostics/TestWidgetHome.h"
-#include "diagnostics/TestWidgetLog.h"
 #include "engine/runtime/SceneManager.h"
 #include "guides/GuideController.h"
 #include "guides/GuideDialog.h"

@@ -115,8 +115,8 @@ class ScriptedPlay : public ::testing::Test {
 
   // The decoded value of a stored key, from `tarvex prefs dump`.
   json Stored(const std::string& key) const {
-    auto r = RunCommand(std::string(TARVEX_EXE) + " prefs dump --data-dir " +
-                        (root_ / "data").string());
+    auto r =
+        RunCommand(std::string(TARVEX_EXE) + " prefs dump --data-dir " + (root_ / "data").string());
     if (r.exitCode != 0) ADD_FAILURE() << r.output;
     json all = json::parse(r.output.substr(r.output.find('{')));
     if (!all.contains(key)) return nullptr;
@@ -217,8 +217,8 @@ TEST_F(ScriptedPlay, BackOnTheGameScreenOpensPauseAndAgainClosesIt) {
 // A tutorial left before its level is won comes back at the next start, without "How To Play",
 // and is finished by winning the level then.
 TEST_F(ScriptedPlay, AGuideLeftUnfinishedResumesAtTheNextStartWithoutTheDialog) {
-  auto r = Play(json::array({{{"wait", 5}}, {{"back", true}}, {{"wait", 1}}, {{"quit", true}}}),
-                "", "first.jsonl");
+  auto r = Play(json::array({{{"wait", 5}}, {{"back", true}}, {{"wait", 1}}, {{"quit", true}}}), "",
+                "first.jsonl");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(Stored("is_guide_StarTip_shown"), true);
   EXPECT_EQ(Stored("is_guide_StarTip_done"), nullptr);

@@ -52,7 +52,7 @@ TEST_F(Tutorial, DailyAndChallengeTakeTheClassicTip) {
     const char* mode;
     Type type;
   };
-  const Case cases[] = {{"Classic", Type::ClassicTip},  {"Star", Type::StarTip},
+  const Case cases[] = {{"Classic", Type::ClassicTip},   {"Star", Type::StarTip},
                         {"Rotation", Type::RotationTip}, {"Moving", Type::MovingTip},
                         {"Daily", Type::ClassicTip},     {"Challenge", Type::ClassicTip}};
   Open(kHomeScene, [] { CUtils::SetNumofEnterScene(HomeController::kSceneName, 1); });
@@ -170,9 +170,9 @@ TEST_F(Tutorial, TheHandDragsForASlideAndPressesForATurn) {
   EXPECT_NEAR(drag.y, edge, 0.01f) << "one cell up, in the board's units";
   EXPECT_FLOAT_EQ(Hand()->moveTime(), 1);
   EXPECT_TRUE(Hand()->Playing());
-  EXPECT_NEAR(engine::Distance(GuideMove::Instance()->dotLineBox()->LocalPosition(),
-                               Hand()->endPosition()),
-              0, 0.01f)
+  EXPECT_NEAR(
+      engine::Distance(GuideMove::Instance()->dotLineBox()->LocalPosition(), Hand()->endPosition()),
+      0, 0.01f)
       << "the frame marks the cell the tile goes to";
 
   SlideTile(1, 0, 0, 1);
@@ -232,7 +232,8 @@ TEST_F(Tutorial, DamagedFlagsReadAsNotShownAndAreKeptAside) {
     std::function<void()> damage;
   };
   const Case cases[] = {
-      {"cannot be decrypted", [&] { engine::PrefsStore::Default().SetString(key, "%%not base64"); }},
+      {"cannot be decrypted",
+       [&] { engine::PrefsStore::Default().SetString(key, "%%not base64"); }},
       {"neither 0 nor 1", [&] { CPlayerPrefs::SetInt(key, 7); }},
   };
   for (const Case& c : cases) {
