@@ -37,12 +37,12 @@ void ItemGuideDialog::OnCreate() {
   itemPreview_->SetLocalPosition({0, 70});
 
   textMessage_ = AddMessage();
-  textMessage_->SetSize({780, 200});
-  textMessage_->SetLocalPosition({0, -330});
+  textMessage_->SetSize({780, 180});
+  textMessage_->SetLocalPosition({0, -310});
 
   imageButtonContent_ =
       AddButton("ButtonOk", Localize("GOT IT"), "Art/Dialogs/button_green.svg", 0);
-  imageButtonContent_->SetLocalPosition({0, -kPanelHeight / 2 + 110});
+  imageButtonContent_->SetLocalPosition({0, -kPanelHeight / 2 + 100});
   imageButtonContent_->SetLocalScale(0);
   imageButtonContent_->SetInteractable(false);
   subscriptions_.push_back(imageButtonContent_->onClick.Subscribe([this] {
