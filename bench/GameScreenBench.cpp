@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/Scenes.h"
 #include "core/Board.h"
@@ -69,10 +70,11 @@ void BM_GameFrameWithPathHint(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrameWithPathHint)->Unit(benchmark::kMicrosecond);
 
-// Every frame from start-up to the first level's board on screen, at phone size; the counter is
-// the longest single frame, scene builds included.
+// Every frame from start-up to the first level's board on screen, at phone size; the counters are
+// the longest single frame, scene builds included, and the median frame.
 void BM_LongestFrameLoadingToFirstLevel(benchmark::State& state) {
   double longest = 0;
+  std::vector<double> frames;
   const char* trace = std::getenv("TARVEX_BENCH_TRACE");
   double traceOver = trace ? std::atof(trace) : 0;
   if (traceOver == 1) traceOver = 16;
@@ -100,6 +102,7 @@ void BM_LongestFrameLoadingToFirstLevel(benchmark::State& state) {
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
               .count();
       longest = std::max(longest, ms);
+      frames.push_back(ms);
       // TARVEX_BENCH_TRACE=1 names the frames over a 60 Hz budget; a larger number is the
       // threshold in milliseconds.
       if (traceOver > 0 && ms > traceOver) {
@@ -110,6 +113,11 @@ void BM_LongestFrameLoadingToFirstLevel(benchmark::State& state) {
     if (!Board::instance) state.SkipWithError("the first level did not load");
   }
   state.counters["longest_frame_ms"] = longest;
+  if (!frames.empty()) {
+    std::nth_element(frames.begin(), frames.begin() + static_cast<long>(frames.size() / 2),
+                     frames.end());
+    state.counters["median_frame_ms"] = frames[frames.size() / 2];
+  }
 }
 BENCHMARK(BM_LongestFrameLoadingToFirstLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
 

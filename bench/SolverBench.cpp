@@ -3,8 +3,16 @@
 // solves eight boards of a kind, since one board can be far from typical: moving boards from
 // the same settings have anywhere from 4 to 19 free cells, and each free cell adds children to
 // every expansion.
+//
+// Beside each run goes a floor: the same number of random probes and inserts into a table and a
+// node array of the solver's sizes, the memory traffic no search of that size can avoid. The
+// `of_floor` counter is the solver's rate as a share of the floor's, measured in the same moment,
+// so it holds up when other work shares the machine.
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -19,6 +27,57 @@ using namespace tarvex;
 using namespace tarvex::LevelGenerate;
 
 constexpr int kBoards = 8;
+constexpr std::size_t kStates = 1'000'000;
+
+// The floor loop's table and nodes, as big as the solver's for `kStates` (slots of a tag and a
+// node number, half full at most; nodes of a three-word key, two boards of bits and the links).
+class ProbeInsertFloor {
+ public:
+  ProbeInsertFloor() : table_(kSlots), nodes_(kStates) {}
+
+  // Inserts `kStates` random keys into the emptied table; the inserts per second.
+  double Run() {
+    const auto begin = std::chrono::steady_clock::now();
+    std::fill(table_.begin(), table_.end(), Slot{});
+    std::uint64_t seed = ++runs_ * 0x9E3779B97F4A7C15ull;
+    for (std::uint32_t i = 0; i < kStates; ++i) {
+      seed += 0x9E3779B97F4A7C15ull;
+      std::uint64_t h = (seed ^ (seed >> 30)) * 0xBF58476D1CE4E5B9ull;
+      h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
+      h ^= h >> 31;
+      const auto tag = static_cast<std::uint32_t>(h >> 32) | 1u;
+      for (std::size_t slot = h >> (64 - kSlotBits);; slot = (slot + 1) & (kSlots - 1)) {
+        if (table_[slot].tag == 0) {
+          table_[slot] = {tag, i};
+          nodes_[i] = {{h, seed, i}, {h, seed}, i, 0};
+          break;
+        }
+        if (table_[slot].tag == tag && nodes_[table_[slot].node].key[0] == h) break;
+      }
+    }
+    benchmark::DoNotOptimize(nodes_.data());
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    return static_cast<double>(kStates) / seconds;
+  }
+
+ private:
+  static constexpr int kSlotBits = 21;
+  static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
+  struct Slot {
+    std::uint32_t tag = 0;
+    std::uint32_t node = 0;
+  };
+  struct Node {
+    std::array<std::uint64_t, 3> key;
+    std::array<std::uint64_t, 2> facts;
+    std::uint32_t parent;
+    std::uint32_t links;
+  };
+  std::vector<Slot> table_;
+  std::vector<Node> nodes_;
+  std::uint64_t runs_ = 0;
+};
 
 Level MakeLevel(int size, Level::LevelMode mode, float emptyRate, int board) {
   auto shuffle = std::make_shared<engine::Random::Generator>(1234 + board);
@@ -43,19 +102,36 @@ void BM_Solve(benchmark::State& state) {
                                static_cast<float>(state.range(2)) / 100.0f, board));
   }
   SolveOptions options;
-  options.maxStates = 1'000'000;
+  options.maxStates = kStates;
   options.maxSeconds = 60;
   options.guidedFallback = false;  // only the exact search is measured
+  // A thread's first searches map their memory; the figures are of searches that reuse it.
+  static bool warm = false;
+  for (int pass = 0; !warm && pass < 2; ++pass) {
+    for (const Level& level : levels) benchmark::DoNotOptimize(Solver::Solve(level, options));
+  }
+  warm = true;
+  static ProbeInsertFloor floor;
   std::size_t expanded = 0;
+  double solving = 0;
+  double floorRates = 0;
   for (auto _ : state) {
+    const auto begin = std::chrono::steady_clock::now();
     for (const Level& level : levels) {
       SolveResult result = Solver::Solve(level, options);
       expanded += result.states;
       benchmark::DoNotOptimize(result);
     }
+    solving += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    state.PauseTiming();
+    floorRates += floor.Run();
+    state.ResumeTiming();
   }
-  state.counters["states/s"] =
-      benchmark::Counter(static_cast<double>(expanded), benchmark::Counter::kIsRate);
+  const double rate = static_cast<double>(expanded) / solving;
+  const double floorRate = floorRates / static_cast<double>(state.iterations());
+  state.counters["states/s"] = rate;
+  state.counters["floor/s"] = floorRate;
+  state.counters["of_floor"] = rate / floorRate;
 }
 // size, mode, empty share in percent
 BENCHMARK(BM_Solve)
@@ -63,7 +139,6 @@ BENCHMARK(BM_Solve)
     ->Args({6, static_cast<int>(Level::LevelMode::Rotation), 10})
     ->Args({6, static_cast<int>(Level::LevelMode::Moving), 10})
     ->Args({5, static_cast<int>(Level::LevelMode::Classic), 20})
-    ->MinWarmUpTime(0.5)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

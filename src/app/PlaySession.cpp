@@ -66,8 +66,14 @@ bool HasDisplay() {
   return set("DISPLAY") || set("WAYLAND_DISPLAY");
 }
 
-// Milliseconds since this process was started, from the kernel's record of its start.
+// Milliseconds since this process was started: from TARVEX_STARTED_AT (seconds since the epoch)
+// when a launcher stamped it, else from the kernel's record, which counts in 10 ms ticks.
 double MillisecondsSinceProcessStart() {
+  if (const char* stamp = std::getenv("TARVEX_STARTED_AT")) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6 - std::atof(stamp) * 1000.0;
+  }
   std::ifstream stat("/proc/self/stat");
   std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
   // The command name may hold spaces; the fields after its closing parenthesis are plain.

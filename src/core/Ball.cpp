@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 #include <vector>
 
+#include "core/BallAnimation1.h"
 #include "engine/runtime/Graphics.h"
 #include "engine/runtime/NodeTweens.h"
 #include "engine/runtime/Sequence.h"
@@ -25,13 +27,16 @@ float ShortestTo(float from, float to) {
   return from + d;
 }
 
-engine::Color Faded(float alpha) {
-  return {255, 255, 255, static_cast<std::uint8_t>(std::clamp(alpha, 0.0f, 1.0f) * 255.0f + 0.5f)};
+// A skin part filling the ball's picture square; it never takes a press meant for the tile.
+engine::Node* AddPart(engine::Node& frame, std::unique_ptr<engine::Image> part) {
+  part->SetSize({Ball::pictureSize, Ball::pictureSize});
+  part->SetRaycastTarget(false);
+  return frame.AddChild(std::move(part));
 }
 
 }  // namespace
 
-Ball::Ball(Skin skin) : engine::Node("Ball"), skin_(std::move(skin)) {
+Ball::Ball(Skin skin) : engine::Node("Ball") {
   SetSize({pictureSize, pictureSize});
   trail_ = engine::NodeRef<engine::ParticleEmitter>(Create<engine::ParticleEmitter>("Trail", 7u));
   engine::ParticleEmitter::Settings trail;
@@ -42,8 +47,6 @@ Ball::Ball(Skin skin) : engine::Node("Ball"), skin_(std::move(skin)) {
   trail.speedMax = 12;
   trail.sizeStart = 26;
   trail.sizeEnd = 4;
-  trail.colorStart = {255, 190, 170, 150};
-  trail.colorEnd = {255, 120, 90, 0};
   trail.picture = "Art/Ball/trail.svg";
   trail.worldSpace = true;  // left behind as the ball rolls on
   trail_->SetSettings(trail);
@@ -51,6 +54,27 @@ Ball::Ball(Skin skin) : engine::Node("Ball"), skin_(std::move(skin)) {
   ballTransform_->SetSize({pictureSize, pictureSize});
   heading_ = Create<engine::Node>("Content");
   heading_->SetSize({pictureSize, pictureSize});
+  SetSkin(std::move(skin));
+}
+
+void Ball::SetSkin(Skin skin) {
+  skin_ = std::move(skin);
+  for (engine::Node* old : {ballPart_.Get(), contentPart_.Get()}) {
+    if (old) old->Destroy();
+  }
+  std::unique_ptr<engine::Image> picture;
+  if (skin_.animated) {
+    picture = std::make_unique<BallAnimation1>(skin_.ball);
+  } else {
+    picture = std::make_unique<engine::Image>("ball", skin_.ball);
+  }
+  ballPart_ = AddPart(*ballTransform_, std::move(picture));
+  contentPart_ = AddPart(*heading_, std::make_unique<engine::Image>("content", skin_.content));
+  if (trail_) {
+    engine::ParticleEmitter::Settings& trail = trail_->GetSettings();
+    trail.colorStart = skin_.trail;
+    trail.colorEnd = {skin_.trail.r, skin_.trail.g, skin_.trail.b, 0};
+  }
 }
 
 float Ball::BaseDuration(const Tile& tile) {
@@ -264,16 +288,6 @@ void Ball::OnDestroy() {
   }
   if (sequenceMove_) sequenceMove_->Kill();
   if (sequenceDestroy_) sequenceDestroy_->Kill();
-}
-
-void Ball::Draw(engine::Graphics& g, const engine::Affine& world, float alpha) {
-  engine::Rect picture{-pictureSize / 2, -pictureSize / 2, pictureSize, pictureSize};
-  if (!skin_.ball.empty()) {
-    g.DrawImage(skin_.ball, world * ballTransform_->LocalTransform(), picture, Faded(alpha));
-  }
-  if (!skin_.content.empty()) {
-    g.DrawImage(skin_.content, world * heading_->LocalTransform(), picture, Faded(alpha));
-  }
 }
 
 }  // namespace tarvex

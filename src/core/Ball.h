@@ -36,10 +36,12 @@ class Ball : public engine::Node, public BallDefs {
   static constexpr float pictureSize = 56.0f;
 
   // The two parts a skin supplies: the ball picture (kept upright) and the heading part
-  // (turned to the direction of travel).
+  // (turned to the direction of travel); a breathing skin fades its picture in and out.
   struct Skin {
     std::string ball;
     std::string content;
+    bool animated = false;
+    engine::Color trail{255, 190, 170, 150};
   };
 
   explicit Ball(Skin skin);
@@ -84,13 +86,16 @@ class Ball : public engine::Node, public BallDefs {
   engine::Node* ballTransform() const { return ballTransform_; }
   engine::Node* content() const { return heading_; }
   const Skin& skin() const { return skin_; }
-  void SetSkin(Skin skin) { skin_ = std::move(skin); }
+  // Puts new skin parts under the two frames in place of the current ones.
+  void SetSkin(Skin skin);
+  // The current skin parts: the picture and the heading part.
+  engine::Node* ballPart() const { return ballPart_.Get(); }
+  engine::Node* contentPart() const { return contentPart_.Get(); }
   engine::ParticleEmitter* trail() const { return trail_.Get(); }
 
   // ---- engine hooks ----
   void OnLateUpdate(float dt) override;
   void OnDestroy() override;
-  void Draw(engine::Graphics& g, const engine::Affine& world, float alpha) override;
 
  private:
   static float BaseDuration(const Tile& tile);
@@ -101,6 +106,8 @@ class Ball : public engine::Node, public BallDefs {
   Skin skin_;
   engine::Node* ballTransform_ = nullptr;
   engine::Node* heading_ = nullptr;
+  engine::NodeRef<engine::Node> ballPart_;
+  engine::NodeRef<engine::Node> contentPart_;
   engine::NodeRef<engine::ParticleEmitter> trail_;
   engine::NodeRef<engine::Node> locate_;
   bool ownsLocate_ = false;

@@ -1,7 +1,6 @@
 #pragma once
 // Makes balls in the player's skin and changes the skin of a ball in play. One provider lives for
 // the whole run; it is made on first use in the app's persistent layer.
-#include <functional>
 #include <vector>
 
 #include "core/Ball.h"
@@ -15,14 +14,12 @@ class BallProvider : public engine::Node {
 
   // The live provider; created when there is none and an app is running, else null.
   static BallProvider* Instance();
-  // Where the player's skin in use comes from (the skin rules); skin 0 until it is set.
-  static void SetCurrentSkinSource(std::function<int()> source);
   static int SkinCount();
   // The pictures of the player's skin in use (skin 0 when the choice is out of range).
   static Ball::Skin CurrentSkin();
   static void ResetForTest();
 
-  // A new ball in the player's current skin, in a layer of its own under `parent` (the board).
+  // A new ball in the player's skin in use, in a layer of its own under `parent` (the board).
   Ball* GetBall(engine::Node* parent);
   Ball* GetBall(int index, engine::Node* parent);
   // Gives the ball the look of skin `index`; an index outside the skin list changes nothing.
@@ -34,7 +31,6 @@ class BallProvider : public engine::Node {
  private:
   struct State {
     BallProvider* instance = nullptr;
-    std::function<int()> currentSkin;
   };
   static State& state();
   static const std::vector<Ball::Skin>& Skins();

@@ -24,6 +24,7 @@
 #include "rules/ChallengeStrategy.h"
 #include "rules/ContrastStrategy.h"
 #include "rules/CurrencyController.h"
+#include "rules/ThemeStrategy.h"
 #include "scene/header/ChallengeGameHeader.h"
 #include "scene/header/DailyGameHeader.h"
 #include "scene/header/GameHeader.h"
@@ -1247,9 +1248,11 @@ bool Board::TryGetChallengeScoreAndLevelPassed(engine::Decimal& score, int& leve
   return true;
 }
 
-void Board::UpdateBall(int skin) {
+void Board::UpdateBall() {
   BallProvider* provider = BallProvider::Instance();
-  if (Ball* b = ball(); b && provider) provider->UpdateBall(skin, *b);
+  if (Ball* b = ball(); b && provider) {
+    provider->UpdateBall(Corvane::Strategy::ThemeStrategy::CurrentBall(), *b);
+  }
 }
 
 void Board::StopTimeProgressBar() {

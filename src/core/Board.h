@@ -148,8 +148,8 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   void ResurrectLevel();
   bool TryGetChallengeScoreAndLevelPassed(engine::Decimal& score, int& levelPassed) const;
   void StopTimeProgressBar();
-  // Gives the ball in play the look of another skin.
-  void UpdateBall(int skin);
+  // Gives the ball in play the look of the skin in use (it changed in the shop).
+  void UpdateBall();
 
   // ---- state ----
   int size() const { return size_; }

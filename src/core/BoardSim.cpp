@@ -281,22 +281,25 @@ Level BoardSim::LoadLevelFile(const std::filesystem::path& file) {
   } catch (const std::exception& e) {
     throw InputError("level file " + file.string() + ": " + e.what());
   }
-  auto bad = [&](const std::string& why) {
-    return InputError("level file " + file.string() + ": " + why);
-  };
-  if (level.size < 1 || level.size > 16) throw bad("size must be 1 to 16");
-  if (!level.maps) throw bad("no maps");
+  std::string problem = CheckLevel(level);
+  if (!problem.empty()) throw InputError("level file " + file.string() + ": " + problem);
+  return level;
+}
+
+std::string BoardSim::CheckLevel(const Level& level) {
+  if (level.size < 1 || level.size > 16) return "size must be 1 to 16";
+  if (!level.maps) return "no maps";
   int starts = 0, goals = 0;
   for (const TileP& p : *level.maps) {
     std::size_t sides = p.paths ? p.paths->size() : 0;
     if (p.type == TileDefs::Type::Start) ++starts;
     if (p.type == TileDefs::Type::Goal) ++goals;
     if ((p.type == TileDefs::Type::Start || p.type == TileDefs::Type::Goal) && sides != 1) {
-      throw bad("a start or goal cell needs exactly one side");
+      return "a start or goal cell needs exactly one side";
     }
   }
-  if (starts != 1 || goals != 1) throw bad("needs exactly one start and one goal cell");
-  return level;
+  if (starts != 1 || goals != 1) return "needs exactly one start and one goal cell";
+  return {};
 }
 
 json BoardSim::LoadScriptFile(const std::filesystem::path& file) {

@@ -37,6 +37,8 @@ class BoardSim {
   static constexpr float kRunOnSeconds = 120;
 
   static Level LoadLevelFile(const std::filesystem::path& file);
+  // Why the game could not play this record; empty when it can.
+  static std::string CheckLevel(const Level& level);
   static nlohmann::json LoadScriptFile(const std::filesystem::path& file);
   // Throws InputError for a step that is not one of the known forms.
   static void ValidateScript(const nlohmann::json& script);

@@ -193,6 +193,12 @@ std::vector<Tile::Path> Tile::Paths() const { return p_.paths.value_or(std::vect
 
 std::string Tile::GetImageSprite() const { return SpriteFor(p_.type, Paths()); }
 
+void Tile::SetP(const TileP& p) {
+  p_ = p;
+  UpdateUI();
+  SetRotateMarker(p_.canRotate);
+}
+
 void Tile::UpdateUI() {
   sprite_ = GetImageSprite();
   if (sprite_.empty()) {

@@ -100,6 +100,8 @@ class Tile : public engine::Node, public TileDefs {
   std::vector<Path> Paths() const;
 
   // ---- pictures ----
+  // Takes another cell record in place (the level editor swaps tiles this way) and redraws.
+  void SetP(const TileP& p);
   void UpdateUI();
   std::string GetImageSprite() const;
   // Shows or hides the turn marker of a turnable tile.

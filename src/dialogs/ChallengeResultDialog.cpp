@@ -67,6 +67,7 @@ void ChallengeResultDialog::OnCreate() {
   resurrectButton_->SetResurrectAction([this] { OnResurrect(); });
   clicks_.push_back(DialogButtons::GoHome(*home));
   clicks_.push_back(DialogButtons::Replay(*replay));
+  SetBackButton(home);
 }
 
 void ChallengeResultDialog::OnStart() {

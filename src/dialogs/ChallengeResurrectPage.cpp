@@ -12,7 +12,6 @@
 #include "scene/header/Localize.h"
 #include "screens/DialogController.h"
 #include "screens/Sound.h"
-#include "screens/Toast.h"
 
 namespace tarvex {
 namespace {
@@ -143,8 +142,9 @@ void ChallengeResurrectPage::OnClickOk() {
     Resurrect();
     return;
   }
-  // There is no shop to send the player to yet; the clock keeps running.
-  Toast::ShowMessage(Localize("You don't have enough gems"), kToastSeconds);
+  // The shop holds the clock while it is open, so the offer waits for the player's return.
+  if (DialogController* dialogs = DialogController::instance())
+    dialogs->ShowDialog(DialogType::Shop, DialogShow::REPLACE_CURRENT);
 }
 
 void ChallengeResurrectPage::OnClickNo() {

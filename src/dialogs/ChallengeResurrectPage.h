@@ -23,7 +23,6 @@ class ChallengeResurrectPage : public StagedPage {
  public:
   static constexpr int clockCount = 10;
   static constexpr float kTick = 1.0f;
-  static constexpr float kToastSeconds = 2;
 
   ChallengeResurrectPage();
 

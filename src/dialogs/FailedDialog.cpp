@@ -24,6 +24,7 @@ void FailedDialog::OnCreate() {
   clicks_.push_back(DialogButtons::GoHome(*home_));
   clicks_.push_back(DialogButtons::GoLevelList(*menu_));
   clicks_.push_back(DialogButtons::Replay(*retry_));
+  SetBackButton(retry_);
 }
 
 void FailedDialog::OnStart() {

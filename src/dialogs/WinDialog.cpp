@@ -92,6 +92,7 @@ void WinDialog::OnCreate() {
   clicks_.push_back(DialogButtons::GoLevelList(*buttonMenu_));
   clicks_.push_back(DialogButtons::Replay(*buttonReplay_));
   clicks_.push_back(buttonNext_->onClick.Subscribe([this] { OnNextClick(); }));
+  SetBackButton(buttonNext_);
 }
 
 void WinDialog::OnStart() {
@@ -127,6 +128,7 @@ void WinDialog::ShowDailyResult() {
   buttonMenu_->SetActive(false);
   buttonNext_->SetActive(false);
   buttonHome_->SetActive(true);
+  SetBackButton(buttonHome_);
   DialogButtons::CentreRow({buttonHome_, buttonReplay_}, rowY);
 }
 

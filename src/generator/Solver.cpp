@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <chrono>
 #include <cstdint>
@@ -403,8 +404,10 @@ bool ReplaySolves(const Problem& p, const std::vector<AMove>& moves) {
   return !moves.back().moveBall && IsGoal(p, info.data(), ball, out);
 }
 
-// Storage for the big tables, probed at random: large ones go on huge pages where the system
-// offers them, which spares a page walk on almost every probe.
+// Storage for the big tables, probed at random: large ones are mapped straight from the system,
+// on huge pages where it offers them (which spares a page walk on almost every probe), and
+// unmapped when freed, so a search's memory leaves the process with it rather than staying in
+// the heap of its thread.
 template <typename T>
 struct TableAllocator {
   using value_type = T;
@@ -418,11 +421,19 @@ struct TableAllocator {
 #ifdef MADV_HUGEPAGE
     const std::size_t bytes = n * sizeof(T);
     if (bytes >= kHugePage) {
-      const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-      void* memory = std::aligned_alloc(kHugePage, rounded);
-      if (!memory) throw std::bad_alloc();
-      madvise(memory, rounded, MADV_HUGEPAGE);  // only advice: fine if refused
-      return static_cast<T*>(memory);
+      // Mapped one huge page larger, then cut to a huge page boundary at both ends.
+      const std::size_t rounded = Rounded(bytes);
+      void* mapped = mmap(nullptr, rounded + kHugePage, PROT_READ | PROT_WRITE,
+                          MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (mapped == MAP_FAILED) throw std::bad_alloc();
+      const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+      const std::uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;
+      if (aligned > start) munmap(mapped, aligned - start);
+      if (const std::uintptr_t tail = start + kHugePage - aligned; tail > 0) {
+        munmap(reinterpret_cast<void*>(aligned + rounded), tail);
+      }
+      madvise(reinterpret_cast<void*>(aligned), rounded, MADV_HUGEPAGE);  // only advice
+      return reinterpret_cast<T*>(aligned);
     }
 #endif
     return std::allocator<T>().allocate(n);
@@ -430,7 +441,7 @@ struct TableAllocator {
   void deallocate(T* memory, std::size_t n) {
 #ifdef MADV_HUGEPAGE
     if (n * sizeof(T) >= kHugePage) {
-      std::free(memory);
+      munmap(memory, Rounded(n * sizeof(T)));
       return;
     }
 #endif
@@ -439,6 +450,11 @@ struct TableAllocator {
   template <typename U>
   bool operator==(const TableAllocator<U>&) const {
     return true;
+  }
+
+ private:
+  static std::size_t Rounded(std::size_t bytes) {
+    return (bytes + kHugePage - 1) / kHugePage * kHugePage;
   }
 };
 
@@ -493,22 +509,47 @@ struct TableSlot {
   std::uint32_t node;
 };
 
-// The big buffers of a search, kept by each thread from one search to the next, so a thread that
-// solves level after level (the catalogue build) stops paying for fresh, zeroed memory each time.
+// What the kept buffers of every thread take together, and the most they may: each core
+// keeping the buffers of its largest search would hold hundreds of megabytes in a catalogue
+// check, so only the first few big ones are kept.
+std::atomic<std::size_t> keptByAll{0};
+constexpr std::size_t kKeptBytes = std::size_t{96} << 20;
+
+// The big buffers of a search, kept by a thread from one search to the next where the budget
+// above allows, so a thread that solves level after level (the catalogue build, a benchmark)
+// stops paying for fresh, zeroed memory each time.
 template <int W>
 struct Workspace {
   template <typename T>
   using Buffer = std::vector<T, TableAllocator<T>>;
-  // Buffers taking more than this together are given back after a search, not kept.
-  static constexpr std::size_t kKeptBytes = std::size_t{256} << 20;
 
   Buffer<TableSlot> table, spareTable;
   Buffer<SearchNode<W>> nodes;
+  std::size_t nodesTouched = 0;  // the most nodes any search stored: what is mapped in
+  std::size_t kept = 0;          // this workspace's share of keptByAll
+
+  Workspace() = default;
+  Workspace(const Workspace&) = delete;
+  Workspace& operator=(const Workspace&) = delete;
+  ~Workspace() { keptByAll -= kept; }
 
   void Trim() {
+    nodesTouched = std::max(nodesTouched, nodes.size());
     const std::size_t bytes = (table.capacity() + spareTable.capacity()) * sizeof(TableSlot) +
-                              nodes.capacity() * sizeof(SearchNode<W>);
-    if (bytes > kKeptBytes) *this = Workspace();
+                              nodesTouched * sizeof(SearchNode<W>);
+    keptByAll -= kept;
+    kept = 0;
+    std::size_t others = keptByAll.load();
+    do {
+      if (others + bytes > kKeptBytes) {
+        Buffer<TableSlot>().swap(table);
+        Buffer<TableSlot>().swap(spareTable);
+        Buffer<SearchNode<W>>().swap(nodes);
+        nodesTouched = 0;
+        return;
+      }
+    } while (!keptByAll.compare_exchange_weak(others, others + bytes));
+    kept = bytes;
   }
 };
 
@@ -602,6 +643,9 @@ class Search {
   void Reset(std::size_t limit) {
     limit_ = std::min(limit, kMostStates);
     nodes_.clear();
+    // The whole budget at once: mapped memory costs nothing until it is touched, and the nodes
+    // are never copied to a larger buffer (which would hold both for a moment).
+    nodes_.reserve(limit_ + (kDepth + 1) * kMaxChildren);
     table_.clear();
     first_ = 0;
     waiting_ = 0;

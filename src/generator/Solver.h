@@ -32,7 +32,7 @@ struct SolveResult {
   double seconds = 0;
 };
 
-// Each thread keeps the buffers of its last search (up to 256 MB) for its next one.
+// Threads keep the buffers of their last search for the next one, up to 96 MB among them all.
 class Solver {
  public:
   // Throws std::invalid_argument for a record no board can play: not exactly one start and one

@@ -211,6 +211,8 @@ class DataManager {
   static constexpr const char* kAchievementInfo = "achievement_info";
   static constexpr const char* kThemeInfo = "theme_info";
   static constexpr const char* kAdjustInfo = "adjust_info";
+  // Present once the player has looked at the shop's ball page.
+  static constexpr const char* kShopBallButtonBadge = "shop_ball_button_badge";
 
  private:
   template <typename T>

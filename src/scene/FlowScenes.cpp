@@ -11,6 +11,7 @@
 #include "dialogs/PauseDialog.h"
 #include "dialogs/QuitGameDialog.h"
 #include "dialogs/RateDialog.h"
+#include "dialogs/ShopDialog.h"
 #include "dialogs/SkipLevelDialog.h"
 #include "dialogs/WinDialog.h"
 #include "engine/runtime/SceneManager.h"
@@ -55,6 +56,7 @@ void BuildGame(engine::Node& root) {
   dialogs.SetContrastBaseDialog(DialogType::Pause, Make<PauseDialog>());
   dialogs.SetContrastBaseDialog(DialogType::RateGame, Make<RateDialog>());
   dialogs.SetContrastBaseDialog(DialogType::ChallengeResult, Make<ChallengeResultDialog>());
+  dialogs.SetContrastBaseDialog(DialogType::Shop, Make<ShopDialog>());
   dialogs.SetContrastBaseDialog(DialogType::Guide, Make<GuideDialog>());
   dialogs.SetContrastBaseDialog(DialogType::ItemGuide, Make<ItemGuideDialog>());
   auto* checker = root.Create<DialogChecker>();
@@ -63,19 +65,19 @@ void BuildGame(engine::Node& root) {
   };
 }
 
+template <typename Controller>
+void BuildScreen(engine::Node& root) {
+  root.Create<Controller>();
+  AddSceneFrame(root);
+}
+
 // The developer overlays sit over the home page and under its dialogs; they show only in test
 // mode.
 void BuildHome(engine::Node& root) {
   root.Create<HomeController>();
   root.Create<TestWidgetHome>();
   root.Create<TestWidgetLog>();
-  AddSceneFrame(root);
-}
-
-template <typename Controller>
-void BuildScreen(engine::Node& root) {
-  root.Create<Controller>();
-  AddSceneFrame(root);
+  AddSceneFrame(root).SetContrastBaseDialog(DialogType::Shop, Make<ShopDialog>());
 }
 
 // The old-look build indices 1 to 5 share the new look's screens.

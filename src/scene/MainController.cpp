@@ -12,6 +12,7 @@
 #include "engine/runtime/Timer.h"
 #include "engine/ui/Image.h"
 #include "guides/GuideController.h"
+#include "persistence/CPlayerPrefs.h"
 #include "persistence/Config.h"
 #include "persistence/DataManager.h"
 #include "persistence/Prefs.h"
@@ -25,7 +26,6 @@
 #include "screens/CUtils.h"
 #include "screens/DialogController.h"
 #include "screens/Sound.h"
-#include "screens/Toast.h"
 #include "screens/Utils.h"
 
 namespace tarvex {
@@ -37,7 +37,6 @@ using Corvane::Strategy::DailyChallengeStrategy;
 using Corvane::Strategy::TimeStrategy;
 
 constexpr int kHomeScene = 1;
-constexpr float kNoGemsToast = 2;
 // The board's lower-left corner on the 1080-wide canvas, leaving room for the header above and
 // the control row below.
 constexpr float kBoardBottom = 560;
@@ -135,9 +134,10 @@ void MainController::OnCreate() {
     if (DialogController* dialogs = DialogController::instance())
       dialogs->ShowDialog(DialogType::Pause, DialogShow::REPLACE_CURRENT);
   }));
-  // Until there is a shop to send the player to, a hint they cannot pay for says why.
-  controls_.push_back(board_->onOpenShop.Subscribe(
-      [] { Toast::ShowMessage(Localize("You don't have enough gems"), kNoGemsToast); }));
+  controls_.push_back(board_->onOpenShop.Subscribe([] {
+    if (DialogController* dialogs = DialogController::instance())
+      dialogs->ShowDialog(DialogType::Shop, DialogShow::REPLACE_CURRENT);
+  }));
   controls_.push_back(board_->replayButton()->onClick.Subscribe([] {
     Sound::PlayDefaultButton();
     CUtils::ReloadScene(true);
@@ -252,6 +252,8 @@ void MainController::OnComplete() {
       if (!TestLevel()) CompleteWorldLevel(PlayMode());
       break;
   }
+  // A phone may kill the game while the win dialog shows: the outcome is on disk before it.
+  CPlayerPrefs::Save();
   PlayConfetti();
 }
 
@@ -279,6 +281,11 @@ void MainController::CompleteWorldLevel(Mode mode) {
   Prefs::setContinuePlayMode(modeName);
   Prefs::setContinuePlayWorld(lastOfWorld ? world + 1 : world);
   Prefs::setContinuePlayLevel(lastOfWorld ? 0 : level + 1);
+  const int stars = static_cast<int>(board_->GetLevelScore());
+  if (oldStarCount_ < stars) {
+    DataManager::SaveCollectStarCount(
+        mode, DataManager::LoadCollectStarCount(mode) + stars - oldStarCount_);
+  }
 }
 
 void MainController::LevelPassedHandler(Mode mode, int world, int level, int) {
@@ -297,6 +304,8 @@ void MainController::PlayConfetti() {
 
 void MainController::OnBallToGoal() {
   ReportOutcome("ballToGoal");
+  // The board has just stored the stars the ball brought home.
+  CPlayerPrefs::Save();
   if (PlayMode() != Mode::Challenge) {
     ShowDialog(DialogType::Win, false);
     if (Sound* sound = Sound::Instance()) sound->Play(Sound::Others::Win);

@@ -94,6 +94,17 @@ void Dialog::OnUpdate(float) {
   if (input && input->GetKeyDown(InputController::BackKey)) OnEscape();
 }
 
+void Dialog::SetBackButton(engine::Button* button) { backButton_ = button; }
+
+void Dialog::OnEscape() {
+  engine::Button* back = backButton_.Get();
+  if (!back) {
+    Close();
+  } else if (isShowing_ && back->ActiveInHierarchy()) {
+    back->onClick.Invoke();
+  }
+}
+
 void Dialog::Show() {
   SetActive(true);
   isShowing_ = true;

@@ -46,7 +46,8 @@ class Dialog : public engine::Node {
   void setHidingAnimation(float length) { hidingAnimation_ = length; }
 
   virtual void Show();
-  virtual void OnEscape() { Close(); }
+  // Presses the back button when the dialog has one, otherwise closes.
+  virtual void OnEscape();
   virtual void Close();
   // Deactivates without closing (a dialog stacked under another).
   void Hide();
@@ -78,6 +79,9 @@ class Dialog : public engine::Node {
                             const std::string& picture, float x);
   // The body text under the title.
   engine::Text* AddMessage();
+  // The button the back key presses: dialogs that end a level have no bare close, because the
+  // board under them takes no more moves.
+  void SetBackButton(engine::Button* button);
 
  private:
   void FinishClose();
@@ -86,6 +90,7 @@ class Dialog : public engine::Node {
   std::unique_ptr<engine::TriggerState> anim_;
   engine::Image* panel_ = nullptr;
   engine::Text* title_ = nullptr;
+  engine::NodeRef<engine::Button> backButton_;
   DialogType dialogType_ = DialogType::Ok;
   bool enableAd_ = true;
   bool enableEscape_ = true;

@@ -9,6 +9,7 @@
 #include "rules/ChallengeStrategy.h"
 #include "rules/ContrastStrategy.h"
 #include "rules/DailyChallengeStrategy.h"
+#include "rules/ThemeStrategy.h"
 #include "rules/TimeStrategy.h"
 #include "screens/Music.h"
 #include "screens/Sound.h"
@@ -89,8 +90,9 @@ void GameMaster::LateInit() {
   Config::Init();
   // The analytics service and the localization tables start here once they exist.
   ContrastStrategy::Initialize(PlatformUtility::SystemLanguage());
-  // The other rule classes follow the variant rules they read; achievements, ball skins, the
-  // daily reward and attribution join them with their features.
+  // The other rule classes follow the variant rules they read; achievements, the daily reward
+  // and attribution join them with their features.
+  Corvane::Strategy::ThemeStrategy::Initialize();
   DailyChallengeStrategy::Initialize();
   ChallengeStrategy::Initialize();
   TimeStrategy::Initialize(now);

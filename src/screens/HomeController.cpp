@@ -6,12 +6,15 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "persistence/Config.h"
+#include "persistence/DataManager.h"
 #include "persistence/ConfigController.h"
 #include "persistence/Prefs.h"
 #include "rules/ChallengeStrategy.h"
+#include "rules/ThemeStrategy.h"
 #include "rules/TimeStrategy.h"
 #include "scene/FlowStyle.h"
 #include "scene/header/Localize.h"
+#include "screens/ButtonShop.h"
 #include "screens/CUtils.h"
 #include "screens/DialogController.h"
 #include "screens/Sound.h"
@@ -32,6 +35,11 @@ constexpr float kTightTitleY = 690;
 constexpr float kTightModeTop = 110;
 constexpr float kTightModePitch = 167;
 
+HomeController*& Instance() {
+  static HomeController* instance = nullptr;
+  return instance;
+}
+
 const char* ModeName(int index) {
   switch (index) {
     case HomeController::CLASSIC:
@@ -51,7 +59,15 @@ const char* ModeName(int index) {
 }  // namespace
 
 HomeController::HomeController()
-    : BaseController("HomeController", kSceneName, Music::Type::None) {}
+    : BaseController("HomeController", kSceneName, Music::Type::None) {
+  Instance() = this;
+}
+
+HomeController::~HomeController() {
+  if (Instance() == this) Instance() = nullptr;
+}
+
+HomeController* HomeController::instance() { return Instance(); }
 
 void HomeController::OnCreate() {
   BaseController::OnCreate();
@@ -100,6 +116,9 @@ void HomeController::OnCreate() {
   auto* sound = buttons->Create<ToggleSound>();
   sound->SetSize({130, 130});
   sound->SetLocalPosition({90, 0});
+  auto* shop = buttons->Create<ButtonShop>();
+  shop->SetLocalPosition({270, 0});
+  imageNew_ = shop->imageNew();
 }
 
 engine::Button* HomeController::AddModeButton(engine::Node& parent, const std::string& name,
@@ -142,10 +161,16 @@ void HomeController::OnStart() {
       ->SetDelay(kSlideSeconds)
       .SetEase(engine::Ease::OutBack);
   Zentrik::Utils::SetMusic();
+  imageNew_->SetActive(Corvane::Strategy::ThemeStrategy::isInitialized());
   if (numofEnterScene() <= 1) {
     Prefs::setCurrentMode("Star");
     CUtils::LoadScene(kGameScene, false);
   }
+  UpdateImageNew();
+}
+
+void HomeController::UpdateImageNew() {
+  if (DataManager::HasPrefKey(DataManager::kShopBallButtonBadge)) imageNew_->SetActive(false);
 }
 
 void HomeController::OnUpdate(float) {

@@ -25,11 +25,18 @@ class HomeController : public BaseController {
   static constexpr float kSlideSeconds = 0.4f;
 
   HomeController();
+  ~HomeController() override;
+
+  // The home screen running now, or null.
+  static HomeController* instance();
 
   void OnClick(int index);
   void OnPlayClick();
   // Makes room for the challenge row when the challenge rules are on.
   void UpdateContrastUI();
+  // Hides the shop's "new" badge once the player has looked at the ball page.
+  void UpdateImageNew();
+  engine::Node* imageNew() const { return imageNew_; }
 
   engine::Button* playButton() const { return playButton_; }
   engine::Node* modes() const { return modes_; }
@@ -48,6 +55,7 @@ class HomeController : public BaseController {
   engine::Node* title_ = nullptr;
   engine::Node* modes_ = nullptr;
   engine::Node* challengeModeLine_ = nullptr;
+  engine::Node* imageNew_ = nullptr;
   // Top to bottom; the last is the challenge row's.
   std::vector<engine::Button*> modeButtons_;
   std::vector<engine::Subscription> clicks_;

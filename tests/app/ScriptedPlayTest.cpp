@@ -2,13 +2,16 @@
 // what the run saw.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -237,6 +240,46 @@ TEST_F(ScriptedPlay, AGuideLeftUnfinishedResumesAtTheNextStartWithoutTheDialog) 
   };
   EXPECT_EQ(Only(Events("second.jsonl"), {"level", "dialog"}), expected);
   EXPECT_EQ(Stored("is_guide_StarTip_done"), true);
+}
+
+// A phone kills a background game without warning: the win is on disk while its dialog shows.
+TEST_F(ScriptedPlay, AWinSurvivesAKillWhileItsDialogShows) {
+  json steps = json::array({{{"wait", 5}}, kCloseHowToPlay, {{"wait", 0.5}}});
+  for (const json& s : SolveSteps(kFirstLevel)) steps.push_back(s);
+  steps.push_back({{"wait", 3600}});  // the dialog stays open far longer than the test waits
+  auto script = Write("script.json", steps.dump());
+  auto events = root_ / "events.jsonl";
+  std::string data = (root_ / "data").string();
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    execl(TARVEX_EXE, TARVEX_EXE, "play", "--headless", "--window", "135x240", "--script",
+          script.c_str(), "--data-dir", data.c_str(), "--events", events.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  bool open = false;
+  int status = 0;
+  while (!open && waitpid(pid, &status, WNOHANG) == 0) {
+    std::stringstream seen;
+    seen << std::ifstream(events).rdbuf();
+    open = seen.str().find(R"({"event":"dialog","type":"Win","open":true})") != std::string::npos;
+    if (!open) usleep(20000);
+  }
+  ASSERT_TRUE(open) << "the game ended before the win dialog opened";
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  auto r = RunCommand(std::string(TARVEX_EXE) + " prefs dump --data-dir " + data, true);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  json prefs = json::parse(r.output);
+  EXPECT_EQ(prefs["unlocked_level_Star_0"]["raw"], 1);
+  EXPECT_EQ(prefs["num_star_Star_0_0"]["raw"], 3);
+  EXPECT_EQ(prefs["best_move_Star_0_0"]["raw"], SolveSteps(kFirstLevel).size());
+  EXPECT_EQ(prefs["continue_play_level"]["raw"], 1);
+  EXPECT_EQ(prefs["star_unlock_level_count"]["raw"], 1);
+  EXPECT_EQ(prefs["star_collect_star_count"]["raw"], 3);
 }
 
 TEST_F(ScriptedPlay, TapTextTapsTheOneButtonShowingTheLabel) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Ball.h"
+#include "core/BallAnimation1.h"
 #include "core/BallProvider.h"
 #include "core/Tile.h"
 #include "engine/runtime/App.h"
@@ -242,10 +243,29 @@ TEST_F(BallPlay, SkinsOutsideTheListLeaveTheLookUnchanged) {
   Ball* ball = MakeBall();
   const std::string look = ball->skin().ball;
   EXPECT_EQ(look, "Art/Ball/ball_0.svg");
-  for (int index : {-1, BallProvider::SkinCount(), 13}) {
+  for (int index : {-1, BallProvider::SkinCount(), 99}) {
     BallProvider::Instance()->UpdateBall(index, *ball);
     EXPECT_EQ(ball->skin().ball, look) << index;
   }
+}
+
+TEST_F(BallPlay, ANewSkinReplacesBothPartsAndBreathingSkinsFade) {
+  Ball* ball = MakeBall();
+  engine::NodeRef<engine::Node> oldPicture(ball->ballPart());
+  BallProvider::Instance()->UpdateBall(12, *ball);
+  app.Step(kStep);
+  EXPECT_FALSE(oldPicture) << "the old parts go";
+  EXPECT_EQ(ball->skin().ball, "Art/Ball/ball_12.svg");
+  EXPECT_EQ(ball->ballPart()->Parent(), ball->ballTransform());
+  EXPECT_EQ(ball->contentPart()->Parent(), ball->content());
+  ASSERT_NE(dynamic_cast<BallAnimation1*>(ball->ballPart()), nullptr);
+  app.RunFor(BallAnimation1::kSeconds);
+  EXPECT_NEAR(ball->ballPart()->Alpha(), BallAnimation1::kAlpha, 0.05f);
+  app.RunFor(BallAnimation1::kSeconds);
+  EXPECT_NEAR(ball->ballPart()->Alpha(), 1, 0.05f) << "and back";
+  BallProvider::Instance()->UpdateBall(1, *ball);
+  app.Step(kStep);
+  EXPECT_EQ(dynamic_cast<BallAnimation1*>(ball->ballPart()), nullptr);
 }
 
 TEST_F(BallPlay, OneProviderForTheWholeRun) {
@@ -255,7 +275,6 @@ TEST_F(BallPlay, OneProviderForTheWholeRun) {
   app.Step(kStep);
   EXPECT_FALSE(second);
   EXPECT_EQ(BallProvider::Instance(), first);
-  BallProvider::SetCurrentSkinSource([] { return 0; });
   Ball* ball = first->GetBall(board);
   ASSERT_NE(ball, nullptr);
   EXPECT_EQ(ball->locate()->Parent(), board);

@@ -138,16 +138,20 @@ TEST_F(ChallengePages, PayingTheExactPriceResurrectsOnceAfterTheHide) {
   EXPECT_TRUE(shown.empty());
 }
 
-TEST_F(ChallengePages, TooFewGemsTellsThePlayerAndTheClockRunsOn) {
+TEST_F(ChallengePages, TooFewGemsOpensTheShopWhichHoldsTheClock) {
   CurrencyController::SetBalance(2);
   ChallengeResurrectPage* page = OpenPage();
   app->StepSeconds(kShown + 0.5f);
   ASSERT_TRUE(app->TapNode(kOk));
+  app->StepFrames(1);
   EXPECT_EQ(CurrencyController::GetBalance(), 2);
-  EXPECT_EQ(shown, std::vector<std::string>{kNoGems});
-  EXPECT_TRUE(page->IsCountingDown());
+  EXPECT_TRUE(shown.empty()) << "no notice: the shop answers";
+  EXPECT_TRUE(dialogs->IsDialogShowing(DialogType::Shop));
   int before = page->countdown();
-  app->StepSeconds(1);
+  app->StepSeconds(3);
+  EXPECT_EQ(page->countdown(), before) << "the offer waits while the shop is open";
+  dialogs->CloseCurrentDialog();
+  app->StepSeconds(1.5f);
   EXPECT_EQ(page->countdown(), before - 1);
   app->StepSeconds(10 + kHidden);
   EXPECT_EQ(closes, 1);

@@ -11,6 +11,7 @@
 #include "rules/ContrastStrategy.h"
 #include "rules/CurrencyController.h"
 #include "rules/DailyChallengeStrategy.h"
+#include "rules/ThemeStrategy.h"
 #include "rules/TimeStrategy.h"
 #include "screens/Dialog.h"
 #include "screens/GameMaster.h"
@@ -30,6 +31,7 @@ inline void ResetGameStatics() {
   Corvane::Strategy::TimeStrategy::ResetForTest();
   Corvane::Strategy::ChallengeStrategy::ResetForTest();
   Corvane::Strategy::DailyChallengeStrategy::ResetForTest();
+  Corvane::Strategy::ThemeStrategy::ResetForTest();
   Zentrik::Utils::ResetForTest();
   GameTest::ResetForTest();
   LogManager::ResetForTest();

@@ -1,6 +1,9 @@
 #include "engine/base/Files.h"
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <atomic>
@@ -30,22 +33,35 @@ bool Files::WriteText(const std::filesystem::path& file, const std::string& text
   // Unique per process and call, so two writers never share a temporary file.
   static std::atomic<unsigned> counter{0};
   temp += ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      Log::Error("Could not write {}", temp.string());
-      out.close();
-      std::filesystem::remove(temp, ec);
-      return false;
-    }
+  // Written and synced before the rename, so neither a killed process nor a lost machine can
+  // leave the target half written.
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  bool written = fd >= 0;
+  for (std::size_t done = 0; written && done < text.size();) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    written = n > 0;
+    if (written) done += static_cast<std::size_t>(n);
+  }
+  if (written) written = ::fsync(fd) == 0;
+  if (fd >= 0 && ::close(fd) != 0) written = false;
+  if (!written) {
+    Log::Error("Could not write {}", temp.string());
+    std::filesystem::remove(temp, ec);
+    return false;
   }
   std::filesystem::rename(temp, file, ec);
   if (ec) {
     Log::Error("Could not replace {}: {}", file.string(), ec.message());
     std::filesystem::remove(temp, ec);
     return false;
+  }
+  // The rename itself lasts once the folder is synced.
+  const std::filesystem::path dir = file.has_parent_path() ? file.parent_path() : ".";
+  int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
   }
   return true;
 }

@@ -34,17 +34,26 @@ bool HeadlessBackend::Open(const WindowOptions& options, std::string& error) {
 
 void HeadlessBackend::PollEvents(std::vector<InputEvent>&) {}
 
-void HeadlessBackend::BeginFrame(Color clear) { graphics_.BeginFrame(clear); }
+void HeadlessBackend::BeginFrame(Color clear) {
+  overlayDrawn_ = false;
+  graphics_.BeginFrame(clear);
+}
+
+void HeadlessBackend::DrawOverlay() {
+  graphics_.Flush();
+  if (overlay_ && !overlayDrawn_ && renderer_) overlay_->Render(renderer_);
+  overlayDrawn_ = true;
+}
 
 void HeadlessBackend::Present() {
-  graphics_.Flush();
+  DrawOverlay();
   if (renderer_) SDL_RenderFlush(renderer_);
 }
 
 void HeadlessBackend::AfterPresent() { graphics_.AfterPresent(); }
 
 bool HeadlessBackend::SaveScreenshot(const std::string& pngPath, std::string& error) {
-  graphics_.Flush();
+  DrawOverlay();
   return Screenshot::Save(renderer_, pngPath, error);
 }
 

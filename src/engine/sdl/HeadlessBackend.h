@@ -5,6 +5,7 @@
 
 #include "engine/runtime/Backend.h"
 #include "engine/sdl/SdlGraphics.h"
+#include "engine/sdl/SdlOverlay.h"
 
 namespace tarvex::engine {
 
@@ -25,6 +26,10 @@ class HeadlessBackend final : public Backend {
   Vec2 ScreenSize() const override { return graphics_.PixelSize(); }
   bool SaveScreenshot(const std::string& pngPath, std::string& error) override;
 
+  // Drawn over every frame and handed the window's events first; null for none.
+  void SetOverlay(SdlOverlay* overlay) { overlay_ = overlay; }
+  SDL_Renderer* Renderer() const { return renderer_; }
+
   // The colour of one pixel of what has been drawn (x from the left, y from the top).
   Color PixelAt(int x, int y);
 
@@ -32,6 +37,10 @@ class HeadlessBackend final : public Backend {
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SdlGraphics graphics_;
+  SdlOverlay* overlay_ = nullptr;
+  bool overlayDrawn_ = false;  // this frame's overlay is on the target
+
+  void DrawOverlay();
 };
 
 }  // namespace tarvex::engine

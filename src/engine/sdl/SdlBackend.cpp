@@ -128,6 +128,7 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
   if (!window_) return;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (overlay_ && overlay_->OnSdlEvent(e)) continue;
     InputEvent event;
     switch (e.type) {
       case SDL_QUIT:
@@ -193,17 +194,26 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
   }
 }
 
-void SdlBackend::BeginFrame(Color clear) { graphics_.BeginFrame(clear); }
+void SdlBackend::BeginFrame(Color clear) {
+  overlayDrawn_ = false;
+  graphics_.BeginFrame(clear);
+}
+
+void SdlBackend::DrawOverlay() {
+  graphics_.Flush();
+  if (overlay_ && !overlayDrawn_ && renderer_) overlay_->Render(renderer_);
+  overlayDrawn_ = true;
+}
 
 void SdlBackend::Present() {
-  graphics_.Flush();
+  DrawOverlay();
   if (renderer_) SDL_RenderPresent(renderer_);
 }
 
 void SdlBackend::AfterPresent() { graphics_.AfterPresent(); }
 
 bool SdlBackend::SaveScreenshot(const std::string& pngPath, std::string& error) {
-  graphics_.Flush();
+  DrawOverlay();
   return Screenshot::Save(renderer_, pngPath, error);
 }
 

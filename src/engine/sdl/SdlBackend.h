@@ -5,6 +5,7 @@
 
 #include "engine/runtime/Backend.h"
 #include "engine/sdl/SdlGraphics.h"
+#include "engine/sdl/SdlOverlay.h"
 
 namespace tarvex::engine {
 
@@ -25,6 +26,11 @@ class SdlBackend final : public Backend {
   Vec2 ScreenSize() const override { return graphics_.PixelSize(); }
   bool SaveScreenshot(const std::string& pngPath, std::string& error) override;
 
+  // Drawn over every frame and handed the window's events first; null for none.
+  void SetOverlay(SdlOverlay* overlay) { overlay_ = overlay; }
+  SDL_Renderer* Renderer() const { return renderer_; }
+  SDL_Window* Window() const { return window_; }
+
  private:
   // Window coordinates to canvas units.
   Vec2 WindowToCanvas(float x, float y) const;
@@ -36,6 +42,10 @@ class SdlBackend final : public Backend {
   SDL_FingerID finger_ = 0;
   bool fingerDown_ = false;
   SdlGraphics graphics_;
+  SdlOverlay* overlay_ = nullptr;
+  bool overlayDrawn_ = false;  // this frame's overlay is on the target
+
+  void DrawOverlay();
 };
 
 }  // namespace tarvex::engine

@@ -15,6 +15,7 @@ constexpr int kLargestFontPixels = 600;
 // Prepared pictures turned into textures per frame, in pixels (about two full-screen pictures at
 // phone size), so uploading never makes a frame slow.
 constexpr long kUploadBudget = 1L << 20;
+constexpr std::chrono::microseconds kUploadTime{2000};
 const std::vector<int> kQuadIndices{0, 1, 2, 0, 2, 3};
 constexpr std::chrono::microseconds kLayoutsBeforeUploads{1000};
 
@@ -41,6 +42,7 @@ void SdlGraphics::SetPixelSize(int width, int height) {
 }
 
 void SdlGraphics::BeginFrame(Color clear) {
+  pictures_.NextFrame();
   clips_.clear();
   ops_.clear();
   clear_ = clear;
@@ -61,7 +63,7 @@ void SdlGraphics::AfterPresent() {
   if (std::chrono::steady_clock::now() - begin > kLayoutsBeforeUploads) return;
   if (!renderer_ || pictures_.PreparedPending() == 0) return;
   Trace::Span span("picture uploads");
-  pictures_.UploadPrepared(renderer_, kUploadBudget);
+  pictures_.UploadPrepared(renderer_, kUploadBudget, kUploadTime);
 }
 
 void SdlGraphics::Flush() {

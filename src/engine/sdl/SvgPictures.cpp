@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
@@ -358,6 +359,8 @@ SvgPictures::Source SvgPictures::Load(const std::string& path) {
     missing_.clear();
     textures_.Clear();
     rasters_.clear();
+    known_.clear();
+    sightings_.clear();
     cachedRoot_ = ContentRoot();
   }
   if (auto it = sources_.find(path); it != sources_.end()) return it->second;
@@ -413,65 +416,147 @@ Vec2 SvgPictures::NaturalSize(const std::string& path) {
 }
 
 namespace {
-std::string KeyFor(const std::string& path, float pixelWidth, float pixelHeight) {
-  return path + "#" + std::to_string(SvgPictures::Bucket(std::max(pixelWidth, pixelHeight)));
-}
+// Drawn sizes in whole pixels as the software renderer takes them (it truncates), so a raster of
+// that size is copied without scaling.
+int Whole(float pixels) { return std::max(1, static_cast<int>(std::min(pixels, 8192.0f))); }
 }  // namespace
+
+SvgPictures::Size SvgPictures::ExactSize(float pixelWidth, float pixelHeight) {
+  return {Whole(pixelWidth), Whole(pixelHeight)};
+}
+
+std::string SvgPictures::ExactKey(const std::string& path, Size size) {
+  return path + "@" + std::to_string(size.width) + "x" + std::to_string(size.height);
+}
+
+std::string SvgPictures::BucketKey(const std::string& path, float pixelWidth, float pixelHeight) {
+  return path + "#" + std::to_string(Bucket(std::max(pixelWidth, pixelHeight)));
+}
 
 std::shared_ptr<SvgPictures::Raster> SvgPictures::Describe(const std::string& path,
                                                            const Source& source, float pixelWidth,
-                                                           float pixelHeight) const {
+                                                           float pixelHeight, bool exact) const {
   auto raster = std::make_shared<Raster>();
-  int bucket = Bucket(std::max(pixelWidth, pixelHeight));
   raster->path = path;
-  raster->key = KeyFor(path, pixelWidth, pixelHeight);
   raster->source = source;
   Vec2 natural = ParseSize(*source);
   if (natural.x <= 0 || natural.y <= 0)
     natural = {std::max(pixelWidth, 1.0f), std::max(pixelHeight, 1.0f)};
-  float scale = static_cast<float>(bucket) / std::max(natural.x, natural.y);
-  raster->width = std::max(1, static_cast<int>(std::lround(natural.x * scale)));
-  raster->height = std::max(1, static_cast<int>(std::lround(natural.y * scale)));
+  if (exact) {
+    // The picture keeps its proportions: the drawn size's tighter side decides the scale.
+    const Size size = ExactSize(pixelWidth, pixelHeight);
+    raster->key = ExactKey(path, size);
+    const float scale = std::min(static_cast<float>(size.width) / natural.x,
+                                 static_cast<float>(size.height) / natural.y);
+    raster->width = std::clamp(static_cast<int>(std::lround(natural.x * scale)), 1, size.width);
+    raster->height = std::clamp(static_cast<int>(std::lround(natural.y * scale)), 1, size.height);
+  } else {
+    const int bucket = Bucket(std::max(pixelWidth, pixelHeight));
+    raster->key = BucketKey(path, pixelWidth, pixelHeight);
+    const float scale = static_cast<float>(bucket) / std::max(natural.x, natural.y);
+    raster->width = std::max(1, static_cast<int>(std::lround(natural.x * scale)));
+    raster->height = std::max(1, static_cast<int>(std::lround(natural.y * scale)));
+  }
   raster->Split();
   return raster;
 }
 
 bool SvgPictures::HasTexture(const std::string& path, float pixelWidth, float pixelHeight) {
-  return textures_.Find(KeyFor(path, pixelWidth, pixelHeight)) != nullptr;
+  return textures_.Find(ExactKey(path, ExactSize(pixelWidth, pixelHeight))) != nullptr;
+}
+
+void SvgPictures::NextFrame() {
+  ++frame_;
+  // Sizes not drawn on the last frame are forgotten: an animation leaves one per frame.
+  for (auto it = sightings_.begin(); it != sightings_.end();) {
+    it = it->second.last + 1 < frame_ ? sightings_.erase(it) : std::next(it);
+  }
+}
+
+SDL_Texture* SvgPictures::Made(SDL_Renderer* renderer, std::shared_ptr<Raster> raster) {
+  raster->Finish();
+  SDL_Texture* texture = Upload(renderer, *raster);
+  if (texture) known_[raster->path][raster->key] = std::max(raster->width, raster->height);
+  return texture;
+}
+
+SDL_Texture* SvgPictures::Ready(SDL_Renderer* renderer, const std::string& key) {
+  if (TexturePtr* cached = textures_.Find(key)) return cached->get();
+  auto it = rasters_.find(key);
+  if (it == rasters_.end()) return nullptr;
+  std::shared_ptr<Raster> raster = std::move(it->second);
+  rasters_.erase(it);
+  return Made(renderer, std::move(raster));
 }
 
 SDL_Texture* SvgPictures::Texture(SDL_Renderer* renderer, const std::string& path, float pixelWidth,
                                   float pixelHeight) {
   Source source = Load(path);
   if (!source) return nullptr;
-  std::string key = KeyFor(path, pixelWidth, pixelHeight);
-  if (TexturePtr* cached = textures_.Find(key)) return cached->get();
-  std::shared_ptr<Raster> raster;
-  if (auto it = rasters_.find(key); it != rasters_.end()) {
-    raster = std::move(it->second);
-    rasters_.erase(it);
-  } else {
-    raster = Describe(path, source, pixelWidth, pixelHeight);
-    // Workers help with the bands of a large picture while this thread makes the first.
-    for (size_t i = 1; i < raster->parts.size(); ++i) Tasks::Run([raster] { raster->MakeOne(); });
+  const std::string exact = ExactKey(path, ExactSize(pixelWidth, pixelHeight));
+  // A raster of exactly the drawn size, made or on its way, is drawn unscaled.
+  if (SDL_Texture* texture = Ready(renderer, exact)) return texture;
+  // A size held since the last frame gets its own raster, made on the workers for the next one;
+  // sizes that change every frame (a scale animation) never do, and draw a near raster scaled.
+  Sighting& seen = sightings_[exact];
+  if (seen.last + 1 < frame_) seen.first = frame_;
+  seen.last = frame_;
+  if (seen.first < frame_) Prepare(path, pixelWidth, pixelHeight);
+  // The nearest raster already made or prepared, unless it is much too small to look sharp.
+  const int side = std::max(Whole(pixelWidth), Whole(pixelHeight));
+  if (auto entry = known_.find(path); entry != known_.end()) {
+    std::string best;
+    int bestSide = 0;
+    for (auto it = entry->second.begin(); it != entry->second.end();) {
+      if (!textures_.Find(it->first) && !rasters_.count(it->first)) {
+        it = entry->second.erase(it);
+        continue;
+      }
+      const bool better = bestSide == 0 || (bestSide < side ? it->second > bestSide
+                                                            : it->second >= side && it->second < bestSide);
+      if (better) {
+        best = it->first;
+        bestSide = it->second;
+      }
+      ++it;
+    }
+    if (bestSide * 3 >= side * 2) {
+      if (SDL_Texture* texture = Ready(renderer, best)) return texture;
+    }
   }
-  raster->Finish();
-  return Upload(renderer, *raster);
+  // Nothing near: a picture met for the first time is made at its drawn size; one drawn at a
+  // changing size gets a size bucket, which the next sizes of the animation share.
+  const bool animated = seen.first < frame_ || known_.count(path);
+  std::shared_ptr<Raster> raster;
+  if (animated) {
+    const std::string bucket = BucketKey(path, pixelWidth, pixelHeight);
+    if (SDL_Texture* texture = Ready(renderer, bucket)) return texture;
+    raster = Describe(path, source, pixelWidth, pixelHeight, false);
+  } else {
+    raster = Describe(path, source, pixelWidth, pixelHeight, true);
+  }
+  // Workers help with the bands of a large picture while this thread makes the first.
+  for (size_t i = 1; i < raster->parts.size(); ++i) Tasks::Run([raster] { raster->MakeOne(); });
+  return Made(renderer, std::move(raster));
 }
 
 void SvgPictures::Prepare(const std::string& path, float pixelWidth, float pixelHeight) {
   Source source = Load(path);
   if (!source) return;
-  std::string key = KeyFor(path, pixelWidth, pixelHeight);
+  const std::string key = ExactKey(path, ExactSize(pixelWidth, pixelHeight));
   if (rasters_.count(key) || textures_.Find(key)) return;
-  auto raster = Describe(path, source, pixelWidth, pixelHeight);
+  auto raster = Describe(path, source, pixelWidth, pixelHeight, true);
   rasters_.emplace(key, raster);
+  known_[path][key] = std::max(raster->width, raster->height);
   for (size_t i = 0; i < raster->parts.size(); ++i) Tasks::Run([raster] { raster->MakeOne(); });
 }
 
-void SvgPictures::UploadPrepared(SDL_Renderer* renderer, long pixelBudget) {
+void SvgPictures::UploadPrepared(SDL_Renderer* renderer, long pixelBudget,
+                                 std::chrono::microseconds timeBudget) {
+  const auto until = std::chrono::steady_clock::now() + timeBudget;
   long spent = 0;
-  for (auto it = rasters_.begin(); it != rasters_.end() && spent < pixelBudget;) {
+  for (auto it = rasters_.begin();
+       it != rasters_.end() && spent < pixelBudget && std::chrono::steady_clock::now() < until;) {
     if (!it->second->IsDone()) {
       ++it;
       continue;

@@ -1,7 +1,10 @@
 #pragma once
-// Pictures are SVG files under the content root, rasterised at the pixel size they are drawn at.
-// Rasters are cached per picture and size bucket (powers of two), so a picture drawn much larger
-// than before is rasterised again and stays sharp. A missing picture is logged once.
+// Pictures are SVG files under the content root, rasterised at the whole-pixel size they are drawn
+// at and cached by that size, so a frame copies them unscaled (the software renderer's scaled
+// blend is several times slower). A size held for more than a frame gets a raster of its own; a
+// size that changes every frame (a scale animation) draws the nearest raster made, scaled, or a
+// raster of its size bucket (powers of two), so animating never rasterises on every frame.
+// A missing picture is logged once.
 //
 // Rasterising is slow (a full-screen picture takes over 10 ms), so pictures can be prepared ahead
 // of their first draw: they are rasterised on worker tasks, and the main thread turns a bounded
@@ -9,6 +12,7 @@
 // still draws on that frame: the draw waits for a raster already being made, or makes it itself.
 #include <SDL2/SDL.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -38,12 +42,16 @@ class SvgPictures {
   // Starts rasterising `path` for drawing at about that size on a worker, unless it is cached or
   // already on its way.
   void Prepare(const std::string& path, float pixelWidth, float pixelHeight);
-  // Turns finished rasters into textures, up to about `pixelBudget` pixels; main thread.
-  void UploadPrepared(SDL_Renderer* renderer, long pixelBudget);
+  // Turns finished rasters into textures, up to about `pixelBudget` pixels or until `timeBudget`
+  // has passed (a busy machine makes each upload slower); main thread.
+  void UploadPrepared(SDL_Renderer* renderer, long pixelBudget,
+                      std::chrono::microseconds timeBudget);
   // How many prepared rasters are not textures yet.
   size_t PreparedPending() const { return rasters_.size(); }
   // Whether a texture for `path` at that size is cached.
   bool HasTexture(const std::string& path, float pixelWidth, float pixelHeight);
+  // Counts frames, so that a size drawn on two frames running is told from an animation's.
+  void NextFrame();
 
   // The width and height attributes of the picture's svg element (its viewBox when they are
   // absent or relative); zero when missing.
@@ -73,9 +81,19 @@ class SvgPictures {
 
   using Source = std::shared_ptr<const std::string>;
   Source Load(const std::string& path);
-  // The cache key and raster size of `path` drawn at about that size.
+  struct Size {
+    int width, height;
+  };
+  static Size ExactSize(float pixelWidth, float pixelHeight);
+  static std::string ExactKey(const std::string& path, Size size);
+  static std::string BucketKey(const std::string& path, float pixelWidth, float pixelHeight);
+  // The cache key and raster size of `path` drawn at that size (`exact`), or at its bucket's.
   std::shared_ptr<Raster> Describe(const std::string& path, const Source& source, float pixelWidth,
-                                   float pixelHeight) const;
+                                   float pixelHeight, bool exact) const;
+  // The texture of `key` if cached, or made now from its prepared raster; else null.
+  SDL_Texture* Ready(SDL_Renderer* renderer, const std::string& key);
+  // Finishes the raster on this thread (with the workers) and makes it a texture.
+  SDL_Texture* Made(SDL_Renderer* renderer, std::shared_ptr<Raster> raster);
   SDL_Texture* Upload(SDL_Renderer* renderer, Raster& raster);
 
   std::filesystem::path root_;
@@ -84,6 +102,15 @@ class SvgPictures {
   std::set<std::string> missing_;
   LruCache<TexturePtr> textures_{384};
   std::map<std::string, std::shared_ptr<Raster>> rasters_;  // prepared, not yet textures
+  // Per picture, the keys of its rasters made or prepared and their larger sides (some may have
+  // left the texture cache since).
+  std::map<std::string, std::map<std::string, int>> known_;
+  // The frames an exact size was first and last drawn on, in the run up to now.
+  struct Sighting {
+    long first = 0, last = -2;
+  };
+  std::map<std::string, Sighting> sightings_;
+  long frame_ = 0;
 };
 
 }  // namespace tarvex::engine

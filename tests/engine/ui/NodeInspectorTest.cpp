@@ -63,7 +63,10 @@ TEST_F(NodeInspectorTest, ElementsAPlayerCannotTapAreNotFound) {
       {"not interactable", [](Node&, Button& b) { b.SetInteractable(false); }},
       {"group not interactable", [](Node& page, Button&) { page.SetInteractable(false); }},
       {"faded out", [](Node&, Button& b) { b.SetAlpha(0); }},
-      {"off the screen", [](Node&, Button& b) { b.SetLocalPosition({-1000, 800}); }},
+      {"off the screen",
+       [](Node&, Button& b) {
+         b.SetLocalPosition({-1000, 800});
+       }},
       {"covered by a blocker",
        [](Node& page, Button&) {
          Node* blocker = page.Create<Node>("Blocker");

@@ -22,19 +22,6 @@ using Corvane::Strategy::ChallengeStrategy;
 using Corvane::Strategy::DailyChallengeStrategy;
 using Corvane::Strategy::TimeStrategy;
 
-// Challenge runs start on 4x4 boards: one slide up, one slide down.
-const std::vector<std::string> kSlideUp = {
-    ".   .   .   .",
-    "SR  .   GL  .",
-    ".   NLR .   .",
-    ".   .   .   .",
-};
-const std::vector<std::string> kSlideDown = {
-    ".   NLR .   .",
-    "SR  .   GL  .",
-    ".   .   .   .",
-    ".   .   .   .",
-};
 // Three stars on the finished track; the starred straight below the gap moves up.
 const std::vector<std::string> kThreeStars = {
     ".   .    .    .    .", ".   .    .    .    .", "SR  NLR* NLR* .    GL",

@@ -54,6 +54,20 @@ inline const std::vector<std::string> kRunOff = {
     ".   .   .",
 };
 
+// Challenge runs start on 4x4 boards: one slide up, one slide down.
+inline const std::vector<std::string> kSlideUp = {
+    ".   .   .   .",
+    "SR  .   GL  .",
+    ".   NLR .   .",
+    ".   .   .   .",
+};
+inline const std::vector<std::string> kSlideDown = {
+    ".   NLR .   .",
+    "SR  .   GL  .",
+    ".   .   .   .",
+    ".   .   .   .",
+};
+
 class FlowTest : public ::testing::Test {
  protected:
   static constexpr int kGameScene = 9;

@@ -8,6 +8,7 @@
 #include "dialogs/PauseDialog.h"
 #include "dialogs/RateDialog.h"
 #include "dialogs/RateScoreWidget.h"
+#include "dialogs/ShopDialog.h"
 #include "dialogs/SkipLevelDialog.h"
 #include "dialogs/WinDialog.h"
 #include "engine/ui/Image.h"
@@ -66,11 +67,12 @@ TEST_F(GameScreen, OnlyStarsBeyondTheBestBeforeAreCountedUp) {
     int extraSlides;  // pairs of slides there and back before the winning one
     int shownAtOpen;  // -1: as many as the play earned
     int shownAtEnd;   // -1: as many as the play earned
+    int collected;    // the mode's star-collection counter afterwards (it starts at 5)
   };
   const Case cases[] = {
-      {"first three stars", 0, 0, 0, 3},
-      {"one star improved to three", 1, 0, 1, 3},
-      {"worse than the best", 3, 1, -1, -1},
+      {"first three stars", 0, 0, 0, 3, 8},
+      {"one star improved to three", 1, 0, 1, 3, 7},
+      {"worse than the best", 3, 1, -1, -1, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -79,6 +81,7 @@ TEST_F(GameScreen, OnlyStarsBeyondTheBestBeforeAreCountedUp) {
     OpenLevel("Classic", 0, 0, [&] {
       Prefs::SetUnlockedLevel("Classic", 0, 4);
       Prefs::SetNumStar(0, 0, c.storedBefore);
+      DataManager::SaveCollectStarCount(Mode::Classic, 5);
     });
     for (int i = 0; i < c.extraSlides; ++i) {
       SlideTile(1, 0, 1, 0);
@@ -97,6 +100,8 @@ TEST_F(GameScreen, OnlyStarsBeyondTheBestBeforeAreCountedUp) {
     app().StepSeconds(2);
     EXPECT_EQ(ShownStars(*win), c.shownAtEnd < 0 ? earned : c.shownAtEnd);
     EXPECT_EQ(Prefs::GetNumStar(0, 0), std::max(c.storedBefore, earned)) << "the best stays";
+    EXPECT_EQ(DataManager::LoadCollectStarCount(Mode::Classic), c.collected);
+    EXPECT_EQ(DataManager::LoadCollectStarCount(Mode::Star), 0) << "only the level's own mode";
   }
 }
 
@@ -199,7 +204,7 @@ TEST_F(GameScreen, ASkipChargesTheConfiguredGemsOrRefusesWithANotice) {
   }
 }
 
-TEST_F(GameScreen, AHintThePlayerCannotPayForSaysSo) {
+TEST_F(GameScreen, AHintThePlayerCannotPayForOpensTheShopOverTheSameBoard) {
   AddLevel(Mode::Classic, 0, 0, kOneSlide);
   // A player who has seen what the hint does.
   OpenLevel("Classic", 0, 0, [] { DataManager::SaveShowHintGuide(); });
@@ -207,13 +212,21 @@ TEST_F(GameScreen, AHintThePlayerCannotPayForSaysSo) {
   using Item = CurrencyController::Item;
   CurrencyController::AddItems(Item::Hint, -CurrencyController::ItemCount(Item::Hint));
   CurrencyController::SetBalance(CurrencyController::ItemPrice(Item::Hint) - 1);
+  Tile* tile = board()->GetTile(CellPos(1, 0));
+  ASSERT_NE(tile, nullptr);
   board()->OnClickHint();
-  app().StepFrames(2);
+  app().StepSeconds(0.5f);
   EXPECT_FALSE(board()->hintShowing());
   EXPECT_EQ(CurrencyController::GetBalance(), CurrencyController::ItemPrice(Item::Hint) - 1);
-  ASSERT_NE(Toast::instance(), nullptr);
-  EXPECT_TRUE(Toast::instance()->isShowing());
-  EXPECT_EQ(Toast::instance()->messageTransform()->String(), "You don't have enough gems");
+  ASSERT_NE(dynamic_cast<ShopDialog*>(CurrentDialog()), nullptr);
+  EXPECT_TRUE(board()->ballPauseSet().contains(Dialog::pauseId));
+  CurrentDialog()->Close();
+  app().StepSeconds(0.5f);
+  EXPECT_EQ(CurrentDialog(), nullptr);
+  EXPECT_TRUE(board()->ballPauseSet().empty());
+  EXPECT_EQ(board()->levelStatus(), Board::LevelStatus::Playing);
+  EXPECT_EQ(board()->GetTile(CellPos(1, 0)), tile) << "the tiles stay where they were";
+  EXPECT_FALSE(board()->usedHint());
 }
 
 TEST_F(GameScreen, SkippingAPassedLevelIsFree) {

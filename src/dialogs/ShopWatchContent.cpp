@@ -1,0 +1,60 @@
+#include "dialogs/ShopWatchContent.h"
+
+#include <fmt/format.h>
+
+#include "engine/runtime/NodeTweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "scene/header/Localize.h"
+#include "screens/Sound.h"
+
+namespace tarvex {
+
+ShopWatchContent::ShopWatchContent() : ShopDialogContent("ShopWatchContent") {}
+
+std::string ShopWatchContent::Message() {
+  return fmt::format("{}\n\n<color={}>{}</color>\n<color={}>{}</color>",
+                     Localize("Not enough diamonds"), kWay1Color,
+                     Localize("Collect the gifts of the daily challenge calendar"), kWay2Color,
+                     Localize("Pass every level of a challenge run"));
+}
+
+void ShopWatchContent::OnCreate() {
+  ShopDialogContent::OnCreate();
+  imageLight_ = Create<engine::Image>("imageLight", "Art/Challenge/glow.svg");
+  imageLight_->SetSize({520, 520});
+  imageLight_->SetLocalPosition({0, 250});
+  imageLight_->SetRaycastTarget(false);
+  auto* gem = Create<engine::Image>("gem", "Art/Header/ruby.svg");
+  gem->SetSize({200, 200});
+  gem->SetPreserveAspect(true);
+  gem->SetLocalPosition({0, 250});
+  gem->SetRaycastTarget(false);
+
+  textMessage_ = AddCardText("textMessage", 50, {0, -80}, {780, 360});
+  engine::TextStyle style = textMessage_->Style();
+  style.wrap = true;
+  textMessage_->SetStyle(style);
+  textMessage_->SetString(Message());
+
+  buttonLayout_ = Create<engine::Node>("buttonLayout");
+  buttonLayout_->SetLocalPosition({0, -420});
+  buttonBuy_ = AddCardButton("buttonBuy", Localize("GET GEMS"), "Art/Dialogs/button_green.svg",
+                             {0, 0});
+  buttonBuy_->SetParent(buttonLayout_, false);
+  buy_ = buttonBuy_->onClick.Subscribe([this] {
+    Sound::PlayDefaultButton();
+    buttonBuy_->SetInteractable(false);
+    if (onClickBuy_) onClickBuy_();
+  });
+
+  sequence_ = engine::DORotate(*imageLight_, -360, kLightTurnSeconds);
+  sequence_->SetEase(engine::Ease::Linear).SetLoops(-1, engine::LoopType::Restart);
+}
+
+void ShopWatchContent::OnDestroy() {
+  if (sequence_) sequence_->Kill();
+}
+
+}  // namespace tarvex

@@ -1,0 +1,40 @@
+#pragma once
+// Shown when the player lacks the gems for a skin: says so, tells the ways to earn gems and
+// offers the gem page. (The rewarded-video offer joins it once the game shows videos.)
+#include <functional>
+#include <string>
+
+#include "dialogs/ShopDialogContent.h"
+
+namespace tarvex {
+
+class ShopWatchContent : public ShopDialogContent {
+ public:
+  static constexpr float kLightTurnSeconds = 15;
+  static constexpr const char* kWay1Color = "#bf6900";
+  static constexpr const char* kWay2Color = "#27a611";
+
+  ShopWatchContent();
+
+  void SetOnClickBuy(std::function<void()> action) { onClickBuy_ = std::move(action); }
+
+  engine::Button* buttonBuy() const { return buttonBuy_; }
+  engine::Text* textMessage() const { return textMessage_; }
+  engine::Image* imageLight() const { return imageLight_; }
+  // The message: the shortage, then the two ways to earn gems in their colours.
+  static std::string Message();
+
+  void OnCreate() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Node* buttonLayout_ = nullptr;
+  engine::Button* buttonBuy_ = nullptr;
+  engine::Image* imageLight_ = nullptr;
+  engine::Text* textMessage_ = nullptr;
+  engine::TweenPtr sequence_;
+  std::function<void()> onClickBuy_;
+  engine::Subscription buy_;
+};
+
+}  // namespace tarvex

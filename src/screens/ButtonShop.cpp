@@ -1,0 +1,28 @@
+#include "screens/ButtonShop.h"
+
+#include "engine/ui/Image.h"
+#include "scene/FlowStyle.h"
+#include "scene/header/Localize.h"
+#include "screens/DialogController.h"
+
+namespace tarvex {
+
+ButtonShop::ButtonShop(std::string name) : MyButton(std::move(name), "Art/Shop/shop.svg") {}
+
+void ButtonShop::OnCreate() {
+  MyButton::OnCreate();
+  SetSize({130, 130});
+  imageNew_ = Create<engine::Image>("imageNew", "Art/Shop/badge.svg");
+  imageNew_->SetSize({96, 56});
+  imageNew_->SetLocalPosition({52, 52});
+  imageNew_->SetRaycastTarget(false);
+  FlowStyle::AddText(*imageNew_, "Label", Localize("NEW"), 30, FlowStyle::kCream, {80, 40});
+}
+
+void ButtonShop::OnClick() {
+  MyButton::OnClick();
+  if (DialogController* dialogs = DialogController::instance())
+    dialogs->ShowDialog(DialogType::Shop, DialogShow::REPLACE_CURRENT);
+}
+
+}  // namespace tarvex
