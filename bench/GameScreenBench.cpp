@@ -1,5 +1,6 @@
 // The game screen's costs: one frame of update with the path hint's arrows flowing (no drawing),
-// and the longest frame of a headless run from the loading screen into the first level.
+// and the longest frame of a headless run from the loading screen into the first level; and the
+// longest frame while each of the home screen's daily reward, calendar and achievements opens.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <time.h>
 #include <vector>
 
 #include "app/Scenes.h"
@@ -18,8 +20,19 @@
 #include "engine/base/Tasks.h"
 #include "engine/runtime/App.h"
 #include "engine/sdl/HeadlessBackend.h"
+#include "persistence/Config.h"
+#include "persistence/DataManager.h"
 #include "persistence/Prefs.h"
+#include "rules/AchievementStrategy.h"
+#include "rules/ChallengeStrategy.h"
+#include "rules/ContrastStrategy.h"
+#include "rules/DailyChallengeStrategy.h"
+#include "rules/DailyRewardStrategy.h"
+#include "rules/TimeStrategy.h"
+#include "screens/CUtils.h"
+#include "screens/DialogController.h"
 #include "screens/GameMaster.h"
+#include "screens/HomeController.h"
 #include "screens/LoadingController.h"
 
 namespace {
@@ -41,6 +54,14 @@ class Player {
     engine::Tasks::Shutdown();
     engine::PrefsStore::OpenDefault(std::nullopt);
     GameMaster::ResetForTest();
+    // The next player starts the rules afresh, as a new process would.
+    Config::ResetForTest();
+    Corvane::Strategy::ContrastStrategy::ResetForTest();
+    Corvane::Strategy::AchievementStrategy::ResetForTest();
+    Corvane::Strategy::DailyChallengeStrategy::ResetForTest();
+    Corvane::Strategy::ChallengeStrategy::ResetForTest();
+    Corvane::Strategy::DailyRewardStrategy::ResetForTest();
+    Corvane::Strategy::TimeStrategy::ResetForTest();
     std::filesystem::remove_all(dir_);
   }
 
@@ -120,5 +141,70 @@ void BM_LongestFrameLoadingToFirstLevel(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LongestFrameLoadingToFirstLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The main thread's own processor time, which other work on a busy machine does not inflate.
+double ThreadMilliseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// A returning player with twelve levels open starts the game at phone size and waits on the home
+// screen; then a dialog opens, and the counters are the longest of the next three seconds'
+// frames, drawing included: on the clock and in the main thread's processor time. Argument 0:
+// the daily reward that home opens itself; 1: the calendar; 2: the achievements screen.
+void BM_LongestFrameOpeningHomeDialogs(benchmark::State& state) {
+  const int which = static_cast<int>(state.range(0));
+  double longest = 0;
+  double longestCpu = 0;
+  for (auto _ : state) {
+    Player player;
+    engine::HeadlessBackend backend;
+    engine::WindowOptions window;
+    window.headless = true;
+    std::string error;
+    if (!backend.Open(window, error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    LoadingController::Prepare(backend.GetGraphics());
+    engine::App app(&backend);
+    app::RegisterScenes(app.Scenes());
+    Prefs::SetUnlockedLevel("Classic", 0, 12);
+    CUtils::SetNumofEnterScene(HomeController::kSceneName, 1);
+    if (which != 0) DataManager::SaveShowDailyRewardCount(1);
+    GameMaster::Ensure();
+    app.Scenes().LoadScene(0);
+    // The daily reward opens with the home screen, about 3.5 s in; the others wait for home.
+    const int settle = which == 0 ? 60 : 60 * 6;
+    for (int i = 0; i < settle; ++i) app.Step(engine::App::kFrameTime);
+    if (which == 1) DialogController::instance()->ShowDialog(DialogType::DailyChallenge,
+                                                             DialogShow::REPLACE_CURRENT);
+    if (which == 2) CUtils::LoadScene(5, true);
+    for (int i = 0; i < (which == 0 ? 300 : 180); ++i) {
+      auto begin = std::chrono::steady_clock::now();
+      const double cpu = ThreadMilliseconds();
+      app.Step(engine::App::kFrameTime);
+      longestCpu = std::max(longestCpu, ThreadMilliseconds() - cpu);
+      longest = std::max(
+          longest,
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
+              .count());
+    }
+    DialogController* dialogs = DialogController::instance();
+    if (which < 2 && !(dialogs && dialogs->IsDialogShowing()))
+      state.SkipWithError("the dialog did not open");
+    if (which == 2 && app.Scenes().activeSceneIndex() != 10)
+      state.SkipWithError("the achievements screen did not open");
+  }
+  state.counters["longest_frame_ms"] = longest;
+  state.counters["longest_frame_cpu_ms"] = longestCpu;
+}
+BENCHMARK(BM_LongestFrameOpeningHomeDialogs)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace

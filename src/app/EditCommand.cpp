@@ -20,7 +20,6 @@
 #include "engine/sdl/ImGuiLayer.h"
 #include "persistence/ConfigController.h"
 #include "scene/MainController.h"
-#include "screens/GameMaster.h"
 
 namespace tarvex::app {
 namespace {
@@ -93,7 +92,6 @@ int RunEdit(const EditArgs& args, int width, int height) {
     engine::ImGuiLayer layer(*backend);
     EditorPanels::SetLayer(&layer);
     RegisterEditorScenes(app.Scenes());
-    GameMaster::Ensure();
     InstallPlayHandler(app);
     app.Scenes().LoadScene(kEditorScene);
     auto due = std::chrono::steady_clock::now();
@@ -136,7 +134,8 @@ int RunEdit(const EditArgs& args, int width, int height) {
 
 CommandRegistrar registrar("edit", [](CLI::App& parent, int& exitCode) {
   auto args = std::make_shared<EditArgs>();
-  auto* cmd = parent.add_subcommand("edit", "The level editor: build, generate, solve and save levels");
+  auto* cmd =
+      parent.add_subcommand("edit", "The level editor: build, generate, solve and save levels");
   cmd->add_flag("--headless", args->headless, "Run without a display, on a virtual clock");
   cmd->add_option("--data-dir", args->dataDir, "Where levels, settings and shortcuts live");
   cmd->add_option("--content", args->content, "The content folder");

@@ -123,7 +123,8 @@ class Designer {
   engine::Vec2 CellCentre(const json& cell, std::size_t i) const {
     BoardEditor* board = Board(i);
     float w = board->tileWidth();
-    return board->LocalToWorld({(cell[0].get<float>() + 0.5f) * w, (cell[1].get<float>() + 0.5f) * w});
+    return board->LocalToWorld(
+        {(cell[0].get<float>() + 0.5f) * w, (cell[1].get<float>() + 0.5f) * w});
   }
 
   bool Frames(float seconds) {
@@ -188,8 +189,8 @@ class Designer {
       } else {
         Fail(i, "no input is called " + name);
       }
-      bool generator = name == "moveCount" || name == "emptyRate" || name == "fixRate" ||
-                       name == "nonePathRate";
+      bool generator =
+          name == "moveCount" || name == "emptyRate" || name == "fixRate" || name == "nonePathRate";
       generate |= generator;
       inputs |= !generator;
     }

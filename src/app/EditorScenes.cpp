@@ -10,6 +10,7 @@
 #include "rules/ContrastStrategy.h"
 #include "scene/FlowScenes.h"
 #include "scene/MainController.h"
+#include "screens/GameMaster.h"
 
 namespace tarvex::app {
 namespace {
@@ -34,6 +35,8 @@ void RegisterEditorScenes(engine::SceneManager& scenes) {
 
 void InstallPlayHandler(engine::App& app) {
   LevelEditorController::SetPlayHandler([&app](const Level& level) {
+    // The game's rules start only when a level is first tried, so editing alone never loads them.
+    GameMaster::Ensure();
     MainController::SetTestLevel(std::make_shared<Level>(level));
     // The board picks its header and rules by the player's mode.
     Prefs::setCurrentMode(Level::ModeName(level.mode));

@@ -21,6 +21,7 @@
 #include "persistence/Config.h"
 #include "persistence/DataManager.h"
 #include "persistence/Prefs.h"
+#include "rules/AchievementStrategy.h"
 #include "rules/ChallengeStrategy.h"
 #include "rules/ContrastStrategy.h"
 #include "rules/CurrencyController.h"
@@ -44,6 +45,10 @@ constexpr int kMaxStars = 3;
 constexpr float kControlEdge = 150;
 constexpr float kControlGap = 40;
 constexpr float kHeaderHalfHeight = 120;
+// The header's own rectangle and the band it keeps clear above the screen's top edge.
+constexpr engine::Vec2 kHeaderSize{1080, 300};
+constexpr float kHeaderTopMargin = 40;
+constexpr float kHintLabelHeight = 44;
 constexpr float kStarRise = 100;
 constexpr float kStarFadeTime = 0.5f;
 constexpr float kStarFlyTime = 0.7f;
@@ -172,6 +177,43 @@ void Board::CreateButtons() {
       guideHintButton_->onClick.Subscribe([this] { OnClickGuideHint(); }));
   CreateHintButtonLabels();
   LayoutButtons();
+}
+
+void Board::FitInto(const engine::Rect& screen, float bottomReserve) {
+  // The column of header, board and controls at scale 1, from the controls' labels up.
+  const float controls = kControlGap + kControlEdge + kHintLabelHeight;
+  const float header = kHeaderSize.y + kControlGap;
+  const float natural = controls + width_ + header;
+  const float room = screen.h - kHeaderTopMargin - bottomReserve;
+  const float scale = std::max(0.1f, std::min(screen.w / kHeaderSize.x, room / natural));
+  SetLocalScale(scale);
+  const float top = screen.y + screen.h - kHeaderTopMargin;
+  const float bottom = screen.y + bottomReserve;
+  // The board in the middle of what the header and the controls leave.
+  const float freeBottom = bottom + controls * scale;
+  const float freeTop = top - header * scale;
+  const float boardY = freeBottom + (freeTop - freeBottom - width_ * scale) / 2;
+  const float centreX = screen.x + screen.w / 2;
+  SetLocalPosition({centreX - width_ * scale / 2, boardY});
+  auto local = [&](float x, float y) {
+    return engine::Vec2{(x - centreX) / scale + width_ / 2, (y - boardY) / scale};
+  };
+  headerArea_->SetLocalPosition(local(centreX, top - kHeaderSize.y / 2 * scale));
+  // The header's back runs from edge to edge; its contents stay in the middle.
+  headerNode_->SetSize({screen.w / scale, kHeaderSize.y});
+  buttons_->SetLocalPosition(
+      local(centreX, bottom + (kHintLabelHeight + kControlEdge / 2) * scale));
+  playArea_ = {screen.x, freeBottom, screen.w, freeTop - freeBottom};
+}
+
+engine::Rect Board::PlayArea() const {
+  // Measured on the canvas: the scene may have moved since the last fit.
+  engine::Vec2 low = Parent() ? Parent()->LocalToWorld({playArea_.x, playArea_.y})
+                              : engine::Vec2{playArea_.x, playArea_.y};
+  engine::Vec2 high =
+      Parent() ? Parent()->LocalToWorld({playArea_.x + playArea_.w, playArea_.y + playArea_.h})
+               : engine::Vec2{playArea_.x + playArea_.w, playArea_.y + playArea_.h};
+  return {low.x, low.y, high.x - low.x, high.y - low.y};
 }
 
 void Board::LayoutButtons() {
@@ -777,7 +819,6 @@ constexpr float kHintFadeTime = 0.25f;
 constexpr float kJiggleShare = 0.1f;
 constexpr float kJiggleOutTime = 0.05f;
 constexpr float kJiggleAcrossTime = 0.1f;
-constexpr float kHintLabelHeight = 44;
 
 Item ItemOf(Board::HintType type) {
   return type == Board::HintType::Path ? Item::Hint : Item::GuideHint;
@@ -916,7 +957,7 @@ void Board::OnClickHint() {
   }
   if (!usedHint_) {
     if (!PayForHint(HintType::Path)) return;
-    DataManager::SaveTotalHintUseCount(DataManager::LoadTotalHintUseCount() + 1);
+    Corvane::Strategy::AchievementStrategy::AddHintUse(1);
   }
   UseHint();
 }

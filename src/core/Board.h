@@ -201,6 +201,13 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   BoardButton* guideHintButton() const { return guideHintButton_; }
   engine::Node* Buttons() const { return buttons_; }
 
+  // Lays the game out on `screen` (the parent's units): the header against the top, the
+  // control row against the bottom, above `bottomReserve`, and the board, scaled as large as
+  // fits, centred between them.
+  void FitInto(const engine::Rect& screen, float bottomReserve);
+  // The band between the header and the control row, in canvas units.
+  engine::Rect PlayArea() const;
+
   // Layers in draw order: hint glow, tiles, hint outlines, stars, ball, countdown, guide hand.
   engine::Node* TileLayer() const { return tileLayer_; }
   engine::Node* StarLayer() const { return starLayer_; }
@@ -300,6 +307,7 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   engine::Node* timerLayer_ = nullptr;
   engine::Node* guideLayer_ = nullptr;
   engine::Node* headerArea_ = nullptr;
+  engine::Rect playArea_;
   engine::Node* buttons_ = nullptr;
   float buttonSpacing_ = 40;
   BoardButton* undoButton_ = nullptr;

@@ -30,23 +30,25 @@ void ChallengeResurrectPage::OnCreate() {
   StagedPage::OnCreate();
   engine::Node& content = *groupContent();
 
-  groupBanner_ = AddGroup(content, "GroupBanner", {0, 560});
+  // The banner hangs from the top of the page and the way out stands on its bottom; the rest
+  // keeps to the middle.
+  groupBanner_ = AddGroup(content, "GroupBanner", {0, -90}, kTop);
   auto* banner = groupBanner_->Create<engine::Image>("Banner", "Art/Screens/title_banner.svg");
   banner->SetSize({900, 150});
   AddLabel(*groupBanner_, "Title", {700, 110}, 64, kBannerText)->SetString(Localize("CONTINUE?"));
 
-  groupClock_ = AddGroup(content, "GroupClock", {0, 260});
+  groupClock_ = AddGroup(content, "GroupClock", {0, 190});
   auto* clock = groupClock_->Create<engine::Image>("Clock", "Art/Challenge/clock.svg");
   clock->SetSize({260, 280});
   textCountDown_ = AddLabel(*groupClock_, "TextCountDown", {180, 160}, 120, kClockText);
   textCountDown_->SetLocalPosition({0, -16});
 
-  groupMessage_ = AddGroup(content, "GroupMessage", {0, -20});
+  groupMessage_ = AddGroup(content, "GroupMessage", {0, -60});
   textMessage_ = AddLabel(*groupMessage_, "TextMessage", {900, 160}, 56, kMessageText);
   textMessage_->SetBestFit(true, 28, 56);
   item_ = textMessage_->Create<InlineItemMessage>();
 
-  groupButtonOk_ = AddGroup(content, "GroupButtonOk", {0, -260});
+  groupButtonOk_ = AddGroup(content, "GroupButtonOk", {0, -250});
   buttonOk_ = groupButtonOk_->Create<engine::Button>("ButtonOk", "Art/Dialogs/button_green.svg");
   buttonOk_->SetSize({420, 160});
   contentGem_ = buttonOk_->Create<engine::Node>("ContentGem");
@@ -57,7 +59,7 @@ void ChallengeResurrectPage::OnCreate() {
   textGemCount_ = AddLabel(*contentGem_, "TextGemCount", {160, 110}, 64, engine::Color::White());
   textGemCount_->SetLocalPosition({60, 6});
 
-  groupButtonNo_ = AddGroup(content, "GroupButtonNo", {0, -450});
+  groupButtonNo_ = AddGroup(content, "GroupButtonNo", {0, 70}, kBottom);
   buttonNo_ = groupButtonNo_->Create<engine::Button>("ButtonNo", "Art/Dialogs/button_red.svg");
   buttonNo_->SetSize({300, 120});
   engine::Text* no = buttonNo_->SetLabel(Localize("NO, THANKS"));

@@ -34,7 +34,7 @@ void RewardAnimationPage::OnCreate() {
   StagedPage::OnCreate();
   engine::Node& content = *groupContent();
 
-  groupBanner_ = AddGroup(content, "GroupBanner", {0, 480});
+  groupBanner_ = AddGroup(content, "GroupBanner", {0, -90}, kTop);
   auto* banner = groupBanner_->Create<engine::Image>("Banner", "Art/Screens/title_banner.svg");
   banner->SetSize({900, 150});
   AddLabel(*groupBanner_, "Title", {700, 110}, 64)->SetString(Localize("REWARD"));
@@ -45,7 +45,7 @@ void RewardAnimationPage::OnCreate() {
   groupRewardItem_ =
       AddReward("GroupRewardItem", "Art/Buttons/hint.svg", groupItemCount_, textItemCount_);
 
-  groupButtonPart_ = AddGroup(content, "GroupButton", {0, -400});
+  groupButtonPart_ = AddGroup(content, "GroupButton", {0, 90}, kBottom);
   groupButton_ = groupButtonPart_->Create<engine::Button>("Button", "Art/Dialogs/button_green.svg");
   groupButton_->SetSize({380, 150});
   engine::Text* label = groupButton_->SetLabel(Localize("CLAIM"));

@@ -19,6 +19,7 @@
 #include "engine/ui/PagedView.h"
 #include "engine/ui/Text.h"
 #include "persistence/DataManager.h"
+#include "rules/ContrastStrategy.h"
 #include "rules/CurrencyController.h"
 #include "rules/ThemeStrategy.h"
 #include "scene/FlowStyle.h"
@@ -38,10 +39,14 @@ constexpr engine::Vec2 kCellSize{300, 280};
 
 engine::Color Blend(engine::Color a, engine::Color b, float t) {
   auto mix = [t](std::uint8_t x, std::uint8_t y) {
-    return static_cast<std::uint8_t>(static_cast<float>(x) + (static_cast<float>(y) - x) * t + 0.5f);
+    return static_cast<std::uint8_t>(static_cast<float>(x) + (static_cast<float>(y) - x) * t +
+                                     0.5f);
   };
   return {mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b), mix(a.a, b.a)};
 }
+
+// The selected tab's label is lit from below, like the indicator it sits on.
+engine::Color FadeShadow(float alpha) { return engine::FadeColor({255, 236, 190, 255}, alpha); }
 
 engine::Vec2 Canvas() {
   engine::App* app = engine::App::Instance();
@@ -99,8 +104,8 @@ void ShopDialog::OnCreate() {
 
   subDialog_ = Create<engine::Node>("subDialog");
   subDialog_->SetStretch();
-  subDialogBackground_ = subDialog_->Create<engine::Image>("subDialogBackground",
-                                                           "Art/Dialogs/dim.svg");
+  subDialogBackground_ =
+      subDialog_->Create<engine::Image>("subDialogBackground", "Art/Dialogs/dim.svg");
   subDialogBackground_->SetStretch();
   subDialogBackground_->SetTint({10, 14, 30, 255});
   subDialogBackground_->SetAlpha(0);
@@ -210,6 +215,12 @@ void ShopDialog::OnUpdate(float dt) {
   imageSwith_->SetAnchoredPosition({t * w - w / 2, 0});
   buttonGem_->Label()->SetColor(Blend(switchButtonColor1_, switchButtonColor2_, t));
   buttonBall_->Label()->SetColor(Blend(switchButtonColor1_, switchButtonColor2_, 1 - t));
+  buttonGem_->Label()->SetShadow(FadeShadow(1 - t));
+  buttonBall_->Label()->SetShadow(FadeShadow(t));
+  if (!Corvane::Strategy::ContrastStrategy::UI::IsNewUI()) {
+    buttonGem_->SetAlpha(1 - 0.33f * t);
+    buttonBall_->SetAlpha(0.67f + 0.33f * t);
+  }
 }
 
 void ShopDialog::OnEscape() {
@@ -226,20 +237,21 @@ void ShopDialog::ShowPage(int page) { scrollPanel_->GoToPage(page, true); }
 void ShopDialog::UpdateBalance() {
   const int balance = CurrencyController::GetBalance();
   textBalance_->SetString(std::to_string(balance));
-  textGemPage_->SetString(
-      fmt::format(fmt::runtime(Localize("You have {0} gems.")), balance) + "\n\n" +
-      Localize("Collect the gifts of the daily challenge calendar") + "\n" +
-      Localize("Pass every level of a challenge run"));
+  textGemPage_->SetString(fmt::format(fmt::runtime(Localize("You have {0} gems.")), balance) +
+                          "\n\n" + Localize(ShopWatchContent::kWay1) + "\n" +
+                          Localize(ShopWatchContent::kWay2));
 }
 
 void ShopDialog::UpdateBallItems() {
   const int current = ThemeStrategy::CurrentBall();
+  // The new look shows no ownership line: the button says it all.
+  const bool newUI = Corvane::Strategy::ContrastStrategy::UI::IsNewUI();
   for (std::size_t i = 0; i < ballShopItems_.size(); ++i) {
     ShopItem& item = *ballShopItems_[i];
     const int index = static_cast<int>(i);
-    // The new look shows no "Owned" line: the button says it all.
-    item.SetTextInfo("");
-    if (ThemeStrategy::IsBoughtBall(index)) {
+    const bool bought = ThemeStrategy::IsBoughtBall(index);
+    item.SetTextInfo(newUI ? "" : Localize(bought ? "Owned" : "Not owned"));
+    if (bought) {
       if (index == current) {
         item.SetButtonShow(false);
       } else {
@@ -269,14 +281,13 @@ void ShopDialog::OnClickBall(int index) {
     UpdateBallItems();
     return;
   }
+  if (showDialog_) return;
   previewBallIndex_ = index;
-  auto preview = std::make_unique<ShopPreviewContent>();
-  ShopPreviewContent* raw = preview.get();
-  ShowSubDialog(std::move(preview));
-  if (dialogContent() != raw) return;
-  raw->GenerateBall(index);
-  raw->SetOnClickBuy([this] { OnClickBuy(); });
-  raw->SetOnClickCancel([this] { HideSubDialog(); });
+  auto* preview =
+      static_cast<ShopPreviewContent*>(ShowSubDialog(std::make_unique<ShopPreviewContent>()));
+  preview->GenerateBall(index);
+  preview->SetOnClickBuy([this] { OnClickBuy(); });
+  preview->SetOnClickCancel([this] { HideSubDialog(); });
 }
 
 void ShopDialog::OnClickBuy() {
@@ -286,15 +297,12 @@ void ShopDialog::OnClickBuy() {
   const int price = ThemeStrategy::GetBallPrice(index);
   if (CurrencyController::GetBalance() < price) {
     HideSubDialog();
-    auto watch = std::make_unique<ShopWatchContent>();
-    ShopWatchContent* raw = watch.get();
-    ShowSubDialog(std::move(watch));
-    if (dialogContent() == raw) {
-      raw->SetOnClickBuy([this] {
-        HideSubDialog();
-        ShowPage(kGemPage);
-      });
-    }
+    auto* watch =
+        static_cast<ShopWatchContent*>(ShowSubDialog(std::make_unique<ShopWatchContent>()));
+    watch->SetOnClickBuy([this] {
+      HideSubDialog();
+      ShowPage(kGemPage);
+    });
     return;
   }
   if (!CurrencyController::DebitBalance(price)) return;
@@ -305,8 +313,8 @@ void ShopDialog::OnClickBuy() {
   HideSubDialog();
 }
 
-void ShopDialog::ShowSubDialog(std::unique_ptr<ShopDialogContent> content) {
-  if (showDialog_ || !content) return;
+ShopDialogContent* ShopDialog::ShowSubDialog(std::unique_ptr<ShopDialogContent> content) {
+  if (showDialog_ || !content) return nullptr;
   showDialog_ = true;
   const float d = hidingAnimation();
   subDialog_->SetActive(true);
@@ -316,10 +324,12 @@ void ShopDialog::ShowSubDialog(std::unique_ptr<ShopDialogContent> content) {
   dimming_ = engine::DOFade(*subDialogBackground_, kDimming, d);
   dimming_->SetEase(engine::Ease::InOutSine);
   if (ShopDialogContent* previous = dialogContent_.Get()) previous->Destroy();
-  ShopDialogContent* shown = static_cast<ShopDialogContent*>(subDialog_->AddChild(std::move(content)));
+  ShopDialogContent* shown =
+      static_cast<ShopDialogContent*>(subDialog_->AddChild(std::move(content)));
   dialogContent_ = shown;
   shown->SetOnClickClose([this] { HideSubDialog(); });
   shown->Show(d);
+  return shown;
 }
 
 void ShopDialog::HideSubDialog() {

@@ -28,7 +28,8 @@ class ShopDialog : public Dialog {
 
   ShopDialog();
 
-  void ShowSubDialog(std::unique_ptr<ShopDialogContent> content);
+  // The card shown, or null when one is up already (the new one is dropped).
+  ShopDialogContent* ShowSubDialog(std::unique_ptr<ShopDialogContent> content);
   void HideSubDialog();
   // The tabs: page 0 or 1, with the slide.
   void ShowPage(int page);

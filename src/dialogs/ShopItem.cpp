@@ -27,8 +27,7 @@ void ShopItem::OnCreate() {
   button_->SetSize(kButtonSize);
   button_->SetLocalPosition({0, kButtonY});
   auto* line = button_->Create<engine::Node>("text");
-  buttonTexts_[TextLine] =
-      FlowStyle::AddText(*line, "Label", "", 44, FlowStyle::kCream, {200, 70});
+  buttonTexts_[TextLine] = FlowStyle::AddText(*line, "Label", "", 44, FlowStyle::kCream, {200, 70});
   auto* price = button_->Create<engine::Node>("price");
   auto* gem = price->Create<engine::Image>("gem", "Art/Header/ruby.svg");
   gem->SetSize({52, 52});
@@ -59,7 +58,9 @@ ShopItem& ShopItem::SetTextInfo(const std::string& text) {
 }
 
 ShopItem& ShopItem::SetButtonSprite(int sprite) {
-  button_->SetPicture(buttonSprites_[sprite == ApplyStyle ? ApplyStyle : PriceStyle]);
+  const int k = sprite == ApplyStyle ? ApplyStyle : PriceStyle;
+  button_->SetPicture(buttonSprites_[k]);
+  for (engine::Text* text : buttonTexts_) text->SetShadow(buttonTextShadowColors_[k]);
   return *this;
 }
 

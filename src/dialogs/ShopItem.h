@@ -52,6 +52,8 @@ class ShopItem : public engine::Button {
   std::array<engine::Text*, 2> buttonTexts_{};
   std::array<std::string, 2> buttonSprites_{"Art/Dialogs/button_green.svg",
                                             "Art/Shop/button_apply.svg"};
+  std::array<engine::Color, 2> buttonTextShadowColors_{engine::Color{31, 109, 42, 255},
+                                                       engine::Color{21, 74, 143, 255}};
   std::function<void(int)> onClick_;
   engine::TweenPtr buttonFade_;
   std::array<engine::Subscription, 2> clicks_;

@@ -24,7 +24,8 @@ constexpr float kTrackY = 90;
 // The sides of a track tile, for its picture.
 std::vector<TileDefs::Path> Sides(int i) {
   std::vector<TileDefs::Path> sides;
-  if (ShopPreviewContent::tilePath[i].first) sides.push_back(*ShopPreviewContent::tilePath[i].first);
+  if (ShopPreviewContent::tilePath[i].first)
+    sides.push_back(*ShopPreviewContent::tilePath[i].first);
   if (ShopPreviewContent::tilePath[i].second) {
     sides.push_back(*ShopPreviewContent::tilePath[i].second);
   }
@@ -67,11 +68,11 @@ void ShopPreviewContent::OnCreate() {
   track_ = Create<engine::Node>("tiles");
   track_->SetLocalPosition({0, kTrackY});
   for (int i = 0; i < static_cast<int>(tilePath.size()); ++i) {
-    const Tile::Type type = i == 0                                      ? Tile::Type::Start
+    const Tile::Type type = i == 0                                       ? Tile::Type::Start
                             : i == static_cast<int>(tilePath.size()) - 1 ? Tile::Type::Goal
                                                                          : Tile::Type::Normal;
-    auto* tile = track_->Create<engine::Image>("tile" + std::to_string(i),
-                                               Tile::SpriteFor(type, Sides(i)));
+    auto* tile =
+        track_->Create<engine::Image>("tile" + std::to_string(i), Tile::SpriteFor(type, Sides(i)));
     tile->SetSize({tileWidth, tileWidth});
     tile->SetLocalPosition(TileCentre(i));
     tile->SetRaycastTarget(false);
@@ -88,10 +89,10 @@ void ShopPreviewContent::OnCreate() {
   price_->SetParent(priceLine, false);
   price_->SetLocalPosition({40, 0});
 
-  buttonCancel_ = AddCardButton("buttonCancel", Localize("CANCEL"), "Art/Dialogs/button_red.svg",
-                                {-200, -430});
-  buttonBuy_ = AddCardButton("buttonBuy", Localize("BUY"), "Art/Dialogs/button_green.svg",
-                             {200, -430});
+  buttonCancel_ =
+      AddCardButton("buttonCancel", Localize("CANCEL"), "Art/Dialogs/button_red.svg", {-200, -430});
+  buttonBuy_ =
+      AddCardButton("buttonBuy", Localize("BUY"), "Art/Dialogs/button_green.svg", {200, -430});
   clicks_.push_back(buttonBuy_->onClick.Subscribe([this] {
     Sound::PlayDefaultButton();
     if (onClickBuy_) onClickBuy_();
@@ -142,7 +143,7 @@ void ShopPreviewContent::OnShowComplete() {
       .Append(Roll(*b, last, last, kEnds, engine::Ease::OutQuad))
       .AppendInterval(kWait)
       .Append(faceBack);
-  sequence->SetLoops(-1, engine::LoopType::Yoyo);
+  sequence->SetEase(engine::Ease::Linear).SetLoops(-1, engine::LoopType::Yoyo);
   sequence->SetLink(this);
   sequenceMove_ = sequence;
   if (b->trail()) b->trail()->Play();

@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "rules/ContrastStrategy.h"
 #include "scene/header/Localize.h"
 #include "screens/Sound.h"
 
@@ -14,10 +15,10 @@ namespace tarvex {
 ShopWatchContent::ShopWatchContent() : ShopDialogContent("ShopWatchContent") {}
 
 std::string ShopWatchContent::Message() {
+  const bool newUI = Corvane::Strategy::ContrastStrategy::UI::IsNewUI();
   return fmt::format("{}\n\n<color={}>{}</color>\n<color={}>{}</color>",
-                     Localize("Not enough diamonds"), kWay1Color,
-                     Localize("Collect the gifts of the daily challenge calendar"), kWay2Color,
-                     Localize("Pass every level of a challenge run"));
+                     Localize("Not enough diamonds"), newUI ? kWay1Color : kOldColor,
+                     Localize(kWay1), newUI ? kWay2Color : kOldColor, Localize(kWay2));
 }
 
 void ShopWatchContent::OnCreate() {
@@ -40,8 +41,8 @@ void ShopWatchContent::OnCreate() {
 
   buttonLayout_ = Create<engine::Node>("buttonLayout");
   buttonLayout_->SetLocalPosition({0, -420});
-  buttonBuy_ = AddCardButton("buttonBuy", Localize("GET GEMS"), "Art/Dialogs/button_green.svg",
-                             {0, 0});
+  buttonBuy_ =
+      AddCardButton("buttonBuy", Localize("GET GEMS"), "Art/Dialogs/button_green.svg", {0, 0});
   buttonBuy_->SetParent(buttonLayout_, false);
   buy_ = buttonBuy_->onClick.Subscribe([this] {
     Sound::PlayDefaultButton();

@@ -13,6 +13,10 @@ class ShopWatchContent : public ShopDialogContent {
   static constexpr float kLightTurnSeconds = 15;
   static constexpr const char* kWay1Color = "#bf6900";
   static constexpr const char* kWay2Color = "#27a611";
+  static constexpr const char* kOldColor = "#296D04";
+  // The two ways to earn gems, also told on the gem page.
+  static constexpr const char* kWay1 = "Collect the gifts of the daily challenge calendar";
+  static constexpr const char* kWay2 = "Pass every level of a challenge run";
 
   ShopWatchContent();
 

@@ -9,9 +9,10 @@ using engine::Eased;
 
 StagedPage::StagedPage(std::string name) : engine::Node(std::move(name)) {}
 
-engine::Node* StagedPage::AddGroup(engine::Node& parent, const char* name, engine::Vec2 at) {
+engine::Node* StagedPage::AddGroup(engine::Node& parent, const char* name, engine::Vec2 at,
+                                   engine::Vec2 from) {
   auto* group = parent.Create<engine::Node>(name);
-  group->SetAnchor({0.5f, 0.5f}, at);
+  group->SetAnchor(from, at);
   return group;
 }
 
@@ -31,6 +32,13 @@ void StagedPage::OnCreate() {
   SetStretch();
   groupContent_ = Create<engine::Node>("GroupContent");
   groupContent_->SetStretch();
+}
+
+void StagedPage::FitContentTo(const engine::Rect& area) {
+  engine::Rect whole = Parent() ? Parent()->WorldRect() : WorldRect();
+  groupContent_->SetStretch(area.x - whole.x, area.y - whole.y,
+                            whole.x + whole.w - (area.x + area.w),
+                            whole.y + whole.h - (area.y + area.h));
 }
 
 bool StagedPage::IsClickable() const { return groupContent_->InteractableInHierarchy(); }

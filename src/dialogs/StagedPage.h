@@ -35,12 +35,21 @@ class StagedPage : public engine::Node {
   // The whole page; it takes presses only while fully shown.
   engine::Node* groupContent() const { return groupContent_; }
   bool IsClickable() const;
+  // Keeps the page's parts inside `area` (canvas units), say the band between the game's header
+  // and its controls, instead of the whole screen.
+  void FitContentTo(const engine::Rect& area);
 
   void OnCreate() override;
 
  protected:
-  // A part of the page placed from the screen's centre.
-  static engine::Node* AddGroup(engine::Node& parent, const char* name, engine::Vec2 at);
+  // Points of the page a part hangs from: the top edge's middle, the centre, the bottom's middle.
+  static constexpr engine::Vec2 kTop{0.5f, 1};
+  static constexpr engine::Vec2 kMiddle{0.5f, 0.5f};
+  static constexpr engine::Vec2 kBottom{0.5f, 0};
+
+  // A part of the page placed `at` from a point of the page, which follows the page's size.
+  static engine::Node* AddGroup(engine::Node& parent, const char* name, engine::Vec2 at,
+                                engine::Vec2 from = kMiddle);
   // A bold label of the page's lettering.
   static engine::Text* AddLabel(engine::Node& parent, const char* name, engine::Vec2 size,
                                 float fontSize, engine::Color colour = engine::Color::White());

@@ -221,7 +221,8 @@ void BoardEditor::SaveLevel() {
   record.pathType = Level::PathType::Manual;
   int world = controller ? controller->worldIndex : 0;
   int number = controller ? controller->levelIndex : 0;
-  if (!LevelEditorController::SaveLevel(record, Level::ModeName(record.mode), world, number)) return;
+  if (!LevelEditorController::SaveLevel(record, Level::ModeName(record.mode), world, number))
+    return;
   level_ = record;
   if (controller) controller->UpdateLoadLevelText(std::nullopt);
   engine::Log::Info("Level saved. Path type: {}.", PathTypeName(record.pathType));
@@ -446,8 +447,7 @@ void BoardEditor::SelectCell(CellPos cell) {
     return;
   }
   selectedPosition_ = cell;
-  highlight_->SetLocalPosition(
-      {(cell.x + 0.5f) * tileWidth_, (cell.y + 0.5f) * tileWidth_});
+  highlight_->SetLocalPosition({(cell.x + 0.5f) * tileWidth_, (cell.y + 0.5f) * tileWidth_});
   RefreshLabels();
 }
 
@@ -472,10 +472,11 @@ void BoardEditor::Draw(engine::Graphics& g, const engine::Affine& world, float a
   constexpr float kGap = 4;
   for (int y = 0; y < size_; ++y) {
     for (int x = 0; x < size_; ++x) {
-      g.FillRect(world,
-                 {static_cast<float>(x) * tileWidth_ + kGap, static_cast<float>(y) * tileWidth_ + kGap,
-                  tileWidth_ - 2 * kGap, tileWidth_ - 2 * kGap},
-                 cell);
+      g.FillRect(
+          world,
+          {static_cast<float>(x) * tileWidth_ + kGap, static_cast<float>(y) * tileWidth_ + kGap,
+           tileWidth_ - 2 * kGap, tileWidth_ - 2 * kGap},
+          cell);
     }
   }
 }
@@ -574,8 +575,8 @@ void BoardEditor::ShowHints(const std::vector<CellPos>& h) {
     if (engine::Image* background = hint->background()) background->SetActive(false);
   }
   if (!tileHints_.empty()) {
-    float t = (engine::Random::Value() + static_cast<float>(tileHints_.size())) *
-              TileHint::animDuration;
+    float t =
+        (engine::Random::Value() + static_cast<float>(tileHints_.size())) * TileHint::animDuration;
     tileHints_.front()->PlayAnimLoop(t);
     TileHint::PrewarmHint(tileHints_, t);
   }

@@ -65,17 +65,17 @@ std::optional<int> EditorPalette::PositionOf(const TileP& tile) {
 }
 
 std::optional<int> EditorPalette::FixedCounterpart(int position) {
-  static const std::map<int, int> table = {{5, 16},  {16, 5},  {6, 18},  {18, 6},  {7, 17},
-                                           {17, 7},  {8, 15},  {15, 8},  {9, 14},  {14, 9},
+  static const std::map<int, int> table = {{5, 16},  {16, 5},  {6, 18},  {18, 6}, {7, 17},
+                                           {17, 7},  {8, 15},  {15, 8},  {9, 14}, {14, 9},
                                            {10, 13}, {13, 10}, {11, 12}, {12, 11}};
   return Lookup(table, position);
 }
 
 std::optional<int> EditorPalette::RotateCounterpart(int position) {
-  static const std::map<int, int> table = {
-      {1, 4},   {2, 3},   {3, 1},   {4, 2},   {5, 7},   {7, 5},   {8, 10},
-      {9, 8},   {10, 11}, {11, 9},  {12, 14}, {13, 12}, {14, 15}, {15, 13},
-      {16, 17}, {17, 16}, {19, 21}, {20, 19}, {21, 22}, {22, 20}};
+  static const std::map<int, int> table = {{1, 4},   {2, 3},   {3, 1},   {4, 2},   {5, 7},
+                                           {7, 5},   {8, 10},  {9, 8},   {10, 11}, {11, 9},
+                                           {12, 14}, {13, 12}, {14, 15}, {15, 13}, {16, 17},
+                                           {17, 16}, {19, 21}, {20, 19}, {21, 22}, {22, 20}};
   return Lookup(table, position);
 }
 

@@ -43,49 +43,25 @@ void ButtonRows(const std::vector<PanelButton>& buttons) {
   }
 }
 
-// A palette entry drawn as the tile it places: its colour by kind and its track from the centre
-// to the middle of each side.
+// A palette entry: the tile's own picture, or a cross for the entry that removes the tile.
 bool PaletteTile(int position, float edge) {
-  const EditorPalette::Entry& entry =
-      EditorPalette::Entries()[static_cast<std::size_t>(position)];
+  const EditorPalette::Entry& entry = EditorPalette::Entries()[static_cast<std::size_t>(position)];
   ImGui::PushID(position);
   bool pressed = ImGui::InvisibleButton("tile", ImVec2(edge, edge));
   bool hovered = ImGui::IsItemHovered();
   ImGui::PopID();
   ImDrawList* draw = ImGui::GetWindowDrawList();
   ImVec2 a = ImGui::GetItemRectMin(), b = ImGui::GetItemRectMax();
-  ImVec2 c((a.x + b.x) / 2, (a.y + b.y) / 2);
-  ImU32 fill = IM_COL32(60, 64, 76, 255);
-  if (entry.tile) {
-    switch (entry.tile->type) {
-      case TileDefs::Type::Start:
-        fill = IM_COL32(70, 150, 90, 255);
-        break;
-      case TileDefs::Type::Goal:
-        fill = IM_COL32(180, 80, 80, 255);
-        break;
-      case TileDefs::Type::Fixed:
-        fill = IM_COL32(110, 110, 120, 255);
-        break;
-      default:
-        fill = IM_COL32(200, 160, 100, 255);
-        break;
-    }
-  }
-  draw->AddRectFilled(a, b, fill, 4);
-  if (hovered) draw->AddRect(a, b, IM_COL32(255, 210, 63, 255), 4, 0, 2);
-  if (entry.tile) {
-    for (TileDefs::Path side : entry.tile->paths.value_or(std::vector<TileDefs::Path>{})) {
-      CellPos o = TileDefs::Offset(side);
-      // ImGui's y grows downwards.
-      ImVec2 end(c.x + o.x * edge / 2, c.y - o.y * edge / 2);
-      draw->AddLine(c, end, IM_COL32(30, 30, 36, 255), edge / 6);
-    }
+  void* picture = Layer() ? Layer()->PictureTexture(entry.sprite, edge) : nullptr;
+  if (picture) {
+    draw->AddImage(picture, a, b);
   } else {
+    draw->AddRectFilled(a, b, IM_COL32(60, 64, 76, 255), 4);
     draw->AddLine(ImVec2(a.x + 6, a.y + 6), ImVec2(b.x - 6, b.y - 6), IM_COL32(200, 200, 200, 255),
                   2);
   }
-  draw->AddText(ImVec2(a.x + 3, a.y + 1), IM_COL32(255, 255, 255, 255),
+  if (hovered) draw->AddRect(a, b, IM_COL32(255, 210, 63, 255), 4, 0, 3);
+  draw->AddText(ImVec2(a.x + 3, a.y + 1), IM_COL32(20, 20, 20, 255),
                 std::to_string(position).c_str());
   return pressed;
 }
@@ -202,7 +178,7 @@ void EditorPanels::DrawPalette() {
   ImGui::Text("Palette");
   ImGui::SameLine();
   if (ImGui::SmallButton("Close")) board->CloseListTileScreen();
-  constexpr float kEdge = 44;
+  constexpr float kEdge = 56;
   constexpr int kColumns = 8;
   for (int i = 0; i < EditorPalette::kCount; ++i) {
     if (i % kColumns != 0) ImGui::SameLine();

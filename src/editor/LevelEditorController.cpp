@@ -186,18 +186,22 @@ const std::vector<LevelEditorController::Command>& LevelEditorController::action
       {"Capture.Undo", OnBoard([](BoardEditor& b) { b.Undo(); })},
       // The designer's further commands, beyond the buttons of the board.
       {"Capture.MoveBall", OnBoard([](BoardEditor& b) { b.MoveBall(); })},
-      {"Level.Load", [] {
+      {"Level.Load",
+       [] {
          if (instance) instance->OnLoadClick();
        }},
       {"Level.Save", OnBoard([](BoardEditor& b) { b.SaveLevel(); })},
-      {"Level.Generate", [] {
+      {"Level.Generate",
+       [] {
          if (instance) instance->generate().OnClickGenerate();
        }},
       {"Level.Solve", OnBoard([](BoardEditor& b) { b.Solve(); })},
-      {"Level.Play", [] {
+      {"Level.Play",
+       [] {
          if (instance) instance->Play();
        }},
-      {"Panel.Switch", [] {
+      {"Panel.Switch",
+       [] {
          if (instance) instance->OnSwitchClick();
        }},
   };
@@ -349,8 +353,8 @@ LevelEditorController::Shortcuts LevelEditorController::LoadShortcuts() {
     if (!value.is_string()) continue;
     std::optional<int> key = engine::KeyNames::KeyFromName(value.get<std::string>());
     if (!key) continue;
-    bool known = std::any_of(table.begin(), table.end(),
-                             [&](const Command& c) { return c.name == name; });
+    bool known =
+        std::any_of(table.begin(), table.end(), [&](const Command& c) { return c.name == name; });
     bool bound = std::any_of(shortcuts.begin(), shortcuts.end(),
                              [&](const auto& s) { return s.first == *key; });
     if (known && !bound) shortcuts.emplace_back(*key, name);

@@ -30,6 +30,7 @@ constexpr Info kCatalogue[] = {
     {"adjust_info", "", false, K::Record},
     {"strategy_time", "", false, K::Date},
     {"install_time", "", false, K::Date},
+    {"daily_reward_time", "", false, K::Date},
     {"shop_ball_button_badge", "", false, K::Presence},
     {"force_show_interstitial", "", false, K::Presence},
     {"show_hint_free", "", false, K::Presence},
@@ -87,6 +88,7 @@ constexpr const char* kGuideHintItemCount = "guide_hint_item_count";
 constexpr const char* kDailyRewardCount = "daily_reward_count";
 constexpr const char* kStrategyTime = "strategy_time";
 constexpr const char* kInstallTime = "install_time";
+constexpr const char* kDailyRewardTime = "daily_reward_time";
 constexpr const char* kForceShowInterstitial = "force_show_interstitial";
 constexpr const char* kShowHintFree = "show_hint_free";
 constexpr const char* kShowGuideHintFree = "show_guide_hint_free";
@@ -269,6 +271,13 @@ engine::DateTime DataManager::LoadStrategyTime() {
 void DataManager::SaveInstallTime(const engine::DateTime& time) { SaveData(kInstallTime, time); }
 engine::DateTime DataManager::LoadInstallTime() {
   return LoadData(kInstallTime, engine::DateTime());
+}
+
+void DataManager::SaveDailyRewardTime(const engine::DateTime& time) {
+  SaveData(kDailyRewardTime, time);
+}
+engine::DateTime DataManager::LoadDailyRewardTime() {
+  return LoadData(kDailyRewardTime, engine::DateTime());
 }
 
 void DataManager::SaveForceShowInterstitial(bool value) {

@@ -193,6 +193,9 @@ class DataManager {
   static engine::DateTime LoadStrategyTime();
   static void SaveInstallTime(const engine::DateTime& time);
   static engine::DateTime LoadInstallTime();
+  // The last day that earned a daily reward offer.
+  static void SaveDailyRewardTime(const engine::DateTime& time);
+  static engine::DateTime LoadDailyRewardTime();
 
   static void SaveForceShowInterstitial(bool value);
   static bool LoadForceShowInterstitial();

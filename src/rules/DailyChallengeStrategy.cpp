@@ -260,14 +260,16 @@ bool DailyChallengeStrategy::HasNewCollect(const engine::DateTime& date) {
   });
 }
 
-void DailyChallengeStrategy::RewardGift(const engine::DateTime& date, int count) {
-  if (!S().isInitialized) return;
+bool DailyChallengeStrategy::RewardGift(const engine::DateTime& date, int count) {
+  if (!S().isInitialized) return false;
   RewardInfo* reward = StoredReward(date, count);
-  if (reward && reward->collectState == RewardCollectState::CanCollect) {
+  const bool collected = reward && reward->collectState == RewardCollectState::CanCollect;
+  if (collected) {
     reward->collectState = RewardCollectState::Collected;
     S().onUpdateRewardGift.Invoke();
   }
   Save();
+  return collected;
 }
 
 bool DailyChallengeStrategy::IsShowDailyChallengeButton() {

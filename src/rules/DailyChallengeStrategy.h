@@ -56,8 +56,9 @@ class DailyChallengeStrategy {
   // The gift that the month's present completed-day count earns, if any.
   static bool TryGetRewardInfo(const engine::DateTime& date, RewardInfo& info);
   static bool HasNewCollect(const engine::DateTime& date);
-  // Marks the gift for `count` days collected if it can be; the gems are the caller's to credit.
-  static void RewardGift(const engine::DateTime& date, int count);
+  // Marks the gift for `count` days collected if it can be; the gems are the caller's to credit,
+  // and only when this returns true, so a gift never pays twice.
+  static bool RewardGift(const engine::DateTime& date, int count);
 
   static bool IsShowDailyChallengeButton();
   static bool IsGuideDone();

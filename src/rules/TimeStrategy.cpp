@@ -1,6 +1,7 @@
 #include "rules/TimeStrategy.h"
 
 #include "persistence/DataManager.h"
+#include "rules/AchievementStrategy.h"
 #include "rules/DateTimeExtension.h"
 
 namespace tarvex::Corvane::Strategy {
@@ -40,9 +41,8 @@ void TimeStrategy::Initialize(const engine::DateTime& time) {
   }
   s.isInitialized = true;
   s.onTimeInit.Invoke(s.time);
-  s.launchDayCounter = s.onDateChanged.Subscribe([](const engine::DateTime&) {
-    DataManager::SaveTotalAppLaunchDay(DataManager::LoadTotalAppLaunchDay() + 1);
-  });
+  s.launchDayCounter = s.onDateChanged.Subscribe(
+      [](const engine::DateTime&) { AchievementStrategy::AddLaunchDay(1); });
 }
 
 void TimeStrategy::UpdateTime(const engine::DateTime& time) {

@@ -7,6 +7,8 @@
 #include "diagnostics/TestWidgetHome.h"
 #include "diagnostics/TestWidgetLog.h"
 #include "dialogs/ChallengeResultDialog.h"
+#include "dialogs/DailyChallengeDialog.h"
+#include "dialogs/DailyRewardDialog.h"
 #include "dialogs/FailedDialog.h"
 #include "dialogs/PauseDialog.h"
 #include "dialogs/QuitGameDialog.h"
@@ -19,6 +21,7 @@
 #include "guides/GuideDialog.h"
 #include "guides/ItemGuideDialog.h"
 #include "scene/MainController.h"
+#include "screens/AchievementController.h"
 #include "screens/DialogChecker.h"
 #include "screens/DialogController.h"
 #include "screens/HomeController.h"
@@ -71,13 +74,16 @@ void BuildScreen(engine::Node& root) {
   AddSceneFrame(root);
 }
 
-// The developer overlays sit over the home page and under its dialogs; they show only in test
-// mode.
+// Home opens the shop, the daily puzzle's calendar and the daily reward. The developer overlays
+// sit over the page and under its dialogs; they show only in test mode.
 void BuildHome(engine::Node& root) {
   root.Create<HomeController>();
   root.Create<TestWidgetHome>();
   root.Create<TestWidgetLog>();
-  AddSceneFrame(root).SetContrastBaseDialog(DialogType::Shop, Make<ShopDialog>());
+  DialogController& dialogs = AddSceneFrame(root);
+  dialogs.SetContrastBaseDialog(DialogType::Shop, Make<ShopDialog>());
+  dialogs.SetContrastBaseDialog(DialogType::DailyChallenge, Make<DailyChallengeDialog>());
+  dialogs.SetContrastBaseDialog(DialogType::DailyReward, Make<DailyRewardDialog>());
 }
 
 // The old-look build indices 1 to 5 share the new look's screens.
@@ -94,6 +100,7 @@ void RegisterFlowScenes(engine::SceneManager& scenes) {
   RegisterBoth(scenes, 2, WorldController::kSceneName, BuildScreen<WorldController>);
   RegisterBoth(scenes, 3, SelectLevelControler::kSceneName, BuildScreen<SelectLevelControler>);
   RegisterBoth(scenes, 4, MainController::kSceneName, BuildGame);
+  RegisterBoth(scenes, 5, AchievementController::kSceneName, BuildScreen<AchievementController>);
 }
 
 }  // namespace tarvex

@@ -16,6 +16,7 @@
 #include "persistence/Config.h"
 #include "persistence/DataManager.h"
 #include "persistence/Prefs.h"
+#include "rules/AchievementStrategy.h"
 #include "rules/ChallengeStrategy.h"
 #include "rules/ContrastStrategy.h"
 #include "rules/CurrencyController.h"
@@ -37,9 +38,8 @@ using Corvane::Strategy::DailyChallengeStrategy;
 using Corvane::Strategy::TimeStrategy;
 
 constexpr int kHomeScene = 1;
-// The board's lower-left corner on the 1080-wide canvas, leaving room for the header above and
-// the control row below.
-constexpr float kBoardBottom = 560;
+// Kept clear under the control row for a banner.
+constexpr float kBannerReserve = 200;
 
 std::shared_ptr<Level>& TestLevel() {
   static std::shared_ptr<Level> level;
@@ -98,7 +98,12 @@ void MainController::OnCreate() {
   game_->SetPivot({0, 0});
   game_->SetStretch();
   board_ = game_->Create<Board>(kBoardWidth);
-  board_->SetLocalPosition({(canvas.x - kBoardWidth) / 2, kBoardBottom});
+  board_->FitInto({0, 0, canvas.x, canvas.y}, kBannerReserve);
+  if (engine::App* app = engine::App::Instance()) {
+    controls_.push_back(app->onResize.Subscribe([this](engine::Vec2 size) {
+      board_->FitInto({0, 0, size.x, size.y}, kBannerReserve);
+    }));
+  }
   board_->SetListener(this);
 
   confetti_ = Create<engine::ParticleEmitter>("Confetti");
@@ -282,10 +287,8 @@ void MainController::CompleteWorldLevel(Mode mode) {
   Prefs::setContinuePlayWorld(lastOfWorld ? world + 1 : world);
   Prefs::setContinuePlayLevel(lastOfWorld ? 0 : level + 1);
   const int stars = static_cast<int>(board_->GetLevelScore());
-  if (oldStarCount_ < stars) {
-    DataManager::SaveCollectStarCount(
-        mode, DataManager::LoadCollectStarCount(mode) + stars - oldStarCount_);
-  }
+  if (oldStarCount_ < stars)
+    Corvane::Strategy::AchievementStrategy::AddStarCollect(mode, stars - oldStarCount_);
 }
 
 void MainController::LevelPassedHandler(Mode mode, int world, int level, int) {
@@ -364,6 +367,7 @@ void MainController::Later(bool immediate, std::function<void()> step) {
 void MainController::ShowChallengeResurrectPage(bool immediate) {
   Later(immediate, [this] {
     auto* page = Create<ChallengeResurrectPage>();
+    page->FitContentTo(board_->PlayArea());
     challengeResurrectPage_ = page;
     page->Init([this] { OnChallengeStop(); }, [this] { OnChallengeResurrect(); });
     ShowBackground(true);
@@ -375,6 +379,7 @@ void MainController::ShowChallengeRewardPage(bool allPass, bool immediate, bool 
   ChallengeStrategy::Reward();
   Later(immediate, [this, allPass, showResurrectPage] {
     auto* page = Create<RewardAnimationPage>();
+    page->FitContentTo(board_->PlayArea());
     rewardAnimationPage_ = page;
     page->Init(ChallengeStrategy::GetChallengeRewardCount(allPass), [this, showResurrectPage] {
       ShowBackground(false);

@@ -6,9 +6,11 @@
 #include "engine/runtime/App.h"
 #include "persistence/CPlayerPrefs.h"
 #include "persistence/Config.h"
+#include "rules/AchievementStrategy.h"
 #include "rules/ChallengeStrategy.h"
 #include "rules/ContrastStrategy.h"
 #include "rules/DailyChallengeStrategy.h"
+#include "rules/DailyRewardStrategy.h"
 #include "rules/ThemeStrategy.h"
 #include "rules/TimeStrategy.h"
 #include "screens/Music.h"
@@ -81,20 +83,24 @@ void GameMaster::OnStart() {
 }
 
 void GameMaster::LateInit() {
+  using Corvane::Strategy::AchievementStrategy;
   using Corvane::Strategy::ChallengeStrategy;
   using Corvane::Strategy::ContrastStrategy;
   using Corvane::Strategy::DailyChallengeStrategy;
+  using Corvane::Strategy::DailyRewardStrategy;
   using Corvane::Strategy::TimeStrategy;
   ++S().startUps;
   const engine::DateTime now = engine::DateTime::Now();
   Config::Init();
   // The analytics service and the localization tables start here once they exist.
   ContrastStrategy::Initialize(PlatformUtility::SystemLanguage());
-  // The other rule classes follow the variant rules they read; achievements, the daily reward
-  // and attribution join them with their features.
+  // The other rule classes follow the variant rules they read; attribution joins them with its
+  // feature. Every rule subscribes to the clock before it first moves.
+  AchievementStrategy::Initialize();
   Corvane::Strategy::ThemeStrategy::Initialize();
   DailyChallengeStrategy::Initialize();
   ChallengeStrategy::Initialize();
+  DailyRewardStrategy::Initialize();
   TimeStrategy::Initialize(now);
   TimeStrategy::UpdateTime(now);
 }

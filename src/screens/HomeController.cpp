@@ -1,7 +1,12 @@
 #include "screens/HomeController.h"
 
 #include "core/InputController.h"
+#include "dialogs/AchievementButton.h"
+#include "dialogs/DailyChallengeButton.h"
+#include "dialogs/DailyChallengeDialog.h"
+#include "dialogs/DailyRewardDialog.h"
 #include "engine/base/DateTime.h"
+#include "engine/runtime/App.h"
 #include "engine/runtime/NodeTweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -10,6 +15,7 @@
 #include "persistence/ConfigController.h"
 #include "persistence/Prefs.h"
 #include "rules/ChallengeStrategy.h"
+#include "rules/DailyRewardStrategy.h"
 #include "rules/ThemeStrategy.h"
 #include "rules/TimeStrategy.h"
 #include "scene/FlowStyle.h"
@@ -26,12 +32,16 @@ namespace tarvex {
 namespace {
 constexpr int kWorldScene = 2;
 constexpr int kGameScene = 4;
+// The title hangs from the top edge and the small buttons stand on the bottom edge; the play and
+// mode buttons keep to the middle of any screen shape.
+constexpr float kTitleFromTop = -340;
+constexpr float kButtonsFromBottom = 180;
 constexpr float kModeTop = 40;
 constexpr float kModePitch = 190;
 // With the challenge row the page closes up.
 constexpr float kTightScale = 0.97f;
 constexpr float kTightPlayY = 300;
-constexpr float kTightTitleY = 690;
+constexpr float kTightTitleFromTop = -267;
 constexpr float kTightModeTop = 110;
 constexpr float kTightModePitch = 167;
 
@@ -78,11 +88,10 @@ void HomeController::OnCreate() {
   Create<engine::Image>("Background", FlowStyle::kBackground)->SetStretch();
 
   auto* page = Create<engine::Node>("Page");
-  page->SetSize({1080, 1920});
-  page->SetAnchor({0.5f, 0.5f});
+  page->SetStretch();
 
   title_ = page->Create<engine::Node>("Title");
-  title_->SetLocalPosition({0, 620});
+  title_->SetAnchor({0.5f, 1}, {0, kTitleFromTop});
   auto* logo = title_->Create<engine::Image>("Logo", "Art/Loading/logo.svg");
   logo->SetSize({640, 360});
   logo->SetPreserveAspect(true);
@@ -109,7 +118,7 @@ void HomeController::OnCreate() {
   LayoutModes(kModePitch);
 
   auto* buttons = page->Create<engine::Node>("buttons");
-  buttons->SetLocalPosition({0, -780});
+  buttons->SetAnchor({0.5f, 0}, {0, kButtonsFromBottom});
   auto* music = buttons->Create<ToggleMusic>();
   music->SetSize({130, 130});
   music->SetLocalPosition({-90, 0});
@@ -119,6 +128,15 @@ void HomeController::OnCreate() {
   auto* shop = buttons->Create<ButtonShop>();
   shop->SetLocalPosition({270, 0});
   imageNew_ = shop->imageNew();
+
+  // The daily puzzle's calendar and the achievements stand in the top left corner; each shows
+  // itself once the player has got that far.
+  page->Create<DailyChallengeButton>()->SetLocalPosition({-420, 850});
+  page->Create<AchievementButton>()->SetLocalPosition({-420, 660});
+  if (engine::App* app = engine::App::Instance()) {
+    DailyRewardDialog::Prepare(app->GetGraphics());
+    DailyChallengeDialog::Prepare(app->GetGraphics());
+  }
 }
 
 engine::Button* HomeController::AddModeButton(engine::Node& parent, const std::string& name,
@@ -145,7 +163,7 @@ void HomeController::UpdateContrastUI() {
   // Both looks share this page, so both close up to make room for the fifth mode.
   playButton_->SetLocalScale(kTightScale);
   playButton_->SetLocalPosition({0, kTightPlayY});
-  title_->SetLocalPosition({0, kTightTitleY});
+  title_->SetAnchoredPosition({0, kTightTitleFromTop});
   modes_->SetLocalScale(kTightScale);
   modes_->SetLocalPosition({0, kTightModeTop});
   LayoutModes(kTightModePitch);
@@ -162,6 +180,10 @@ void HomeController::OnStart() {
       .SetEase(engine::Ease::OutBack);
   Zentrik::Utils::SetMusic();
   imageNew_->SetActive(Corvane::Strategy::ThemeStrategy::isInitialized());
+  if (Corvane::Strategy::DailyRewardStrategy::IsShowDailyReward()) {
+    if (DialogController* dialogs = DialogController::instance())
+      dialogs->ShowDialog(DialogType::DailyReward, DialogShow::REPLACE_CURRENT);
+  }
   if (numofEnterScene() <= 1) {
     Prefs::setCurrentMode("Star");
     CUtils::LoadScene(kGameScene, false);

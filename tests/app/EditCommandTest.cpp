@@ -11,8 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/EditorScenes.h"
-#include "core/Board.h"
 #include "core/BallProvider.h"
+#include "core/Board.h"
 #include "editor/BoardEditor.h"
 #include "editor/LevelEditorController.h"
 #include "engine/base/Files.h"
@@ -44,8 +44,9 @@ json SimRecordedMoves(const std::filesystem::path& levelFile, const std::filesys
   for (const AMove& m : *level.moves) {
     CellPos d = m.toPosition - m.fromPosition;
     const char* dir = d.x > 0 ? "Right" : d.x < 0 ? "Left" : d.y > 0 ? "Up" : "Down";
-    steps.push_back({{"slide", {static_cast<int>(m.fromPosition.x), static_cast<int>(m.fromPosition.y)}},
-                     {"dir", dir}});
+    steps.push_back(
+        {{"slide", {static_cast<int>(m.fromPosition.x), static_cast<int>(m.fromPosition.y)}},
+         {"dir", dir}});
   }
   auto script = Write(dir / "sim.json", steps.dump());
   auto sim = RunTarvex("sim --level " + levelFile.string() + " --script " + script.string());
@@ -107,10 +108,10 @@ TEST(EditCommand, AWindowOnAVirtualDisplayShowsTheBoardAndThePanels) {
                                {"command":"Edit.AddTile"}])");
   auto script = Write(dir.Path() / "steps.json", steps.dump());
   auto png = dir.Path() / "window.png";
-  auto run = testing::RunCommand("xvfb-run -a -s '-screen 0 1400x900x24' " +
-                                 std::string(TARVEX_EXE) + " edit --window 1100x700 --data-dir " +
-                                 (dir.Path() / "data").string() + " --script " + script.string() +
-                                 " --screenshot " + png.string());
+  auto run =
+      testing::RunCommand("xvfb-run -a -s '-screen 0 1400x900x24' " + std::string(TARVEX_EXE) +
+                          " edit --window 1100x700 --data-dir " + (dir.Path() / "data").string() +
+                          " --script " + script.string() + " --screenshot " + png.string());
   ASSERT_EQ(run.exitCode, 0) << run.output;
   SDL_Surface* shot = IMG_Load(png.c_str());
   ASSERT_NE(shot, nullptr);
@@ -144,9 +145,12 @@ TEST(EditCommand, PlayTriesTheLevelOnTheGameScreenAndComesBackToTheEditor) {
   testing::ResetGameStatics();
   BallProvider::ResetForTest();
   testing::TestApp app(testing::TestApp::Options{1280, 720, false, -1});
+  // The rules start loading the challenge pool on a worker; the test waits for it on any exit.
+  struct WaitForRules {
+    ~WaitForRules() { testing::ResetGameStatics(); }
+  } waitForRules;
   app::RegisterEditorScenes(app.App().Scenes());
   app::InstallPlayHandler(app.App());
-  GameMaster::Ensure();
   app.App().Scenes().LoadScene(app::kEditorScene);
   app.StepFrames(2);
   LevelEditorController& controller = *LevelEditorController::instance;

@@ -21,7 +21,9 @@
 #include "app/PlayScript.h"
 #include "core/level/DataSerialize.h"
 #include "core/support/BoardFixture.h"
+#include "engine/base/DateTime.h"
 #include "engine/base/Device.h"
+#include "engine/base/PrefsStore.h"
 #include "engine/sdl/HeadlessBackend.h"
 #include "persistence/CPlayerPrefs.h"
 #include "persistence/Config.h"
@@ -67,6 +69,19 @@ std::vector<std::string> Only(const std::vector<nlohmann::ordered_json>& events,
     }
   }
   return out;
+}
+
+// The node at `path` in a dumpTree file's picture of the screen; null when absent.
+const json* FindInDump(const json& dump, const std::string& path) {
+  const json* found = nullptr;
+  std::function<void(const json&)> walk = [&](const json& n) {
+    if (n["path"] == path) found = &n;
+    if (n.contains("children")) {
+      for (const json& c : n["children"]) walk(c);
+    }
+  };
+  for (const json& n : dump["nodes"]) walk(n);
+  return found;
 }
 
 // The first-visit level solved with its own recorded moves.
@@ -303,14 +318,7 @@ TEST_F(ScriptedPlay, TapTextTapsTheOneButtonShowingTheLabel) {
 
   // The dump names the button by the path tap takes, with its label's text and its place.
   json dump = json::parse(std::ifstream(tree));
-  const json* button = nullptr;
-  std::function<void(const json&)> walk = [&](const json& n) {
-    if (n["path"] == "DialogController/PauseDialog/Panel/ButtonContinue") button = &n;
-    if (n.contains("children")) {
-      for (const json& c : n["children"]) walk(c);
-    }
-  };
-  for (const json& n : dump["nodes"]) walk(n);
+  const json* button = FindInDump(dump, "DialogController/PauseDialog/Panel/ButtonContinue");
   ASSERT_NE(button, nullptr) << dump.dump(1);
   EXPECT_EQ((*button)["active"], true);
   EXPECT_EQ((*button)["interactable"], true);
@@ -461,6 +469,127 @@ TEST(ScriptedSkip, ThePaidSkipChargesGemsAndCompletesOrRefusesWithTheToast) {
     }
     testing::ResetGameStatics();
   }
+}
+
+// The calendar, the daily reward and the achievements from the home screen, for a player whose
+// first visit is behind them and who has `unlocked` classic levels open.
+class MetaJourney : public ScriptedPlay {
+ protected:
+  void SetUp() override {
+    auto first = Play(json::array({{{"wait", 5}}, {{"quit", true}}}), "", "first.jsonl");
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+  }
+  // Changes the saved progress between two runs, as a long-time player's would be.
+  void Progress(int unlocked, bool rewardOffered) const {
+    engine::PrefsStore::OpenDefault(root_ / "data" / "prefs.db");
+    engine::PrefsStore& store = engine::PrefsStore::Default();
+    store.SetInt("unlocked_level_Classic_0", unlocked);
+    if (rewardOffered) store.SetInt("daily_reward_count", 1);
+    store.Save();
+    engine::PrefsStore::OpenDefault(std::nullopt);
+  }
+  json Dump() const {
+    auto r = RunCommand(std::string(TARVEX_EXE) + " prefs dump --data-dir " +
+                        (root_ / "data").string(), true);
+    EXPECT_EQ(r.exitCode, 0);
+    return json::parse(r.output);
+  }
+  json Tree(const std::string& name) const { return json::parse(std::ifstream(root_ / name)); }
+  std::string TreeStep(const std::string& name) const { return (root_ / name).string(); }
+
+  static constexpr const char* kCalendarButton = "HomeController/Page/DailyChallengeButton/Button";
+  static constexpr const char* kCalendar = "DialogController/DailyChallengeDialog/Panel";
+};
+
+TEST_F(MetaJourney, TodaysPuzzleFromTheCalendarEarnsItsStar) {
+  Progress(12, true);
+  const int today = engine::DateTime::Now().Day();
+  const std::string cell = std::string(kCalendar) + "/Content/DailyPlane/Cell";
+  json steps = json::array({{{"wait", 7}},
+                            {{"dumpTree", TreeStep("home.json")}},
+                            {{"tap", kCalendarButton}},
+                            {{"wait", 1}},
+                            {{"dumpTree", TreeStep("calendar.json")}},
+                            {{"tapText", "PLAY"}},
+                            {{"wait", 5}},
+                            // The first daily puzzle's page about its move limit, read.
+                            {{"tapText", "OK"}},
+                            {{"wait", 0.5}}});
+  for (const json& s : SolveSteps(std::filesystem::path(TARVEX_CONTENT_DIR) /
+                                  "Daily/World_0/Level_0.json"))
+    steps.push_back(s);
+  steps.push_back({{"wait", 6}});
+  steps.push_back({{"tap", "DialogController/WinDialog/Panel/ButtonHome"}});
+  steps.push_back({{"wait", 2}});
+  steps.push_back({{"tap", kCalendarButton}});
+  steps.push_back({{"wait", 1}});
+  steps.push_back({{"dumpTree", TreeStep("again.json")}});
+  auto r = Play(steps);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+
+  const json home = Tree("home.json"), opened = Tree("calendar.json"), again = Tree("again.json");
+  const json* button = FindInDump(home, std::string(kCalendarButton) + "/Text");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ((*button)["text"], std::to_string(today));
+  // Today's cell is the one framed; it has no star yet, and gets one after the win.
+  auto todaysStar = [&](const json& tree) -> const json* {
+    for (int i = 0; i < 42; ++i) {
+      const json* day = FindInDump(tree, cell + std::to_string(i) + "/DailyItem/Content/TextDay");
+      if (day && (*day)["text"] == std::to_string(today))
+        return FindInDump(tree, cell + std::to_string(i) + "/DailyItem/Content/ImageStar");
+    }
+    return nullptr;
+  };
+  const json* before = todaysStar(opened);
+  ASSERT_NE(before, nullptr);
+  EXPECT_EQ((*before)["alpha"], 0);
+  const json* after = todaysStar(again);
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ((*after)["alpha"], 1);
+
+  std::vector<std::string> levels = Only(Events(), {"level"});
+  ASSERT_FALSE(levels.empty());
+  EXPECT_EQ(levels.front(),
+            R"({"event":"level","outcome":"complete","mode":"Daily","world":0,"level":0,"levelScore":3})");
+  json calendar = json::parse(Dump()["daily_challenge_info"]["raw"].get<std::string>());
+  const json& day = calendar["monthInfo"]["dayInfos"][today - 1];
+  EXPECT_EQ(day["levelScore"], 3);
+  EXPECT_EQ(day["startChallenge"], true);
+}
+
+TEST_F(MetaJourney, TheFirstDailyRewardAndTheFirstLaunchDayArePaidOnce) {
+  Progress(5, false);
+  auto r = Play(json::array({{{"wait", 7}},
+                             {{"tap", "DialogController/DailyRewardDialog/Panel/ButtonGifts/ButtonGift0"}},
+                             {{"wait", 2.5}},
+                             {{"tapText", "COLLECT"}},
+                             {{"wait", 1}},
+                             {{"tap", "HomeController/Page/AchievementButton/Button"}},
+                             {{"wait", 1.5}},
+                             {{"tapText", "CLAIM"}},
+                             {{"wait", 2}},
+                             {{"back", true}},
+                             {{"wait", 1.5}}}));
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  std::vector<std::string> expected = {
+      R"({"event":"dialog","type":"DailyReward","open":true})",
+      R"({"event":"dialog","type":"DailyReward","open":false})",
+      R"({"event":"scene","index":10})",
+      R"({"event":"gems","balance":15})",
+      R"({"event":"scene","index":6})",
+  };
+  auto seen = Only(Events(), {"dialog", "scene", "gems"});
+  seen.erase(seen.begin(), seen.begin() + 3);  // loading, home and the first balance
+  EXPECT_EQ(seen, expected);
+  json saved = Dump();
+  EXPECT_EQ(saved["hint_item_count"]["raw"], 3) << "one at install and the first offer's two";
+  EXPECT_EQ(json::parse(saved["achievement_info"]["raw"].get<std::string>())["infoMap"]["LaunchDay"],
+            json::parse(R"({"target":2,"reward":10})"));
+
+  // The same day again: no second offer, and nothing more to claim.
+  auto again = Play(json::array({{{"wait", 7}}, {{"quit", true}}}), "", "again.jsonl");
+  ASSERT_EQ(again.exitCode, 0) << again.output;
+  EXPECT_TRUE(Only(Events("again.jsonl"), {"dialog"}).empty());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/base/Resources.h"
 #include "engine/ui/Text.h"
 #include "persistence/DataManager.h"
+#include "rules/AchievementStrategy.h"
 #include "rules/ContrastStrategy.h"
 #include "rules/CurrencyController.h"
 #include "services/device/SystemLanguageEx.h"
@@ -32,10 +33,17 @@ Level HintLevel(Level::LevelMode mode = Level::LevelMode::Classic) {
 
 class HintTest : public BoardTest {
  protected:
-  // Gems live in the encrypted store, whose settings ship with the content.
-  void SetUp() override { engine::Resources::SetContentRoot(TARVEX_CONTENT_DIR); }
+  // Gems live in the encrypted store, whose settings ship with the content. Hints paid for count
+  // towards an achievement, as at start-up.
+  void SetUp() override {
+    engine::Resources::SetContentRoot(TARVEX_CONTENT_DIR);
+    Corvane::Strategy::AchievementStrategy::Initialize();
+  }
   // Some cases turn the variants on; the next test starts without them.
-  void TearDown() override { Corvane::Strategy::ContrastStrategy::ResetForTest(); }
+  void TearDown() override {
+    Corvane::Strategy::ContrastStrategy::ResetForTest();
+    Corvane::Strategy::AchievementStrategy::ResetForTest();
+  }
   // A fresh scene for the next case of a table.
   void Restart(const Level& level) {
     if (board) {
@@ -241,6 +249,7 @@ TEST_F(HintTest, PaymentByItemThenGemsElseShop) {
       DataManager::SaveHintItemCount(c.items, false);
     }
     CurrencyController::SetBalance(c.gems);
+    DataManager::SaveTotalHintUseCount(0);
     Restart(HintLevel());
     int shops = 0;
     auto sub = board->onOpenShop.Subscribe([&] { ++shops; });
@@ -256,6 +265,8 @@ TEST_F(HintTest, PaymentByItemThenGemsElseShop) {
     EXPECT_EQ(shops, c.paid ? 0 : 1);
     EXPECT_EQ(CurrencyController::ItemCount(item), c.itemsAfter);
     EXPECT_EQ(CurrencyController::GetBalance(), c.gemsAfter);
+    // Only a path hint paid for counts as a hint used; the guide hint never does.
+    EXPECT_EQ(DataManager::LoadTotalHintUseCount(), c.paid && !c.guide ? 1 : 0);
   }
 }
 

@@ -117,9 +117,9 @@ TEST_F(EditorTest, LoadingKeepsTheFirstThreeStarsInRowOrder) {
 
 TEST_F(EditorTest, OnlyMovableTilesWithTrackTurnAndMakingOneFixedDropsTheFlag) {
   NewLevel(4, "Rotation");
-  Place(0, 0, 16);                        // movable straight
-  Place(1, 0, 5);                         // fixed straight
-  Place(2, 0, EditorPalette::kBlank);     // movable, no track
+  Place(0, 0, 16);                     // movable straight
+  Place(1, 0, 5);                      // fixed straight
+  Place(2, 0, EditorPalette::kBlank);  // movable, no track
   for (int x = 0; x < 3; ++x) {
     board().SelectCell(Cell(x, 0));
     board().AddRotate();
@@ -173,8 +173,8 @@ TEST_F(EditorTest, ANewMoveAfterUndoCutsTheRecordedHistory) {
   EXPECT_EQ(board().labels().capture, "Stop");
   EXPECT_FALSE(board().buttons().addTile);  // no editing while capturing
 
-  Slide(0, 0, {1, 0});  // slide 1
-  Slide(2, 2, {0, 1});  // slide 2
+  Slide(0, 0, {1, 0});      // slide 1
+  Slide(2, 2, {0, 1});      // slide 2
   app_->Tap(Centre(2, 3));  // a turn, clockwise while capturing
   Settle();
   ASSERT_EQ(board().moves().size(), 3u);

@@ -33,9 +33,7 @@ class EditorTest : public ::testing::Test {
 
   BoardEditor& board() { return *BoardEditor::instance; }
   LevelEditorController& controller() { return *LevelEditorController::instance; }
-  EditorLog& log() {
-    return static_cast<EditorPanels*>(app_->Find("EditorPanels"))->log();
-  }
+  EditorLog& log() { return static_cast<EditorPanels*>(app_->Find("EditorPanels"))->log(); }
   std::string LastLine() { return log().Lines().empty() ? "" : log().Lines().back(); }
   bool Logged(const std::string& text) {
     for (const std::string& line : log().Lines()) {
@@ -61,7 +59,8 @@ class EditorTest : public ::testing::Test {
   Tile* TileAt(int x, int y) { return board().GetTile(Cell(x, y)); }
   engine::Vec2 Centre(int x, int y) {
     float w = board().tileWidth();
-    return board().LocalToWorld({(static_cast<float>(x) + 0.5f) * w, (static_cast<float>(y) + 0.5f) * w});
+    return board().LocalToWorld(
+        {(static_cast<float>(x) + 0.5f) * w, (static_cast<float>(y) + 0.5f) * w});
   }
   void Slide(int x, int y, CellPos dir) {
     engine::Vec2 from = Centre(x, y);

@@ -134,7 +134,8 @@ TEST(EditorLogTest, KeepsTheLastFiveLinesWithErrorsRedAndWarningsYellow) {
   for (int i = 1; i <= 4; ++i) log.OnLog(engine::LogLevel::Info, "line " + std::to_string(i));
   log.OnLog(engine::LogLevel::Error, "bad");
   log.OnLog(engine::LogLevel::Warning, "odd");
-  EXPECT_EQ(log.Text(), "line 2\nline 3\nline 4\n<color=red>bad</color>\n<color=yellow>odd</color>");
+  EXPECT_EQ(log.Text(),
+            "line 2\nline 3\nline 4\n<color=red>bad</color>\n<color=yellow>odd</color>");
 }
 
 TEST_F(EditorTest, GenerateLoadsALevelWithThePanelsSettingsThatTheSolverSolves) {
@@ -163,8 +164,9 @@ TEST_F(EditorTest, GenerateLoadsALevelWithThePanelsSettingsThatTheSolverSolves) 
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->maps, onBoard.maps);
   // No temporary file is left beside it.
-  EXPECT_EQ(engine::Files::List(LevelEditorController::LevelPath("Rotation", 0, 0).parent_path()).size(),
-            1u);
+  EXPECT_EQ(
+      engine::Files::List(LevelEditorController::LevelPath("Rotation", 0, 0).parent_path()).size(),
+      1u);
 }
 
 TEST(GeneratePanelTest, FiveAndSixBoardsGetOneOrTwoTurnableTilesOthersOne) {
@@ -185,7 +187,8 @@ TEST_F(EditorTest, AKillDuringSaveLeavesTheOldOrTheNewFile) {
     level.size = size;
     level.maps.emplace(static_cast<std::size_t>(size * size));
     for (TileP& p : *level.maps) p.type = TileDefs::Type::None;
-    (*level.maps)[0] = TileP{TileDefs::Type::Start, std::vector<TileDefs::Path>{TileDefs::Path::Up}};
+    (*level.maps)[0] =
+        TileP{TileDefs::Type::Start, std::vector<TileDefs::Path>{TileDefs::Path::Up}};
     (*level.maps)[1] = TileP{TileDefs::Type::Goal, std::vector<TileDefs::Path>{TileDefs::Path::Up}};
     return level;
   };

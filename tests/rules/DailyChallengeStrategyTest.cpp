@@ -252,10 +252,10 @@ TEST_F(DailyChallengeStrategyTest, GiftsBecomeCollectableWhenTheirCountIsReached
   EXPECT_EQ(rewards.at(2).collectState, State::CanCollect);
   EXPECT_EQ(rewards.at(10).collectState, State::NeedCollect);
 
-  Daily::RewardGift(now, 10);  // not yet earned
+  EXPECT_FALSE(Daily::RewardGift(now, 10));  // not yet earned
   EXPECT_EQ(Daily::GetRewardInfos(now).at(10).collectState, State::NeedCollect);
-  Daily::RewardGift(now, 2);
-  Daily::RewardGift(now, 2);  // a second tap pays nothing more
+  EXPECT_TRUE(Daily::RewardGift(now, 2));
+  EXPECT_FALSE(Daily::RewardGift(now, 2));  // a second tap pays nothing more
   EXPECT_EQ(raised, 1);
   EXPECT_EQ(Stored().monthInfo->rewardInfos.at(2).collectState, State::Collected);
   EXPECT_FALSE(Daily::HasNewCollect(now));

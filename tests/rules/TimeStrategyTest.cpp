@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "persistence/DataManager.h"
+#include "rules/AchievementStrategy.h"
 #include "rules/RulesStoreFixture.h"
 
 namespace tarvex::Corvane::Strategy {
@@ -21,13 +22,17 @@ class TimeStrategyTest : public tarvex::testing::RulesStoreFixture {
   }
   void TearDown() override {
     TimeStrategy::ResetForTest();
+    AchievementStrategy::ResetForTest();
     RulesStoreFixture::TearDown();
   }
 
   // One start of the game: a new process over the same data dir.
+  // The launch days are the achievements' counter, which starts before the clock.
   void Start(const DateTime& now) {
     TimeStrategy::ResetForTest();
+    AchievementStrategy::ResetForTest();
     Reopen();
+    AchievementStrategy::Initialize();
     firstTime_ =
         TimeStrategy::OnFirstTime().Subscribe([this](const DateTime& t) { firsts.push_back(t); });
     dateChanged_ = TimeStrategy::OnDateChanged().Subscribe(

@@ -7,10 +7,12 @@
 #include "persistence/CPlayerPrefs.h"
 #include "persistence/Config.h"
 #include "persistence/ConfigController.h"
+#include "rules/AchievementStrategy.h"
 #include "rules/ChallengeStrategy.h"
 #include "rules/ContrastStrategy.h"
 #include "rules/CurrencyController.h"
 #include "rules/DailyChallengeStrategy.h"
+#include "rules/DailyRewardStrategy.h"
 #include "rules/ThemeStrategy.h"
 #include "rules/TimeStrategy.h"
 #include "screens/Dialog.h"
@@ -31,6 +33,8 @@ inline void ResetGameStatics() {
   Corvane::Strategy::TimeStrategy::ResetForTest();
   Corvane::Strategy::ChallengeStrategy::ResetForTest();
   Corvane::Strategy::DailyChallengeStrategy::ResetForTest();
+  Corvane::Strategy::AchievementStrategy::ResetForTest();
+  Corvane::Strategy::DailyRewardStrategy::ResetForTest();
   Corvane::Strategy::ThemeStrategy::ResetForTest();
   Zentrik::Utils::ResetForTest();
   GameTest::ResetForTest();

@@ -158,10 +158,13 @@ void Sequence::Render(float time, bool) {
 }
 
 void Sequence::RenderChildrenBackTo(float time) {
-  // Backwards: later children first, so the earliest child's value is the one left showing.
+  // Backwards: later children first, so of two children on one value the earlier one is left
+  // showing. Children wholly before `time` keep their end: rewinding them would undo the child
+  // that is running at `time` (a path made of several legs would jump back to its first).
   for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
     Tween* t = it->tween.get();
     if (!t || !t->IsActive() || !t->Started()) continue;
+    if (time > 0 && it->start + Span(*t) <= time) continue;
     if (t->LinkDead()) {
       t->KillSilently();
       continue;

@@ -1,9 +1,9 @@
 #include "engine/sdl/ImGuiLayer.h"
 
 #include <SDL2/SDL.h>
-#include <imgui.h>
 #include <backends/imgui_impl_sdl.h>
 #include <backends/imgui_impl_sdlrenderer.h>
+#include <imgui.h>
 
 #include <stdexcept>
 
@@ -62,10 +62,18 @@ void ImGuiLayer::EndFrame() {
   ImGui::Render();
   frameOpen_ = false;
   frameReady_ = true;
+  idle_ = false;
+}
+
+void* ImGuiLayer::PictureTexture(const std::string& path, float pixels) {
+  auto* graphics = dynamic_cast<SdlGraphics*>(&backend_.GetGraphics());
+  if (!graphics || path.empty()) return nullptr;
+  return graphics->Pictures().Texture(renderer_, path, pixels, pixels);
 }
 
 bool ImGuiLayer::OnSdlEvent(const SDL_Event& event) {
-  if (!window_) return false;
+  // With no panels on screen (another scene), every event is the game's.
+  if (!window_ || idle_) return false;
   ImGui_ImplSDL2_ProcessEvent(&event);
   const ImGuiIO& io = ImGui::GetIO();
   switch (event.type) {
@@ -84,7 +92,11 @@ bool ImGuiLayer::OnSdlEvent(const SDL_Event& event) {
 }
 
 void ImGuiLayer::Render(SDL_Renderer* renderer) {
-  if (!frameReady_ || renderer != renderer_) return;
+  if (renderer != renderer_) return;
+  if (!frameReady_) {
+    idle_ = true;
+    return;
+  }
   ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
   // A frame is drawn once; when nobody builds panels any more (another scene), none show.
   frameReady_ = false;

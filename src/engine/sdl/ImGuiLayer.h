@@ -2,6 +2,8 @@
 // Dear ImGui on the backend's own renderer: the SDL2 platform backend for a window's events and
 // the SDL_Renderer backend for drawing. Headless, the layer feeds ImGui the screen size and the
 // frame time itself. One layer at a time; it owns the ImGui context.
+#include <string>
+
 #include "engine/runtime/Backend.h"
 #include "engine/sdl/SdlOverlay.h"
 
@@ -21,6 +23,9 @@ class ImGuiLayer final : public SdlOverlay {
   void NewFrame(float dt);
   void EndFrame();
 
+  // A game picture as an ImGui texture `pixels` square, for image buttons; null when it has none.
+  void* PictureTexture(const std::string& path, float pixels);
+
   bool OnSdlEvent(const SDL_Event& event) override;
   void Render(SDL_Renderer* renderer) override;
 
@@ -30,6 +35,7 @@ class ImGuiLayer final : public SdlOverlay {
   SDL_Renderer* renderer_ = nullptr;
   bool frameOpen_ = false;
   bool frameReady_ = false;
+  bool idle_ = true;  // a frame went by without panels
 };
 
 }  // namespace tarvex::engine

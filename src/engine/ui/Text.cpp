@@ -94,6 +94,10 @@ void Text::Draw(Graphics& g, const Affine& world, float alpha) {
   if (text_.empty() || color_.a == 0) return;
   TextStyle style = style_;
   style.size = FontSizeUsed(g);
+  if (shadow_.a > 0) {
+    g.DrawText(text_, style, world * Affine::Translate(shadowOffset_), LocalRect(),
+               FadeColor(shadow_, alpha));
+  }
   g.DrawText(text_, style, world, LocalRect(), FadeColor(color_, alpha));
 }
 

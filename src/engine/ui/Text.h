@@ -34,10 +34,19 @@ class Text : public Node {
   float PreferredWidth(Graphics& g);
   float PreferredHeight(Graphics& g);
 
+  // A copy of the text in `color`, `offset` units away, drawn under it; alpha 0 draws none.
+  void SetShadow(Color color, Vec2 offset = {0, -4}) {
+    shadow_ = color;
+    shadowOffset_ = offset;
+  }
+  Color Shadow() const { return shadow_; }
+
   void Draw(Graphics& g, const Affine& world, float alpha) override;
 
  private:
   std::string text_;
+  Color shadow_{0, 0, 0, 0};
+  Vec2 shadowOffset_;
   TextStyle style_;
   Color color_ = Color::Black();
   bool bestFit_ = false;

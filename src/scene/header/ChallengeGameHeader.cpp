@@ -20,7 +20,7 @@ constexpr engine::Color kLabel{240, 207, 143, 255};
 ChallengeGameHeader::ChallengeGameHeader() : engine::Node("ChallengeGameHeader") {
   SetSize(GameHeader::headerSize);
   auto* back = Create<engine::Image>("Back", "Art/Header/header_back.svg");
-  back->SetSize(GameHeader::headerSize);
+  back->SetStretch();
   back->SetRaycastTarget(false);
   textWorld_ = GameHeader::AddText(*this, "TextWorld", {600, 70}, 54, true, kTitle);
   textWorld_->SetLocalPosition({-210, 105});

@@ -1,9 +1,7 @@
 #include "scene/header/DailyGameHeader.h"
 
-#include <fmt/format.h>
 
 #include "engine/runtime/NodeTweens.h"
-#include "scene/header/Localize.h"
 
 namespace tarvex {
 
@@ -15,18 +13,8 @@ DailyGameHeader::DailyGameHeader() {
   starContent2_ = Create<engine::Node>("StarContent2");
   starContent2_->SetActive(false);
   // The goal panel sits between the title and the star slots.
-  auto* goalBack = Create<engine::Image>("DailyChallengeStarBack", "Art/Header/gem_region.svg");
-  goalBack->SetSize({200, 84});
-  goalBack->SetRaycastTarget(false);
-  dailyChallengeStarBack_ = goalBack;
+  dailyChallengeStarBack_ = Create<DailyChallengeStarBack>();
   dailyChallengeStarBack_->SetLocalPosition({120, 80});
-  engine::Text* goalLabel = AddText(*dailyChallengeStarBack_, "LabelGoal", {150, 40}, 30, false,
-                                    engine::Color{240, 207, 143, 255});
-  goalLabel->SetLocalPosition({-38, 0});
-  goalLabel->SetString(Localize("Goal"));
-  textGoal_ = AddText(*dailyChallengeStarBack_, "TextGoal", {100, 50}, 40, true,
-                      engine::Color::White());
-  textGoal_->SetLocalPosition({55, 0});
   dailyChallengeStarBack_->SetActive(false);
 }
 
@@ -39,7 +27,7 @@ void DailyGameHeader::Init(Corvane::Strategy::ContrastStrategy::DailyChallengeTy
 
 void DailyGameHeader::SetGoal(int targetMove) {
   dailyChallengeStarBack_->SetActive(true);
-  textGoal_->SetString(fmt::format("{0}", targetMove));
+  dailyChallengeStarBack_->SetTargetMove(targetMove);
 }
 
 void DailyGameHeader::SetCurrentMove(int value) {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "rules/ContrastStrategy.h"
+#include "scene/header/DailyChallengeStarBack.h"
 #include "scene/header/GameHeader.h"
 
 namespace tarvex {
@@ -27,8 +28,8 @@ class DailyGameHeader : public GameHeader {
 
   engine::Node* starContent1() const { return starContent1_; }
   engine::Node* starContent2() const { return starContent2_; }
-  engine::Node* dailyChallengeStarBack() const { return dailyChallengeStarBack_; }
-  engine::Text* textGoal() const { return textGoal_; }
+  DailyChallengeStarBack* dailyChallengeStarBack() const { return dailyChallengeStarBack_; }
+  engine::Text* textGoal() const { return dailyChallengeStarBack_->text(); }
 
  protected:
   void UpdateRemainMoveText(const std::string& text) override;
@@ -36,8 +37,7 @@ class DailyGameHeader : public GameHeader {
  private:
   engine::Node* starContent1_ = nullptr;
   engine::Node* starContent2_ = nullptr;
-  engine::Node* dailyChallengeStarBack_ = nullptr;
-  engine::Text* textGoal_ = nullptr;
+  DailyChallengeStarBack* dailyChallengeStarBack_ = nullptr;
   engine::TweenPtr colorAnimation_;
 };
 

@@ -26,7 +26,7 @@ constexpr float kGrowTime = 0.1f;
 GameHeader::GameHeader() : engine::Node("GameHeader") {
   SetSize(headerSize);
   auto* back = Create<engine::Image>("Back", "Art/Header/header_back.svg");
-  back->SetSize(headerSize);
+  back->SetStretch();
   back->SetRaycastTarget(false);
 
   textWorld_ = AddText(*this, "TextWorld", {600, 70}, 54, true, kTitle);

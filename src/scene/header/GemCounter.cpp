@@ -10,8 +10,8 @@ GemCounter::GemCounter(engine::Vec2 size, float fontSize) : engine::Text("TextRu
   style.hAlign = engine::HAlign::Left;
   SetStyle(style);
   SetColor({255, 243, 214, 255});
-  ballance_ = std::make_unique<CurrencyBallance>([this](const std::string& text) { SetString(text); },
-                                                 true);
+  ballance_ = std::make_unique<CurrencyBallance>(
+      [this](const std::string& text) { SetString(text); }, true);
 }
 
 void GemCounter::OnStart() { ballance_->Start(); }

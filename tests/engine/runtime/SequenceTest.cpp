@@ -117,6 +117,19 @@ TEST_F(SequenceTest, YoyoPlaysBackwards) {
   EXPECT_EQ(v, 0.0f);
 }
 
+TEST_F(SequenceTest, YoyoOverChainedTweensOnOneValueRetracesTheLaterOneFirst) {
+  float v = 0;
+  auto s = Sequence::Create();
+  s->Append(Track(v, 10, 0.5f, "up")).Append(Track(v, 4, 0.5f, "down"));
+  s->SetLoops(2, LoopType::Yoyo);
+  Frames(75);  // a quarter of a second back into "down"
+  EXPECT_NEAR(v, 7, 1e-3f);
+  Frames(30);
+  EXPECT_NEAR(v, 5, 1e-3f) << "now back in \"up\"";
+  Frames(15);
+  EXPECT_EQ(v, 0.0f);
+}
+
 TEST_F(SequenceTest, TimeScaleZeroFreezesTheWholeSequence) {
   float v = 0;
   auto s = Sequence::Create();

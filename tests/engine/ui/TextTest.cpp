@@ -113,5 +113,22 @@ TEST(TextTest, EmptyOrInvisibleTextDrawsNothing) {
   EXPECT_TRUE(g.calls.empty());
 }
 
+TEST(TextTest, AShadowIsDrawnFirstOffsetAndFadedWithTheText) {
+  RecordingGraphics g;
+  Text text("T", "x");
+  text.SetColor(Color::White());
+  text.SetShadow({0, 0, 0, 200}, {0, -4});
+  text.Render(g, Affine{}, 0.5f);
+  ASSERT_EQ(g.calls.size(), 2u);
+  EXPECT_EQ(g.calls[0].color.a, 100);
+  EXPECT_EQ(g.calls[0].color.r, 0);
+  EXPECT_FLOAT_EQ(g.calls[0].canvas.y, g.calls[1].canvas.y - 4);
+  EXPECT_EQ(g.calls[1].color.r, 255);
+  text.SetShadow(Color::Clear());
+  g.calls.clear();
+  text.Render(g, Affine{}, 1);
+  EXPECT_EQ(g.calls.size(), 1u);
+}
+
 }  // namespace
 }  // namespace tarvex::engine

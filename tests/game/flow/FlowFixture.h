@@ -174,7 +174,8 @@ class FlowTest : public ::testing::Test {
 
   TestApp& app() { return *app_; }
   // Long plays draw on a small surface: the software rasteriser is most of a frame's cost.
-  void UseSmallSurface() { appOptions_ = {.width = 135, .height = 240}; }
+  void UseSmallSurface() { UseSurface(135, 240); }
+  void UseSurface(int width, int height) { appOptions_ = {.width = width, .height = height}; }
   int ActiveScene() const { return app_->App().Scenes().activeSceneIndex(); }
   Board* board() const {
     return MainController::instance ? MainController::instance->board() : nullptr;

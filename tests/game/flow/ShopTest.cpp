@@ -2,6 +2,7 @@
 // gem-shortage card, putting an owned skin in use, the "new" badges and the game under the shop.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "core/Ball.h"
@@ -53,9 +54,7 @@ class Shop : public testing::FlowTest {
   bool TapCellButton(int index) {
     return app().TapNode(kCells + std::to_string(index) + "/button");
   }
-  ShopPreviewContent* Preview() {
-    return dynamic_cast<ShopPreviewContent*>(app().Find(kPreview));
-  }
+  ShopPreviewContent* Preview() { return dynamic_cast<ShopPreviewContent*>(app().Find(kPreview)); }
   static std::string Look(int skin) { return "Art/Ball/ball_" + std::to_string(skin) + ".svg"; }
 };
 
@@ -109,6 +108,30 @@ TEST_F(Shop, BuyingThroughThePreviewPaysOnceAndPutsTheSkinOnTheBoard) {
   EXPECT_EQ(ThemeStrategy::BoughtBalls(), (std::vector<int>{0, 1}));
   ASSERT_NE(board()->ball(), nullptr);
   EXPECT_EQ(board()->ball()->skin().ball, Look(1));
+}
+
+TEST_F(Shop, ThePreviewBallRollsToTheGoalAndBackAlongTheWholeTrack) {
+  OpenGame(40);
+  OpenBallPage();
+  ASSERT_TRUE(TapCellButton(4));
+  app().StepSeconds(0.26f);  // the card slides in, then the demonstration starts
+  ShopPreviewContent* preview = Preview();
+  ASSERT_NE(preview, nullptr);
+  ASSERT_TRUE(preview->IsDemonstrating());
+  auto at = [&] { return preview->ball()->LocalPosition(); };
+  // Forward: turn, wait, the start tile, seven tiles, the goal tile (5.5 s), then the way back.
+  struct Stop {
+    float after;
+    int tile;  // the tile the ball is on
+  };
+  float elapsed = 0;
+  for (Stop s : {Stop{1.5f, 1}, {3.5f, 5}, {5.5f, 8}, {7.5f, 7}, {9.5f, 3}, {11.5f, 0}}) {
+    app().StepSeconds(s.after - elapsed);
+    elapsed = s.after;
+    const engine::Vec2 centre = ShopPreviewContent::TileCentre(s.tile);
+    EXPECT_LE(std::abs(at().x - centre.x), ShopPreviewContent::tileWidth / 2 + 1) << s.after;
+    EXPECT_LE(std::abs(at().y - centre.y), ShopPreviewContent::tileWidth / 2 + 1) << s.after;
+  }
 }
 
 TEST_F(Shop, BuyingWithTooFewGemsOpensTheShortageCardAndTakesNothing) {
@@ -203,6 +226,20 @@ TEST_F(Shop, TheNewBadgesGoOnlyOnceTheBallPageHasBeenSeen) {
   EXPECT_FALSE(HomeController::instance()->imageNew()->ActiveSelf()) << "for good";
   shop = OpenShop();
   EXPECT_FALSE(shop->imageBadge()->ActiveSelf());
+}
+
+TEST_F(Shop, WithoutTheSkinRulesOnlyTheGemPageShows) {
+  OpenGame(40);
+  ThemeStrategy::ResetForTest();
+  ShopDialog* shop = OpenShop();
+  ASSERT_NE(shop, nullptr);
+  EXPECT_FALSE(shop->buttonSwitch()->ActiveSelf());
+  const engine::Rect area = shop->scrollPanel()->WorldRect();
+  const engine::Vec2 middle{area.x + area.w / 2, area.y + area.h / 2};
+  app().Drag(middle, middle - engine::Vec2{500, 0});
+  app().StepSeconds(kSettle);
+  EXPECT_EQ(shop->scrollPanel()->CurrentPage(), ShopDialog::kGemPage);
+  EXPECT_FLOAT_EQ(shop->TabPosition(), 0);
 }
 
 TEST_F(Shop, TheHomeButtonOpensTheShop) {

@@ -1,0 +1,200 @@
+#include "dialogs/DailyRewardDialog.h"
+
+#include <string>
+
+#include "dialogs/DailyRewardItem.h"
+#include "dialogs/GiftBox.h"
+#include "engine/runtime/Graphics.h"
+#include "engine/runtime/NodeTweens.h"
+#include "engine/runtime/ParticleEmitter.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "persistence/CPlayerPrefs.h"
+#include "rules/CurrencyController.h"
+#include "scene/FlowStyle.h"
+#include "scene/header/Localize.h"
+#include "screens/Sound.h"
+
+namespace tarvex {
+namespace {
+using Corvane::Strategy::DailyRewardStrategy;
+constexpr engine::Vec2 kPanelSize{980, 1200};
+constexpr float kGiftSpacing = 300;
+
+engine::TweenPtr Fade(engine::Node& node, float alpha, float duration) {
+  auto tween = engine::DOFade(node, alpha, duration);
+  tween->SetEase(engine::Ease::InOutSine);
+  return tween;
+}
+}  // namespace
+
+const DailyRewardDialog::RewardShown* DailyRewardDialog::RewardOf(RewardType type) {
+  static const std::array<RewardShown, 6> rewards{{
+      {"×1", DailyRewardItem::kHintItem, 1, 0},
+      {"×2", DailyRewardItem::kHintItem, 2, 0},
+      {"×3", DailyRewardItem::kHintItem, 3, 0},
+      {"×3", DailyRewardItem::kGems, 0, 3},
+      {"×5", DailyRewardItem::kGems, 0, 5},
+      {"×10", DailyRewardItem::kGems, 0, 10},
+  }};
+  const auto index = static_cast<std::size_t>(type);
+  return index < rewards.size() ? &rewards[index] : nullptr;
+}
+
+DailyRewardDialog::DailyRewardDialog() : Dialog("DailyRewardDialog") {}
+
+void DailyRewardDialog::Prepare(engine::Graphics& g) {
+  g.PrepareImage("Art/Dialogs/dim.svg", g.CanvasSize());
+  g.PrepareImage("Art/Dialogs/panel.svg", kPanelSize);
+  g.PrepareImage("Art/Challenge/glow.svg", {360, 360});
+  for (int type = 0; type < Corvane::GiftBox::kTypeCount; ++type) {
+    // The chosen box is drawn half as large again once it opens.
+    for (float scale : {1.0f, kBigScale}) {
+      g.PrepareImage("Art/Rewards/gift_left_" + std::to_string(type) + ".svg", engine::Vec2{100, 140} * scale);
+      g.PrepareImage("Art/Rewards/gift_right_" + std::to_string(type) + ".svg", engine::Vec2{100, 140} * scale);
+      g.PrepareImage("Art/Rewards/gift_lid_" + std::to_string(type) + ".svg", engine::Vec2{230, 110} * scale);
+    }
+  }
+}
+
+void DailyRewardDialog::OnCreate() {
+  Dialog::OnCreate();
+  engine::Image& panel = *Panel();
+  panel.SetSize(kPanelSize);
+  Title()->SetLocalPosition({0, kPanelSize.y / 2 - 88});
+  SetTitle(Localize("DAILY REWARD"));
+
+  DailyRewardStrategy::RewardTypes types;
+  DailyRewardStrategy::GetRewardTypes(types);
+  rewardType_ = types[0];
+  std::string count;
+  if (const RewardShown* reward = RewardOf(rewardType_)) {
+    count = reward->text;
+    spriteIndex_ = reward->spriteIndex;
+  } else {
+    spriteIndex_ = DailyRewardItem::kGems;
+  }
+
+  textMessage_ = FlowStyle::AddText(panel, "TextMessage", Localize("Pick a gift box"), 56,
+                                    FlowStyle::kBrown, {800, 90});
+  textMessage_->SetLocalPosition({0, 300});
+  targetPosition_ = panel.Create<engine::Node>("TargetPosition");
+  targetPosition_->SetLocalPosition({0, 20});
+
+  giftRow_ = panel.Create<engine::Node>("ButtonGifts");
+  giftRow_->SetLocalPosition({0, 0});
+  for (int j = 0; j < kGiftCount; ++j) {
+    auto* button = giftRow_->Create<engine::Button>("ButtonGift" + std::to_string(j));
+    button->SetSize({260, 280});
+    button->SetRaycastTarget(true);
+    button->SetLocalPosition({(static_cast<float>(j) - 1) * kGiftSpacing, 0});
+    auto* box = button->Create<Corvane::GiftBox>();
+    box->PlayParticle().SetType(j).ToIdle(1, 0.9f, 0.5f);
+    buttonGifts_.push_back(button);
+    gifts_.push_back(box);
+    clicks_.push_back(button->onClick.Subscribe([this, j] { OnClickButtonGift(j); }));
+  }
+
+  particleSystems_ = panel.Create<engine::ParticleEmitter>("Particles");
+  particleSystems_->SetLocalPosition(targetPosition_->LocalPosition() + engine::Vec2{0, 120});
+  engine::ParticleEmitter::Settings& burst = particleSystems_->GetSettings();
+  burst.rate = 0;
+  burst.burst = 60;
+  burst.lifetimeMin = 0.8f;
+  burst.lifetimeMax = 1.6f;
+  burst.speedMin = 300;
+  burst.speedMax = 700;
+  burst.gravity = {0, -900};
+  burst.sizeStart = 26;
+  burst.sizeEnd = 10;
+  burst.spinMin = -360;
+  burst.spinMax = 360;
+  burst.palette = {{255, 209, 102, 255}, {229, 72, 77, 255}, {61, 139, 253, 255},
+                   {47, 179, 107, 255}};
+
+  textCount_ = FlowStyle::AddText(panel, "TextCount", count, 90,
+                                  textColors[static_cast<std::size_t>(spriteIndex_)], {400, 120});
+  textCount_->SetLocalPosition({0, -250});
+  textCount_->SetAlpha(0);
+
+  buttonLayout_ = panel.Create<engine::Node>("ButtonLayout");
+  buttonLayout_->SetLocalPosition({0, -kPanelSize.y / 2 + 130});
+  buttonLayout_->SetAlpha(0);
+  buttonLayout_->SetInteractable(false);
+  buttonCollect_ = buttonLayout_->Create<engine::Button>("ButtonCollect", "Art/Dialogs/button_green.svg");
+  buttonCollect_->SetSize({420, 140});
+  FlowStyle::AddText(*buttonCollect_, "Label", Localize("COLLECT"), 60, engine::Color::White(),
+                     {360, 100});
+  clicks_.push_back(buttonCollect_->onClick.Subscribe([this] { OnClickCollect(); }));
+}
+
+void DailyRewardDialog::OnClickButtonGift(int index) {
+  if (chosen_ || index < 0 || index >= static_cast<int>(gifts_.size())) return;
+  chosen_ = true;
+  Sound::PlayDefaultButton();
+  Corvane::GiftBox* chosen = gifts_[static_cast<std::size_t>(index)];
+  for (Corvane::GiftBox* box : gifts_) {
+    box->StopParticle();
+    if (box != chosen) box->ToHide(1, kMoveTime);
+  }
+  // Above its neighbours, so it never passes under one on its way.
+  buttonGifts_[static_cast<std::size_t>(index)]->SetAsLastSibling();
+  engine::NodeRef<DailyRewardDialog> self(this);
+  engine::NodeRef<Corvane::GiftBox> box(chosen);
+  chosen->ToMove(targetPosition_->WorldPosition(), kMoveTime).OnMoveComplete([self, box] {
+    if (self && box) self->Open(box.Get());
+  });
+  Fade(*textMessage_, 0, kFade);
+  giftRow_->SetInteractable(false);
+}
+
+void DailyRewardDialog::Open(Corvane::GiftBox* box) {
+  auto content = std::make_unique<DailyRewardItem>();
+  DailyRewardItem* item = content.get();
+  box->SetContent(std::move(content));
+  item->SetSprite(spriteIndex_);
+  engine::NodeRef<DailyRewardDialog> self(this);
+  engine::NodeRef<Corvane::GiftBox> ref(box);
+  box->DoScale(kBigScale, kGrowTime).OnScaleComplete([self, ref] {
+    if (!self || !ref) return;
+    self->particleSystems_->Emit(self->particleSystems_->GetSettings().burst);
+    ref->ToShowGift(kOpenHeight, kOpenHalfTime).OnShowComplete([self] {
+      if (self) self->ShowResult();
+    });
+  });
+}
+
+void DailyRewardDialog::ShowResult() {
+  textMessage_->SetString(Localize("Today's reward"));
+  engine::DOLocalMove(*textMessage_, kMessageOpened, kFade)->SetEase(engine::Ease::InOutSine);
+  Fade(*textMessage_, 1, kFade);
+  Fade(*textCount_, 1, kFade);
+  engine::NodeRef<DailyRewardDialog> self(this);
+  Fade(*buttonLayout_, 1, kFade)->OnComplete([self] {
+    if (!self) return;
+    self->buttonLayout_->SetInteractable(true);
+    self->opened_ = true;
+  });
+}
+
+void DailyRewardDialog::OnClickCollect() {
+  if (!opened_ || rewarded_) return;
+  buttonCollect_->SetInteractable(false);
+  Sound::PlayDefaultButton();
+  Reward(1);
+}
+
+void DailyRewardDialog::Reward(int units) {
+  if (rewarded_) return;
+  rewarded_ = true;
+  if (const RewardShown* reward = RewardOf(rewardType_)) {
+    if (reward->hintItems > 0)
+      CurrencyController::AddItems(CurrencyController::Item::Hint, reward->hintItems * units);
+    if (reward->gems > 0) CurrencyController::CreditBalance(reward->gems * units);
+  }
+  // The offer was taken when the dialog opened; the reward goes to disk with it.
+  CPlayerPrefs::Save();
+  Close();
+}
+
+}  // namespace tarvex
