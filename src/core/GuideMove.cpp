@@ -98,10 +98,6 @@ void GuideMove::PlaceHand() {
   engine::Vec2 localEnd = WorldToLocal(end);
   dotLineBox_->SetSize({tile->width(), tile->width()});
   dotLineBox_->SetLocalPosition(localEnd);
-  dotLineBox_->SetLocalScale(1);
-  if (boxPulse_) boxPulse_->Kill();
-  boxPulse_ = engine::DOScale(*dotLineBox_, kBoxPulseScale, kBoxPulseTime);
-  boxPulse_->SetLoops(-1, engine::LoopType::Yoyo).SetEase(engine::Ease::InOutSine);
   if (guideHand_) {
     engine::Vec2 localStart = WorldToLocal(start);
     // The speed is the distance itself, so every drag takes the same second.

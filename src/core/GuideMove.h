@@ -14,8 +14,6 @@ class GuideMove : public engine::Node {
  public:
   static constexpr float kFadeTime = 0.25f;
   static constexpr float kHandTravelTime = 1.0f;
-  static constexpr float kBoxPulseScale = 1.06f;
-  static constexpr float kBoxPulseTime = 0.5f;
 
   // What the tutorial guides add to every overlay made from now on: the animated hand, and what a
   // tutorial overlay does when it starts guiding (the tip panels, the stored "shown" flag).
@@ -60,7 +58,6 @@ class GuideMove : public engine::Node {
   IGuideHand* guideHand_ = nullptr;
   engine::Image* dotLineBox_ = nullptr;
   engine::TweenPtr fade_;
-  engine::TweenPtr boxPulse_;
 };
 
 }  // namespace tarvex

@@ -85,13 +85,13 @@ void Guide::OnCreate() {
   panel->SetSize(Size());
   auto* text = contentGroup_->Create<engine::Text>("Text", Localize(TipText(type_)));
   engine::TextStyle style;
-  style.size = 44;
+  style.size = 40;
   style.bold = true;
   style.wrap = true;
   text->SetStyle(style);
   text->SetColor(kTextColor);
-  text->SetSize({900, kPanelHeight - 60});
-  text->SetBestFit(true, 24, 44);
+  text->SetSize({920, kPanelHeight - 40});
+  text->SetBestFit(true, 24, 40);
   contentGroup_->SetAlpha(0);
   contentGroup_->SetActive(false);
 }

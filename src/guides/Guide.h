@@ -14,7 +14,7 @@ class Guide : public engine::Node {
  public:
   enum class Type { ClassicTip = 0, StarTip = 1, RotationTip = 2, MovingTip = 3 };
   static constexpr float kFadeTime = 0.25f;
-  static constexpr float kPanelHeight = 260;
+  static constexpr float kPanelHeight = 180;
 
   explicit Guide(Type type);
 

@@ -15,8 +15,8 @@ class DialogChecker;
 
 class GuideController : public engine::Node {
  public:
-  // Where the panels sit: under the board's control row, centred.
-  static constexpr float kPanelCentreY = 175;
+  // Where the panels sit: in the band the game screen keeps free under the controls.
+  static constexpr float kPanelCentreY = 100;
 
   class Checker {
    public:
