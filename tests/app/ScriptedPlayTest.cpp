@@ -481,7 +481,7 @@ std::vector<std::string> AnalyticsEvents(const std::filesystem::path& file) {
 }
 
 TEST_F(ScriptedPlay, InterstitialsOnTheWinDialogAreThirtySecondsApartAndEverythingIsReported) {
-  json steps = json::array({{{"wait", 5}}});
+  json steps = json::array({{{"wait", 5}}, kCloseHowToPlay, {{"wait", 0.5}}});
   auto solve = [&] {
     for (const json& s : SolveSteps(kFirstLevel)) steps.push_back(s);
     steps.push_back({{"wait", 6}});
@@ -511,13 +511,16 @@ TEST_F(ScriptedPlay, InterstitialsOnTheWinDialogAreThirtySecondsApartAndEverythi
   expected.insert(expected.end(), ad.begin(), ad.end());
   expected.insert(expected.end(), ad.begin(), ad.end());
   EXPECT_EQ(AnalyticsEvents(root_ / "data" / "analytics.jsonl"), expected);
-  const std::vector<std::string> wins(3, R"({"event":"dialog","type":"Win","open":true})");
-  EXPECT_EQ(Only(Events(), {"dialog"}), wins);
+  // How To Play first, which is no place for an interstitial.
+  std::vector<std::string> dialogs = {R"({"event":"dialog","type":"Guide","open":true})",
+                                      R"({"event":"dialog","type":"Guide","open":false})"};
+  dialogs.insert(dialogs.end(), 3, R"({"event":"dialog","type":"Win","open":true})");
+  EXPECT_EQ(Only(Events(), {"dialog"}), dialogs);
 }
 
 // With nothing to fill, the gem billboard stays edgewise and takes no press; play goes on.
 TEST_F(ScriptedPlay, WithoutAdsNothingWaitsForOneAndNoAdIsReported) {
-  json steps = json::array({{{"wait", 5}}});
+  json steps = json::array({{{"wait", 5}}, kCloseHowToPlay, {{"wait", 0.5}}});
   for (const json& s : SolveSteps(kFirstLevel)) steps.push_back(s);
   steps.push_back({{"wait", 6}});
   steps.push_back({{"tap", "DialogController/WinDialog/Panel/ButtonNext"}});
