@@ -83,8 +83,9 @@ class Soak : public ::testing::Test {
           steps.push_back({{"wait", 0.5}});
         }
       }
-      // A dialog the game opened by itself (the rate request, or pause after a Back that
-      // closed that one) is answered so the board takes the moves.
+      // A dialog the game opened by itself (a mode's first "How To Play", the rate request, or
+      // pause after a Back that closed that one) is answered so the board takes the moves.
+      steps.push_back({{"tapIfShown", "DialogController/GuideDialog/Panel/ButtonClose"}});
       steps.push_back({{"tapIfShown", "DialogController/RateDialog/Panel/ButtonNo"}});
       steps.push_back({{"tapIfShown", "DialogController/PauseDialog/Panel/ButtonContinue"}});
       steps.push_back({{"wait", 0.5}});
@@ -120,8 +121,9 @@ TEST_F(Soak, LevelsOfEveryModeWithBackPressesKillsAndRestarts) {
     const auto script = dir_.Path() / "script.json";
     const auto events = dir_.Path() / ("events" + std::to_string(sessions) + ".jsonl");
     std::ofstream(script) << Session(firstRun, challenge, levels).dump();
+    // No test ads: they would cover the dialogs the script answers (ads have journeys of their own).
     std::string command = std::string(TARVEX_EXE) +
-                          " play --headless --window 135x240 --seed " + std::to_string(sessions) +
+                          " play --headless --ads fill=0 --window 135x240 --seed " + std::to_string(sessions) +
                           " --script " + script.string() + " --data-dir " +
                           (dir_.Path() / "data").string() + " --events " + events.string();
     if (kill) {
