@@ -28,12 +28,15 @@
 #include "engine/runtime/App.h"
 #include "engine/sdl/CreateBackend.h"
 #include "engine/sdl/SdlAudio.h"
+#include "persistence/CPlayerPrefs.h"
 #include "persistence/ConfigController.h"
 #include "persistence/Prefs.h"
 #include "rules/ContrastStrategy.h"
 #include "scene/MainController.h"
 #include "screens/GameMaster.h"
 #include "screens/LoadingController.h"
+#include "services/ads/AdSettings.h"
+#include "services/ads/AdUtils.h"
 
 namespace tarvex::app {
 
@@ -138,6 +141,13 @@ int RunPlay(const PlayOptions& options, const std::filesystem::path& executable)
               << ConfigController::kSettingsResource << "; pass --content DIR\n";
     return 2;
   }
+  std::string settingsProblem;
+  auto settings = engine::Resources::LoadText(ConfigController::kSettingsResource);
+  if (!settings || !CPlayerPrefs::LoadSettings(*settings, &settingsProblem)) {
+    std::cerr << "tarvex play: " << ConfigController::kSettingsResource << ": "
+              << (settings ? settingsProblem : "cannot be read") << "\n";
+    return 2;
+  }
   std::optional<PlayScript> script;
   std::shared_ptr<Level> level;
   try {
@@ -170,6 +180,7 @@ int RunPlay(const PlayOptions& options, const std::filesystem::path& executable)
     }
   });
   if (options.seed) engine::Random::Seed(*options.seed);
+  AdSettings::SetCommandLine(options.ads, options.seed);
 
   auto backend = engine::CreateBackend(options.headless);
   engine::WindowOptions window;
@@ -206,6 +217,11 @@ int RunPlay(const PlayOptions& options, const std::filesystem::path& executable)
   int code = 0;
   {
     engine::App app(backend.get());
+    // Ad spacing follows the run's own clock, so a headless run sees its virtual seconds.
+    if (options.headless) {
+      const double start = AdUtils::GetCurrentTime();
+      AdUtils::SetClock([&app, start] { return start + app.RealTimeSinceStartup(); });
+    }
     std::optional<PlayEvents> events;
     if (options.events) {
       try {
@@ -286,6 +302,7 @@ int RunPlay(const PlayOptions& options, const std::filesystem::path& executable)
     }
     if (!app.QuitRequested()) app.Quit();
     MainController::SetTestLevel(nullptr);
+    AdUtils::SetClock({});
   }
   engine::Tasks::Shutdown();
   if (engine::PrefsStore::HasDefault()) engine::PrefsStore::Default().Save();

@@ -28,6 +28,8 @@
 #include "screens/ToggleMusic.h"
 #include "screens/ToggleSound.h"
 #include "screens/Utils.h"
+#include "services/ads/AdmobController.h"
+#include "services/analytics/FlurryAnalyticsManager.h"
 
 namespace tarvex {
 namespace {
@@ -39,6 +41,7 @@ constexpr float kTitleFromTop = -340;
 constexpr float kButtonsFromBottom = 180;
 constexpr float kModeTop = 40;
 constexpr float kModePitch = 190;
+constexpr float kButtonsBannerLift = 80;
 // With the challenge row the page closes up.
 constexpr float kTightScale = 0.97f;
 constexpr float kTightPlayY = 300;
@@ -116,6 +119,10 @@ void HomeController::OnCreate() {
 
   auto* buttons = page->Create<engine::Node>("buttons");
   buttons->SetAnchor({0.5f, 0}, {0, kButtonsFromBottom});
+  // The small buttons step up over a banner.
+  auto* buttonsWithBanner = page->Create<engine::Node>("buttonsWithBanner");
+  buttonsWithBanner->SetAnchor({0.5f, 0}, {0, kButtonsFromBottom + kButtonsBannerLift});
+  AddBannerPair(buttons, buttonsWithBanner);
   auto* music = buttons->Create<ToggleMusic>();
   music->SetSize({130, 130});
   music->SetLocalPosition({-90, 0});
@@ -176,12 +183,15 @@ void HomeController::OnStart() {
       ->SetDelay(kSlideSeconds)
       .SetEase(engine::Ease::OutBack);
   Zentrik::Utils::SetMusic();
+  if (AdmobController* ads = AdmobController::instance()) ads->InitializeAds();
+  FlurryAnalyticsManager::CancelLocked();
   imageNew_->SetActive(Corvane::Strategy::ThemeStrategy::isInitialized());
   if (Corvane::Strategy::DailyRewardStrategy::IsShowDailyReward()) {
     if (DialogController* dialogs = DialogController::instance())
       dialogs->ShowDialog(DialogType::DailyReward, DialogShow::REPLACE_CURRENT);
   }
   if (numofEnterScene() <= 1) {
+    FlurryAnalyticsManager::LogPageGame();
     Prefs::setCurrentMode("Star");
     CUtils::LoadScene(kGameScene, false);
   }

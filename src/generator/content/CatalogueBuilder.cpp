@@ -14,6 +14,8 @@
 
 #include "core/level/DataSerialize.h"
 #include "core/level/LevelData.h"
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "generator/Generator.h"
 #include "generator/LevelStatus.h"
@@ -26,6 +28,12 @@
 
 namespace tarvex::LevelGenerate {
 namespace {
+
+// Through a temporary file and a rename: a killed build leaves the old file or the new one.
+void WriteWhole(const std::filesystem::path& file, const std::string& text) {
+  if (!engine::Files::WriteText(file, text))
+    throw std::runtime_error("cannot write " + file.string());
+}
 
 using LevelStatusAnalytics::LevelStatus;
 using LevelStatusAnalytics::LevelStatusComparer;
@@ -182,16 +190,20 @@ std::vector<Level> CatalogueBuilder::EarlierLevels(const std::filesystem::path& 
 void CatalogueBuilder::Write(const std::filesystem::path& contentDir,
                              const std::vector<Built>& built, std::uint64_t seed) {
   for (const Built& b : built) {
-    const std::filesystem::path file = contentDir / (b.entry.ResourcePath() + ".json");
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << DataSerialize::Serialize(b.level) << "\n";
-    if (!out) throw std::runtime_error("cannot write " + file.string());
+    WriteWhole(contentDir / (b.entry.ResourcePath() + ".json"),
+               DataSerialize::Serialize(b.level) + "\n");
   }
   std::vector<CatalogueManifest::Record> records;
   std::set<std::string> rebuilt;
   for (const Built& b : built) rebuilt.insert(b.entry.ResourcePath());
-  for (const auto& r : CatalogueManifest::Read(contentDir)) {
+  std::vector<CatalogueManifest::Record> kept;
+  try {
+    kept = CatalogueManifest::Read(contentDir);
+  } catch (const std::exception& e) {
+    // A build killed before files were written whole left it so; this build writes it anew.
+    engine::Log::Warning("{}; it is written again with the levels built now", e.what());
+  }
+  for (const auto& r : kept) {
     if (!rebuilt.count(r.path)) records.push_back(r);
   }
   for (const Built& b : built) records.push_back(CatalogueManifest::FromBuilt(b));
@@ -206,12 +218,8 @@ void CatalogueBuilder::Write(const std::filesystem::path& contentDir,
   }
   for (const std::string& directory :
        {std::string(), std::string(CataloguePlan::kVariantDirectory)}) {
-    const std::filesystem::path file =
-        contentDir / (CatalogueLevelMap::ResourcePath(directory) + ".json");
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << DataSerialize::Serialize(CatalogueLevelMap::Build(pars, directory)) << "\n";
-    if (!out) throw std::runtime_error("cannot write " + file.string());
+    WriteWhole(contentDir / (CatalogueLevelMap::ResourcePath(directory) + ".json"),
+               DataSerialize::Serialize(CatalogueLevelMap::Build(pars, directory)) + "\n");
   }
 }
 
