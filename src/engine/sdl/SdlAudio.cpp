@@ -58,7 +58,12 @@ std::unique_ptr<SdlAudio> SdlAudio::Start(bool headless) {
   Audio::Install(audio.get());
   std::shared_ptr<Device> device = audio->device_;
   std::weak_ptr<Device> weak = device;
-  Tasks::Run([device] { Open(*device); },
+  Tasks::Run(
+      [device] {
+        Open(*device);
+        // SDL keeps error state for each thread it did not start; this worker lives on.
+        SDL_TLSCleanup();
+      },
              [weak] {
                if (auto d = weak.lock(); d && d->owner) d->owner->TakeOver();
              });
