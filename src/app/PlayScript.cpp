@@ -190,8 +190,10 @@ class Player {
     return tile;
   }
 
-  // The open level's recorded solution, move by move as a player's fingers would make it.
+  // The open level's recorded solution, move by move as a player's fingers would make it;
+  // nothing when no level is open (a Back or a dialog may have led elsewhere).
   bool Solve(std::size_t i) {
+    if (!MainController::instance || !MainController::instance->board()) return frame_();
     const std::vector<AMove> moves = CurrentBoard(i)->level().moves.value_or(std::vector<AMove>{});
     for (const AMove& m : moves) {
       if (m.moveBall) {
