@@ -20,6 +20,7 @@
 #include "generator/Generator.h"
 #include "generator/LevelStatus.h"
 #include "generator/LevelStatusComparer.h"
+#include "generator/content/BuildEstimate.h"
 #include "generator/content/CatalogueCheck.h"
 #include "generator/content/CatalogueLevelMap.h"
 #include "generator/content/CatalogueManifest.h"
@@ -129,16 +130,20 @@ std::vector<CatalogueBuilder::Built> CatalogueBuilder::BuildAll(
   std::vector<Built> built(plan.size());
   std::atomic<std::size_t> next{0};
   std::atomic<std::size_t> done{0};
+  BuildEstimate estimate(plan, options.jobs);
   std::mutex errorMutex;
   std::string error;
   auto work = [&] {
     for (std::size_t i = next++; i < plan.size(); i = next++) {
+      const auto began = std::chrono::steady_clock::now();
       try {
         built[i] = BuildOne(plan[i], options.seed);
       } catch (const std::exception& e) {
         std::lock_guard lock(errorMutex);
         if (error.empty()) error = e.what();
       }
+      estimate.Finished(
+          i, std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
       ++done;
     }
   };
@@ -146,11 +151,11 @@ std::vector<CatalogueBuilder::Built> CatalogueBuilder::BuildAll(
   const int jobs = std::max(1, options.jobs);
   for (int j = 0; j < jobs; ++j) workers.emplace_back(work);
   while (options.progress && done < plan.size()) {
-    if (options.progress) options.progress(done, plan.size());
+    options.progress(done, plan.size(), estimate.SecondsLeft());
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
   for (std::thread& t : workers) t.join();
-  if (options.progress) options.progress(done, plan.size());
+  if (options.progress) options.progress(done, plan.size(), 0.0);
   if (!error.empty()) throw std::runtime_error(error);
 
   // Repeats are resolved in plan order, so which copy is rebuilt does not depend on timing.
