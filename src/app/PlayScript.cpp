@@ -195,6 +195,13 @@ class Player {
   bool Solve(std::size_t i) {
     if (!MainController::instance || !MainController::instance->board()) return frame_();
     const std::vector<AMove> moves = CurrentBoard(i)->level().moves.value_or(std::vector<AMove>{});
+    // A level that has just been loaded lays its tiles out over the next frames.
+    for (float waited = 0; !moves.empty() && !moves.front().moveBall &&
+                           !CurrentBoard(i)->GetTile(moves.front().fromPosition);
+         waited += engine::App::kFrameTime) {
+      if (waited >= kAnimationWaitLimit) return true;
+      if (!frame_()) return false;
+    }
     for (const AMove& m : moves) {
       if (m.moveBall) {
         if (!Frames(kBallStepSeconds)) return false;
