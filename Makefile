@@ -28,7 +28,6 @@ test: build build-asan build-fuzz
 	@bash tools/run-tests default asan fuzz
 
 soak: build-asan
-	@cmake --build --preset asan -j $(JOBS) --target tarvex test_app
 	@TARVEX_SOAK_LEVELS=$(SOAK_LEVELS) ASAN_OPTIONS=detect_leaks=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

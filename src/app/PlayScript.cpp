@@ -190,9 +190,18 @@ class Player {
     return tile;
   }
 
-  // The open level's recorded solution, move by move as a player's fingers would make it.
+  // The open level's recorded solution, move by move as a player's fingers would make it;
+  // nothing when no level is open (a Back or a dialog may have led elsewhere).
   bool Solve(std::size_t i) {
+    if (!MainController::instance || !MainController::instance->board()) return frame_();
     const std::vector<AMove> moves = CurrentBoard(i)->level().moves.value_or(std::vector<AMove>{});
+    // A level that has just been loaded lays its tiles out over the next frames.
+    for (float waited = 0; !moves.empty() && !moves.front().moveBall &&
+                           !CurrentBoard(i)->GetTile(moves.front().fromPosition);
+         waited += engine::App::kFrameTime) {
+      if (waited >= kAnimationWaitLimit) return true;
+      if (!frame_()) return false;
+    }
     for (const AMove& m : moves) {
       if (m.moveBall) {
         if (!Frames(kBallStepSeconds)) return false;

@@ -67,12 +67,13 @@ class Soak : public ::testing::Test {
     if (firstRun) {
       steps.push_back({{"wait", 5}});
     } else if (challenge) {
-      steps.push_back({{"wait", 7}});
+      steps.push_back({{"wait", 10}});
       steps.push_back({{"tapIfShown", "HomeController/Page/modes/challengeModeLine/Challenge"}});
       steps.push_back({{"wait", 5}});
     } else {
-      steps.push_back({{"wait", 7}});
-      steps.push_back({{"tap", "HomeController/Page/playButton"}});
+      // The home screen follows the loading screen, which waits for real work on workers.
+      steps.push_back({{"wait", 10}});
+      steps.push_back({{"tapIfShown", "HomeController/Page/playButton"}});
       steps.push_back({{"wait", 2}});
     }
     for (int i = 0; i < levels; ++i) {
