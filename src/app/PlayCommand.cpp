@@ -1,6 +1,7 @@
 #include <iostream>
 
 #include "app/CommandRegistry.h"
+#include "core/BoardSim.h"
 #include "app/PlaySession.h"
 #include "services/ads/AdSettings.h"
 
@@ -22,7 +23,7 @@ CommandRegistrar registrar("play", [](CLI::App& parent, int& exitCode) {
                 "Run without a display or sound device, on a virtual clock");
   auto* seconds =
       cmd->add_option("--seconds", args->seconds, "Stop after this many seconds of game time")
-          ->check(CLI::PositiveNumber);
+          ->check(Seconds(BoardSim::kMaxWaitSeconds));
   cmd->add_option("--screenshot", args->options.screenshot, "Write a PNG of the last frame");
   auto* dataDir =
       cmd->add_option("--data-dir", args->dataDir, "Where saves live (default: XDG data dir)");

@@ -15,6 +15,7 @@
 #include "rules/ThemeStrategy.h"
 #include "rules/TimeStrategy.h"
 #include "screens/Music.h"
+#include "screens/SaveProblemNotice.h"
 #include "screens/Sound.h"
 #include "services/ads/AdSettings.h"
 #include "services/ads/AdmobController.h"
@@ -75,6 +76,7 @@ void GameMaster::Init() {
   CPlayerPrefs::useRijndael(true);
   Create<Music>();
   Create<Sound>();
+  Create<SaveProblemNotice>();
 
   if (engine::App* app = engine::App::Instance()) {
     frameHook_ = app->AddFrameHook([] { InvokeController::Instance().Update(); });

@@ -11,8 +11,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "persistence/Config.h"
-#include "persistence/DataManager.h"
 #include "persistence/ConfigController.h"
+#include "persistence/DataManager.h"
 #include "persistence/Prefs.h"
 #include "rules/ChallengeStrategy.h"
 #include "rules/DailyRewardStrategy.h"
@@ -24,6 +24,7 @@
 #include "screens/CUtils.h"
 #include "screens/DialogController.h"
 #include "screens/Sound.h"
+#include "screens/TarvexBallTitle.h"
 #include "screens/ToggleMusic.h"
 #include "screens/ToggleSound.h"
 #include "screens/Utils.h"
@@ -71,8 +72,7 @@ const char* ModeName(int index) {
 }
 }  // namespace
 
-HomeController::HomeController()
-    : BaseController("HomeController", kSceneName, Music::Type::None) {
+HomeController::HomeController() : BaseController("HomeController", kSceneName, Music::Type::None) {
   Instance() = this;
 }
 
@@ -95,10 +95,7 @@ void HomeController::OnCreate() {
 
   title_ = page->Create<engine::Node>("Title");
   title_->SetAnchor({0.5f, 1}, {0, kTitleFromTop});
-  auto* logo = title_->Create<engine::Image>("Logo", "Art/Loading/logo.svg");
-  logo->SetSize({640, 360});
-  logo->SetPreserveAspect(true);
-  logo->SetLocalPosition({0, 40});
+  title_->Create<TarvexBallTitle>()->SetLocalPosition({0, 40});
   FlowStyle::AddText(*title_, "TitleText", "Tarvex Ball", 120, FlowStyle::kCream, {1000, 160})
       ->SetLocalPosition({0, -190});
 

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -196,6 +198,26 @@ TEST_F(ScriptedPlay, ALevelFileRunsInItsOwnModeAndLeavesThePlayersSavesAlone) {
   EXPECT_FALSE(std::filesystem::exists(xdg / "tarvexball")) << "the player's saves were touched";
 }
 
+TEST_F(ScriptedPlay, ACatalogueRecordShowsItsOwnWorldAndLevel) {
+  auto tree = root_ / "tree.json";
+  auto level = std::filesystem::path(TARVEX_CONTENT_DIR) / "Classic/World_19/Level_59.json";
+  auto r = Play(json::array({{{"wait", 1}}, {{"dumpTree", tree.string()}}}),
+                "--level " + level.string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  std::map<std::string, std::string> texts;
+  std::function<void(const json&)> walk = [&](const json& n) {
+    if (n.contains("text")) texts[n["path"]] = n["text"];
+    if (n.contains("children")) {
+      for (const json& c : n["children"]) walk(c);
+    }
+  };
+  json dump = json::parse(std::ifstream(tree));
+  for (const json& n : dump["nodes"]) walk(n);
+  const std::string header = "MainController/Game/Board/HeaderArea/GameHeader/";
+  EXPECT_EQ(texts[header + "TextWorld"], Config::GetWorldName(Level::LevelMode::Classic, 19));
+  EXPECT_EQ(texts[header + "TextLevel"], "Level 60");
+}
+
 TEST_F(ScriptedPlay, BackOnTheGameScreenOpensPauseAndAgainClosesIt) {
   auto r = Play(json::array(
       {{{"wait", 5}}, {{"back", true}}, {{"wait", 1}}, {{"back", true}}, {{"wait", 1}}}));
@@ -358,6 +380,33 @@ TEST_F(ScriptedPlay, ProgressSurvivesQuittingAndPlayContinuesThere) {
   ASSERT_GE(seen.size(), expected.size());
   seen.resize(expected.size());
   EXPECT_EQ(seen, expected);
+}
+
+// A data dir the game cannot write to still plays, and the player hears why nothing is kept.
+TEST_F(ScriptedPlay, AStoreThatCannotBeWrittenPlaysOnAndTellsThePlayerOnce) {
+  auto file = root_ / "data" / "prefs.db";
+  for (bool otherCopy : {false, true}) {
+    SCOPED_TRACE(otherCopy ? "another copy running" : "a folder in place of the store");
+    std::filesystem::remove_all(root_ / "data");
+    std::optional<engine::PrefsStore> running;
+    if (otherCopy) {
+      running.emplace(file);
+      running->SetInt("passed", 17);
+      running->Save();
+    } else {
+      std::filesystem::create_directories(file);
+    }
+    auto r = Play(json::array({{{"wait", 8}}, {{"back", true}}, {{"wait", 1}}}));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::vector<std::string> expected = {R"({"event":"toast","text":"Progress cannot be saved"})"};
+    EXPECT_EQ(Only(Events(), {"toast"}), expected);
+    if (otherCopy) {
+      EXPECT_EQ(engine::PrefsStore(file, engine::PrefsStore::Access::ReadOnly).Keys(),
+                std::vector<std::string>{"passed"});
+    } else {
+      EXPECT_TRUE(std::filesystem::is_directory(file));
+    }
+  }
 }
 
 // The analytics the service recorded in the data dir: "Name key=value ..." per event.
