@@ -6,7 +6,7 @@
 
 #include "engine/runtime/NodeTweens.h"
 #include "engine/ui/Image.h"
-#include "persistence/DataManager.h"
+#include "rules/AchievementStrategy.h"
 #include "rules/CurrencyController.h"
 #include "scene/header/Localize.h"
 #include "screens/Toast.h"
@@ -96,8 +96,7 @@ void VideoButton::OnClick() {
 }
 
 void VideoButton::VideoFinishHandler() {
-  // The achievements read this counter.
-  DataManager::SaveTotalGemInVideoCount(DataManager::LoadTotalGemInVideoCount() + rewardGemCount_);
+  Corvane::Strategy::AchievementStrategy::AddGemInVideo(rewardGemCount_);
   Toast::ShowMessage(
       fmt::format(fmt::runtime(Localize("You've received {0} gems")), rewardGemCount_),
       kRewardToastSeconds);

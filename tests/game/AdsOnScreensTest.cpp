@@ -13,6 +13,7 @@
 #include "engine/ui/ScrollView.h"
 #include "game/flow/FlowFixture.h"
 #include "game/screens/ScreensFixture.h"
+#include "persistence/DataManager.h"
 #include "persistence/Prefs.h"
 #include "rules/ChallengeStrategy.h"
 #include "rules/CurrencyController.h"
@@ -93,6 +94,7 @@ TEST_F(AdsOnPages, AButtonPaysOnlyForItsOwnSourceAndOnlyWhenWatchedToTheEnd) {
   Watch(kVideo + 0.5f);
   EXPECT_EQ(CurrencyController::GetBalance(), 5);
   EXPECT_EQ(shown, std::vector<std::string>{"You've received 5 gems"});
+  EXPECT_EQ(DataManager::LoadTotalGemInVideoCount(), 5) << "the video-gem achievement counts them";
 
   Settle();
   app->StepSeconds(kLoad + 0.2f);
