@@ -2,7 +2,10 @@
 // a sliding or turning tile, progress reports, skins and the provider.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "core/Ball.h"
@@ -10,6 +13,7 @@
 #include "core/BallProvider.h"
 #include "core/Tile.h"
 #include "engine/runtime/App.h"
+#include "rules/ThemeStrategy.h"
 
 namespace tarvex {
 namespace {
@@ -246,6 +250,22 @@ TEST_F(BallPlay, SkinsOutsideTheListLeaveTheLookUnchanged) {
   for (int index : {-1, BallProvider::SkinCount(), 99}) {
     BallProvider::Instance()->UpdateBall(index, *ball);
     EXPECT_EQ(ball->skin().ball, look) << index;
+  }
+}
+
+TEST_F(BallPlay, EverySkinOfTheRulesHasItsOwnLook) {
+  ASSERT_EQ(BallProvider::SkinCount(), Corvane::Strategy::ThemeStrategy::BallCount());
+  std::set<std::string> looks;
+  for (int i = 0; i < BallProvider::SkinCount(); ++i) {
+    Ball* ball = BallProvider::Instance()->GetBall(i, board);
+    ASSERT_NE(ball, nullptr);
+    EXPECT_TRUE(looks.insert(ball->skin().ball).second) << i;
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(TARVEX_CONTENT_DIR) /
+                                        ball->skin().ball))
+        << ball->skin().ball;
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(TARVEX_CONTENT_DIR) /
+                                        ball->skin().content))
+        << ball->skin().content;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/sdl/SvgPictures.h"
 
 #include <SDL2/SDL_image.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <array>
@@ -274,7 +275,7 @@ struct SvgPictures::Raster {
       last = --unfinished == 0;
     }
     if (last) {
-      SDL_Surface* whole = ForTextures(Compose());
+      SDL_Surface* whole = ForTextures(Cropped(Compose()));
       std::lock_guard lock(mutex);
       surface = whole;
       finished = true;
@@ -313,6 +314,22 @@ struct SvgPictures::Raster {
     if (!converted) return surface;
     SDL_FreeSurface(surface);
     return converted;
+  }
+  // The rasteriser rounds its surface up from a scale in floats, so a raster meant to be 30 px
+  // wide can come out 31 with an empty last column; cut to the size asked for, it is copied
+  // without scaling.
+  SDL_Surface* Cropped(SDL_Surface* surface) const {
+    if (!surface || (surface->w <= width && surface->h <= height)) return surface;
+    const int w = std::min(surface->w, width), h = std::min(surface->h, height);
+    SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, surface->format->format);
+    if (!cut) return surface;
+    for (int y = 0; y < h; ++y) {
+      std::memcpy(static_cast<Uint8*>(cut->pixels) + y * cut->pitch,
+                  static_cast<const Uint8*>(surface->pixels) + y * surface->pitch,
+                  static_cast<size_t>(w) * 4);
+    }
+    SDL_FreeSurface(surface);
+    return cut;
   }
   // Every part is made; only the thread that made the last one gets here.
   SDL_Surface* Compose() {
@@ -361,6 +378,7 @@ SvgPictures::Source SvgPictures::Load(const std::string& path) {
     rasters_.clear();
     known_.clear();
     sightings_.clear();
+    lastDrawn_.clear();
     cachedRoot_ = ContentRoot();
   }
   if (auto it = sources_.find(path); it != sources_.end()) return it->second;
@@ -496,24 +514,34 @@ SDL_Texture* SvgPictures::Texture(SDL_Renderer* renderer, const std::string& pat
   const std::string exact = ExactKey(path, ExactSize(pixelWidth, pixelHeight));
   // A raster of exactly the drawn size, made or on its way, is drawn unscaled.
   if (SDL_Texture* texture = Ready(renderer, exact)) return texture;
-  // A size held since the last frame gets its own raster, made on the workers for the next one;
-  // sizes that change every frame (a scale animation) never do, and draw a near raster scaled.
+  // A size held since the last frame, or a picture that was not drawn at another size on the last
+  // frame, gets its own raster, made on the workers for the next frame; sizes that change every
+  // frame (a scale animation) never do, and draw a near raster scaled.
   Sighting& seen = sightings_[exact];
   if (seen.last + 1 < frame_) seen.first = frame_;
   seen.last = frame_;
-  if (seen.first < frame_) Prepare(path, pixelWidth, pixelHeight);
-  // The nearest raster already made or prepared, unless it is much too small to look sharp.
+  LastDrawn& drawn = lastDrawn_[path];
+  const bool resized = drawn.frame + 1 >= frame_ && drawn.key != exact;
+  drawn = {frame_, exact};
+  const bool steady = seen.first < frame_ || !resized;
+  const bool met = known_.count(path) > 0;
+  if (steady && met) Prepare(path, pixelWidth, pixelHeight);
+  // Meanwhile the nearest other raster made or prepared, unless it is much too small to look
+  // sharp.
   const int side = std::max(Whole(pixelWidth), Whole(pixelHeight));
-  if (auto entry = known_.find(path); entry != known_.end()) {
+  if (met) {
     std::string best;
     int bestSide = 0;
-    for (auto it = entry->second.begin(); it != entry->second.end();) {
+    auto& keys = known_[path];
+    for (auto it = keys.begin(); it != keys.end();) {
       if (!textures_.Find(it->first) && !rasters_.count(it->first)) {
-        it = entry->second.erase(it);
+        it = keys.erase(it);
         continue;
       }
-      const bool better = bestSide == 0 || (bestSide < side ? it->second > bestSide
-                                                            : it->second >= side && it->second < bestSide);
+      const bool better =
+          it->first != exact &&
+          (bestSide == 0 || (bestSide < side ? it->second > bestSide
+                                             : it->second >= side && it->second < bestSide));
       if (better) {
         best = it->first;
         bestSide = it->second;
@@ -524,17 +552,14 @@ SDL_Texture* SvgPictures::Texture(SDL_Renderer* renderer, const std::string& pat
       if (SDL_Texture* texture = Ready(renderer, best)) return texture;
     }
   }
-  // Nothing near: a picture met for the first time is made at its drawn size; one drawn at a
-  // changing size gets a size bucket, which the next sizes of the animation share.
-  const bool animated = seen.first < frame_ || known_.count(path);
-  std::shared_ptr<Raster> raster;
-  if (animated) {
-    const std::string bucket = BucketKey(path, pixelWidth, pixelHeight);
-    if (SDL_Texture* texture = Ready(renderer, bucket)) return texture;
-    raster = Describe(path, source, pixelWidth, pixelHeight, false);
-  } else {
-    raster = Describe(path, source, pixelWidth, pixelHeight, true);
+  // Nothing near: a steady size is made now at its drawn size (with the workers, if it was just
+  // prepared); a changing one gets a size bucket, which the next sizes of the animation share.
+  if (steady) {
+    if (SDL_Texture* texture = Ready(renderer, exact)) return texture;
+  } else if (SDL_Texture* texture = Ready(renderer, BucketKey(path, pixelWidth, pixelHeight))) {
+    return texture;
   }
+  std::shared_ptr<Raster> raster = Describe(path, source, pixelWidth, pixelHeight, steady);
   // Workers help with the bands of a large picture while this thread makes the first.
   for (size_t i = 1; i < raster->parts.size(); ++i) Tasks::Run([raster] { raster->MakeOne(); });
   return Made(renderer, std::move(raster));
@@ -566,6 +591,9 @@ void SvgPictures::UploadPrepared(SDL_Renderer* renderer, long pixelBudget,
     spent += static_cast<long>(raster->width) * raster->height;
     Upload(renderer, *raster);
   }
+  // The workers' rasters were freed into their own heaps, which keep the memory; a batch of
+  // pictures done, it goes back to the system.
+  if (spent > 0 && rasters_.empty()) malloc_trim(0);
 }
 
 SDL_Texture* SvgPictures::Upload(SDL_Renderer* renderer, Raster& raster) {

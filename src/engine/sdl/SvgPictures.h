@@ -1,9 +1,10 @@
 #pragma once
 // Pictures are SVG files under the content root, rasterised at the whole-pixel size they are drawn
 // at and cached by that size, so a frame copies them unscaled (the software renderer's scaled
-// blend is several times slower). A size held for more than a frame gets a raster of its own; a
-// size that changes every frame (a scale animation) draws the nearest raster made, scaled, or a
-// raster of its size bucket (powers of two), so animating never rasterises on every frame.
+// blend is several times slower). A new size gets a raster of its own, made on the workers while
+// the nearest raster made is drawn scaled for a frame; a size that changes every frame (a scale
+// animation) keeps drawing the nearest raster, or a raster of its size bucket (powers of two), so
+// animating never rasterises on every frame.
 // A missing picture is logged once.
 //
 // Rasterising is slow (a full-screen picture takes over 10 ms), so pictures can be prepared ahead
@@ -110,6 +111,12 @@ class SvgPictures {
     long first = 0, last = -2;
   };
   std::map<std::string, Sighting> sightings_;
+  // Per picture, the frame and exact size it was last drawn at.
+  struct LastDrawn {
+    long frame = -2;
+    std::string key;
+  };
+  std::map<std::string, LastDrawn> lastDrawn_;
   long frame_ = 0;
 };
 

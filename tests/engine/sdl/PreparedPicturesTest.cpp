@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <set>
 
 #include "engine/base/Tasks.h"
 #include "engine/sdl/HeadlessBackend.h"
@@ -171,6 +172,62 @@ TEST_F(PreparedPictures, AnOpaqueCoverSkipsWhatItHides) {
   Tasks::WaitIdle();
   covered.AfterPresent();
   EXPECT_TRUE(G(covered).Pictures().HasTexture("Art/red.svg", 150, 150));
+}
+
+// The raster a draw gets, as its width, on a renderer of the test's own.
+class RasterSizes : public PreparedPictures {
+ protected:
+  void SetUp() override {
+    PreparedPictures::SetUp();
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    ASSERT_NE(renderer_, nullptr) << SDL_GetError();
+    pictures_.SetContentRoot(root_);
+  }
+  void TearDown() override {
+    pictures_.ClearTextures();
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+    PreparedPictures::TearDown();
+  }
+  // One frame drawing red.svg at `pixels` square; the width of the raster drawn.
+  int Frame(float pixels) {
+    pictures_.NextFrame();
+    SDL_Texture* texture = pictures_.Texture(renderer_, "Art/red.svg", pixels, pixels);
+    int w = 0;
+    if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &w, nullptr);
+    return w;
+  }
+
+  SvgPictures pictures_;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+};
+
+// Drawn at a size it keeps, a picture is copied from a raster of that size in whole pixels (the
+// renderer truncates), so nothing is scaled; a new size draws the old raster for one frame while
+// the workers make the new one.
+TEST_F(RasterSizes, ASteadySizeGetsARasterOfExactlyThatSize) {
+  EXPECT_EQ(Frame(80.7f), 80);  // met for the first time: made now, at its size
+  EXPECT_EQ(Frame(80.7f), 80);
+  EXPECT_EQ(Frame(100), 80);  // near enough to stand in for a frame
+  EXPECT_EQ(Frame(100), 100);
+  EXPECT_EQ(Frame(100), 100);
+  EXPECT_EQ(Frame(30), 80);  // the smallest raster at least as large stands in
+  EXPECT_EQ(Frame(30), 30);
+}
+
+// A size that changes on every frame never waits for a raster of its own: it draws the nearest
+// raster made, or one of its size bucket when none is near, and only a size it then keeps gets
+// its own.
+TEST_F(RasterSizes, AnAnimatedSizeDrawsNearRastersOnly) {
+  EXPECT_EQ(Frame(20), 20);
+  std::set<int> widths;
+  for (int pixels = 21; pixels <= 120; ++pixels) widths.insert(Frame(static_cast<float>(pixels)));
+  EXPECT_LE(widths.size(), 4u) << "a raster per frame";
+  for (int w : widths) EXPECT_TRUE(w == 20 || w == SvgPictures::Bucket(static_cast<float>(w))) << w;
+  Frame(120);
+  EXPECT_EQ(Frame(120), 120);
 }
 
 TEST_F(PreparedPictures, FillsThatDoNotHideEverythingKeepWhatIsBelow) {
