@@ -14,6 +14,7 @@
 #include "persistence/Config.h"
 #include "persistence/DataManager.h"
 #include "rules/CurrencyController.h"
+#include "rules/DateTimeExtension.h"
 #include "rules/TimeStrategy.h"
 #include "services/lifecycle/InvokeController.h"
 
@@ -52,6 +53,7 @@ struct State {
   // waits for it, so it never reads what the process tears down on its way out.
   std::future<Pool> pool;
   std::stop_source stopLoad;
+  engine::Subscription timeInit;
   engine::Subscription dateChanged;
   engine::Subscription save;
   engine::Subscription quit;
@@ -127,8 +129,17 @@ void ChallengeStrategy::Initialize() {
     s.info = ChallengeInfo{};
     s.info.dailyInfo = NewDay(TimeStrategy::Time());
   }
+  // The first run's record is made before the clock is read; it belongs to the clock's day.
+  s.timeInit = TimeStrategy::OnTimeInit().Subscribe([](const engine::DateTime& time) {
+    DailyInfo& day = S().info.dailyInfo;
+    if (day.time == engine::DateTime()) day.time = time;
+  });
   s.dateChanged = TimeStrategy::OnDateChanged().Subscribe([](const engine::DateTime& time) {
-    S().info.dailyInfo = NewDay(time);
+    // Only a later day starts a fresh record: going back and forth must not pay a day's rewards
+    // twice or forget its best score.
+    DailyInfo& day = S().info.dailyInfo;
+    if (System::Extensions::DateTimeExtension::DaySpan(time, day.time) <= 0) return;
+    day = NewDay(time);
     // Written at once: the clock has stored the new day already, so after a crash yesterday's
     // record must not stand in for today's.
     Save();
@@ -336,6 +347,7 @@ ChallengeStrategy::Scores ChallengeStrategy::GetScores() {
 
 void ChallengeStrategy::ResetForTest() {
   State& s = S();
+  s.timeInit.Reset();
   s.dateChanged.Reset();
   s.save.Reset();
   s.quit.Reset();

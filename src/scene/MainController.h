@@ -101,6 +101,7 @@ class MainController : public BaseController, public IBoardListener {
   engine::Node* game() const { return game_; }
   engine::ParticleEmitter* confetti() const { return confetti_; }
 
+  void OnBannerChanged(bool visible) override;
   void OnCreate() override;
   void OnStart() override;
   void OnUpdate(float dt) override;
@@ -110,6 +111,7 @@ class MainController : public BaseController, public IBoardListener {
   // Whether the current level is the one the player has to pass next in its world.
   bool AtFrontier() const;
   std::shared_ptr<Level> ChooseLevel();
+  void AddBoardRewardAd();
   // The mode of the level on the board: the player's, or a tried-out level's own.
   Level::LevelMode PlayMode() const;
   void CompleteDailyLevel();
@@ -132,6 +134,7 @@ class MainController : public BaseController, public IBoardListener {
   engine::Node* game_ = nullptr;
   engine::Image* groupBackground_ = nullptr;
   engine::ParticleEmitter* confetti_ = nullptr;
+  engine::NodeRef<engine::Node> billboard_;
   engine::NodeRef<engine::Node> challengeResurrectPage_;
   engine::NodeRef<engine::Node> rewardAnimationPage_;
   std::optional<Corvane::Strategy::DailyChallengeDayInfo> tempDayInfo_;

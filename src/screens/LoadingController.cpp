@@ -17,6 +17,7 @@
 #include "persistence/Config.h"
 #include "rules/ContrastStrategy.h"
 #include "screens/CUtils.h"
+#include "services/analytics/FlurryAnalyticsManager.h"
 
 namespace tarvex {
 namespace {
@@ -155,7 +156,6 @@ void LoadingController::OnStart() {
   // Wide screens get a larger page; narrow ones keep the design size.
   float factor = Size().x / kDesignWidth;
   if (factor > 1) page_->SetLocalScale(factor);
-  // The first-loading-page analytics event is sent from here once analytics exist.
   engine::Timer::Schedule(this, kLoadDelay, [this] { Load(); });
 }
 
@@ -191,6 +191,11 @@ void LoadingController::Load() {
 }
 
 void LoadingController::OnUpdate(float) {
+  // The frame after the start: the very first loading page is reported once.
+  if (!pageReported_) {
+    pageReported_ = true;
+    if (CUtils::GetNumofEnterScene(sceneName()) <= 1) FlurryAnalyticsManager::LogPageLoading();
+  }
   if (!waiting_ || done_) return;
   // On a virtual clock the table's late arrival takes no game time, so a scripted run reaches
   // the home screen on the same frame however busy the machine is.

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -114,13 +116,15 @@ class ScriptedPlay : public ::testing::Test {
     return root_ / name;
   }
 
-  // Runs `steps` headless on the test's data dir; the events land in `events`.
+  // Runs `steps` headless on the test's data dir; the events land in `events`. No test ad fills
+  // unless `ads` asks for one.
   CommandResult Play(const json& steps, const std::string& extra = "",
-                     const std::string& events = "events.jsonl") const {
+                     const std::string& events = "events.jsonl",
+                     const std::string& ads = "fill=0") const {
     auto script = Write("script.json", steps.dump());
     return RunCommand(std::string(TARVEX_EXE) + " play --headless --script " + script.string() +
                       " --data-dir " + (root_ / "data").string() + " --events " +
-                      (root_ / events).string() + " " + extra);
+                      (root_ / events).string() + " --ads " + ads + " " + extra);
   }
 
   std::vector<nlohmann::ordered_json> Events(const std::string& name = "events.jsonl") const {
@@ -192,6 +196,26 @@ TEST_F(ScriptedPlay, ALevelFileRunsInItsOwnModeAndLeavesThePlayersSavesAlone) {
   EXPECT_NE(seen.front().find(R"("outcome":"failed","mode":"Challenge")"), std::string::npos)
       << seen.front();
   EXPECT_FALSE(std::filesystem::exists(xdg / "tarvexball")) << "the player's saves were touched";
+}
+
+TEST_F(ScriptedPlay, ACatalogueRecordShowsItsOwnWorldAndLevel) {
+  auto tree = root_ / "tree.json";
+  auto level = std::filesystem::path(TARVEX_CONTENT_DIR) / "Classic/World_19/Level_59.json";
+  auto r = Play(json::array({{{"wait", 1}}, {{"dumpTree", tree.string()}}}),
+                "--level " + level.string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  std::map<std::string, std::string> texts;
+  std::function<void(const json&)> walk = [&](const json& n) {
+    if (n.contains("text")) texts[n["path"]] = n["text"];
+    if (n.contains("children")) {
+      for (const json& c : n["children"]) walk(c);
+    }
+  };
+  json dump = json::parse(std::ifstream(tree));
+  for (const json& n : dump["nodes"]) walk(n);
+  const std::string header = "MainController/Game/Board/HeaderArea/GameHeader/";
+  EXPECT_EQ(texts[header + "TextWorld"], Config::GetWorldName(Level::LevelMode::Classic, 19));
+  EXPECT_EQ(texts[header + "TextLevel"], "Level 60");
 }
 
 TEST_F(ScriptedPlay, BackOnTheGameScreenOpensPauseAndAgainClosesIt) {
@@ -356,6 +380,98 @@ TEST_F(ScriptedPlay, ProgressSurvivesQuittingAndPlayContinuesThere) {
   ASSERT_GE(seen.size(), expected.size());
   seen.resize(expected.size());
   EXPECT_EQ(seen, expected);
+}
+
+// A data dir the game cannot write to still plays, and the player hears why nothing is kept.
+TEST_F(ScriptedPlay, AStoreThatCannotBeWrittenPlaysOnAndTellsThePlayerOnce) {
+  auto file = root_ / "data" / "prefs.db";
+  for (bool otherCopy : {false, true}) {
+    SCOPED_TRACE(otherCopy ? "another copy running" : "a folder in place of the store");
+    std::filesystem::remove_all(root_ / "data");
+    std::optional<engine::PrefsStore> running;
+    if (otherCopy) {
+      running.emplace(file);
+      running->SetInt("passed", 17);
+      running->Save();
+    } else {
+      std::filesystem::create_directories(file);
+    }
+    auto r = Play(json::array({{{"wait", 8}}, {{"back", true}}, {{"wait", 1}}}));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::vector<std::string> expected = {R"({"event":"toast","text":"Progress cannot be saved"})"};
+    EXPECT_EQ(Only(Events(), {"toast"}), expected);
+    if (otherCopy) {
+      EXPECT_EQ(engine::PrefsStore(file, engine::PrefsStore::Access::ReadOnly).Keys(),
+                std::vector<std::string>{"passed"});
+    } else {
+      EXPECT_TRUE(std::filesystem::is_directory(file));
+    }
+  }
+}
+
+// The analytics the service recorded in the data dir: "Name key=value ..." per event.
+std::vector<std::string> AnalyticsEvents(const std::filesystem::path& file) {
+  std::vector<std::string> out;
+  for (const auto& line : ReadEvents(file)) {
+    if (line["service"] != "analytics") continue;
+    std::string text = line["event"].get<std::string>();
+    for (const auto& [key, value] : line["parameters"].items())
+      text += " " + key + "=" + value.get<std::string>();
+    out.push_back(text);
+  }
+  return out;
+}
+
+TEST_F(ScriptedPlay, InterstitialsOnTheWinDialogAreThirtySecondsApartAndEverythingIsReported) {
+  json steps = json::array({{{"wait", 5}}});
+  auto solve = [&] {
+    for (const json& s : SolveSteps(kFirstLevel)) steps.push_back(s);
+    steps.push_back({{"wait", 6}});
+  };
+  solve();                         // the first win dialog: the first interstitial since install
+  steps.push_back({{"wait", 6}});  // the ad closes itself
+  steps.push_back({{"tap", "DialogController/WinDialog/Panel/ButtonReplay"}});
+  steps.push_back({{"wait", 1}});
+  solve();  // about 15 s after the first: too soon
+  steps.push_back({{"wait", 16}});
+  steps.push_back({{"tap", "DialogController/WinDialog/Panel/ButtonReplay"}});
+  steps.push_back({{"wait", 1}});
+  solve();  // more than 30 s after the first
+  steps.push_back({{"wait", 6}});
+  // A small window: the run is long and only its records are read.
+  auto r = Play(steps, "--window 135x240", "events.jsonl", "fill=1,delay=2,interstitial=5");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+
+  const std::vector<std::string> ad = {"FullAdsShow", "FullAdsByLevel group1=2",
+                                       "FullAds_InstallDay V1.0.0_daygroup_1=Complete_day_1"};
+  std::vector<std::string> expected = {"Themeused Type=0",
+                                       "PageLoading",
+                                       "PageGame",
+                                       "StarLevelPassed level=1",
+                                       "StarLevelPassed_Level_Version_2.1 group1=1",
+                                       "StarLevelFullStarPassed group1=1"};
+  expected.insert(expected.end(), ad.begin(), ad.end());
+  expected.insert(expected.end(), ad.begin(), ad.end());
+  EXPECT_EQ(AnalyticsEvents(root_ / "data" / "analytics.jsonl"), expected);
+  const std::vector<std::string> wins(3, R"({"event":"dialog","type":"Win","open":true})");
+  EXPECT_EQ(Only(Events(), {"dialog"}), wins);
+}
+
+// With nothing to fill, the gem billboard stays edgewise and takes no press; play goes on.
+TEST_F(ScriptedPlay, WithoutAdsNothingWaitsForOneAndNoAdIsReported) {
+  json steps = json::array({{{"wait", 5}}});
+  for (const json& s : SolveSteps(kFirstLevel)) steps.push_back(s);
+  steps.push_back({{"wait", 6}});
+  steps.push_back({{"tap", "DialogController/WinDialog/Panel/ButtonNext"}});
+  steps.push_back({{"wait", 2}});
+  steps.push_back({{"tap", "MainController/Game/BoardRewardAd"}});
+  steps.push_back({{"wait", 1}});
+  auto r = Play(steps, "", "events.jsonl", "fill=0");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  for (const std::string& e : AnalyticsEvents(root_ / "data" / "analytics.jsonl"))
+    EXPECT_EQ(e.find("Ads"), std::string::npos) << e;
+  EXPECT_TRUE(Only(Events(), {"toast"}).empty());
+  EXPECT_EQ(Only(Events(), {"scene"}).back(), R"({"event":"scene","index":9})");
 }
 
 // The skip control is not on the board in the world modes, so the game screen is asked for the

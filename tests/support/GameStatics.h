@@ -16,6 +16,8 @@
 #include "screens/Dialog.h"
 #include "screens/GameMaster.h"
 #include "screens/Utils.h"
+#include "services/analytics/AdjustStrategy.h"
+#include "services/analytics/FlurryAnalyticsManager.h"
 
 namespace tarvex::testing {
 
@@ -35,6 +37,8 @@ inline void ResetGameStatics() {
   Corvane::Strategy::DailyRewardStrategy::ResetForTest();
   Corvane::Strategy::ThemeStrategy::ResetForTest();
   Zentrik::Utils::ResetForTest();
+  FlurryAnalyticsManager::ResetForTest();
+  Corvane::Strategy::AdjustStrategy::ResetForTest();
 }
 
 }  // namespace tarvex::testing

@@ -171,7 +171,12 @@ class FlowTest : public ::testing::Test {
   TestApp& app() { return *app_; }
   // Long plays draw on a small surface: the software rasteriser is most of a frame's cost.
   void UseSmallSurface() { UseSurface(135, 240); }
-  void UseSurface(int width, int height) { appOptions_ = {.width = width, .height = height}; }
+  void UseSurface(int width, int height) {
+    appOptions_.width = width;
+    appOptions_.height = height;
+  }
+  // How the test ad network behaves ("fill=1,delay=0.5"); by default nothing fills.
+  void UseAds(std::string ads) { appOptions_.ads = std::move(ads); }
   int ActiveScene() const { return app_->App().Scenes().activeSceneIndex(); }
   Board* board() const {
     return MainController::instance ? MainController::instance->board() : nullptr;

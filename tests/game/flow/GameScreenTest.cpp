@@ -102,6 +102,12 @@ TEST_F(GameScreen, OnlyStarsBeyondTheBestBeforeAreCountedUp) {
     EXPECT_EQ(ShownStars(*win), c.shownAtEnd < 0 ? earned : c.shownAtEnd);
     EXPECT_EQ(Prefs::GetNumStar(0, 0), std::max(c.storedBefore, earned)) << "the best stays";
     EXPECT_EQ(DataManager::LoadCollectStarCount(Mode::Classic), c.collected);
+    int headerStars = 0;
+    for (engine::Node* slot : board()->GameHeader()->StarTransforms()) {
+      engine::Node* star = slot->Find("Star");
+      headerStars += star && star->ActiveSelf() ? 1 : 0;
+    }
+    EXPECT_EQ(headerStars, earned) << "the header shows this play's stars, as the dialog does";
     EXPECT_EQ(DataManager::LoadCollectStarCount(Mode::Star), 0) << "only the level's own mode";
   }
 }
