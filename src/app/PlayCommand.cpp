@@ -38,6 +38,8 @@ CommandRegistrar registrar("play", [](CLI::App& parent, int& exitCode) {
   auto* ads = cmd->add_option("--ads", args->ads,
                               "How the test ad network behaves: fill=SHARE,delay=S,interstitial=S,"
                               "video=S (default: Config/settings.json)");
+  cmd->add_flag("--test-mode", args->options.testMode,
+                "Show the developer overlays (log, frame rate, test commands) on the home screen");
   cmd->callback([args, seconds, dataDir, content, seed, script, events, level, ads, &exitCode] {
     PlayOptions& o = args->options;
     if (*seconds) o.seconds = args->seconds;

@@ -17,6 +17,8 @@
 #include "app/PlayScript.h"
 #include "app/Scenes.h"
 #include "core/BoardSim.h"
+#include "diagnostics/GameTest.h"
+#include "diagnostics/LogManager.h"
 #include "engine/base/DataDir.h"
 #include "engine/base/Log.h"
 #include "engine/base/PrefsStore.h"
@@ -232,6 +234,9 @@ int RunPlay(const PlayOptions& options, const std::filesystem::path& executable)
       }
     }
     RegisterScenes(app.Scenes());
+    GameTest::SetTestMode(options.testMode);
+    // The in-game log hears the developer messages of the whole run, start-up included.
+    LogManager::CaptureEngineLog(true);
     // The start-up object: rule classes, music and sound, the invocation queue's frame hook and
     // its pause and quit broadcast.
     if (code == 0) {
@@ -303,6 +308,8 @@ int RunPlay(const PlayOptions& options, const std::filesystem::path& executable)
     if (!app.QuitRequested()) app.Quit();
     MainController::SetTestLevel(nullptr);
     AdUtils::SetClock({});
+    LogManager::CaptureEngineLog(false);
+    GameTest::SetTestMode(false);
   }
   engine::Tasks::Shutdown();
   if (engine::PrefsStore::HasDefault()) engine::PrefsStore::Default().Save();

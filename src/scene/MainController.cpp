@@ -11,6 +11,7 @@
 #include "engine/runtime/ParticleEmitter.h"
 #include "engine/runtime/Timer.h"
 #include "engine/ui/Image.h"
+#include "guides/GuideController.h"
 #include "persistence/CPlayerPrefs.h"
 #include "persistence/Config.h"
 #include "persistence/DataManager.h"
@@ -69,6 +70,8 @@ engine::Event<const MainController::LevelOutcome&>& MainController::onLevelOutco
 }
 
 void MainController::SetTestLevel(std::shared_ptr<Level> level) { TestLevel() = std::move(level); }
+
+bool MainController::PlaysTestLevel() { return TestLevel() != nullptr; }
 
 void MainController::ReportOutcome(const char* outcome) const {
   LevelOutcome o{outcome, Prefs::currentMode(), Prefs::currentWorld(), Prefs::currentLevel(),
@@ -260,6 +263,7 @@ bool MainController::AtFrontier() const { return Prefs::currentLevel() == Prefs:
 void MainController::OnComplete() {
   isComplete_ = true;
   DisableGameInput();
+  if (GuideController* guides = GuideController::instance) guides->OnComplete();
   SetCurrencyBallanceUpdateEnable(false);
   ReportOutcome("complete");
   switch (PlayMode()) {

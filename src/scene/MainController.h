@@ -48,6 +48,7 @@ class MainController : public BaseController, public IBoardListener {
   // A level record played instead of the catalogue's (for trying out a level file); null for
   // the catalogue. Its plays record no progress.
   static void SetTestLevel(std::shared_ptr<Level> level);
+  static bool PlaysTestLevel();
 
   static MainController* instance;
   // The level is won or lost; nothing more should be paid for in it.

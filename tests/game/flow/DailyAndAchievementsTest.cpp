@@ -154,6 +154,10 @@ TEST_F(MetaFeatures, TheCalendarButtonComesWithTheTenthLevelAndTodaysPuzzleMarks
   EXPECT_EQ(ActiveScene(), kGameScene);
   ASSERT_NE(board(), nullptr);
   EXPECT_EQ(board()->targetMove(), 2) << "1.2 times one move, rounded up";
+  // The first daily puzzle explains its move limit; the player reads it and closes it.
+  ASSERT_TRUE(DialogController::instance()->IsDialogShowing(DialogType::Guide));
+  DialogController::instance()->CloseCurrentDialog();
+  app().StepSeconds(0.5f);
   SlideTile(3, 1, 0, 1);
   WaitForDialog(8);
   EXPECT_EQ(DailyChallengeStrategy::GetDayLevelScore(TimeStrategy::Time()), 3);

@@ -25,7 +25,6 @@ using Mode = Level::LevelMode;
 
 class GameScreen : public FlowTest {
  protected:
-  WinDialog* Win() const { return dynamic_cast<WinDialog*>(CurrentDialog()); }
   int ShownStars(WinDialog& win) const {
     int shown = 0;
     for (int i = 0; i < 3; ++i) shown += win.star(i)->ActiveSelf() ? 1 : 0;
@@ -213,7 +212,8 @@ TEST_F(GameScreen, ASkipChargesTheConfiguredGemsOrRefusesWithANotice) {
 
 TEST_F(GameScreen, AHintThePlayerCannotPayForOpensTheShopOverTheSameBoard) {
   AddLevel(Mode::Classic, 0, 0, kOneSlide);
-  OpenLevel("Classic", 0, 0);
+  // A player who has seen what the hint does.
+  OpenLevel("Classic", 0, 0, [] { DataManager::SaveShowHintGuide(); });
   // After start-up, which gives a new player a first hint.
   using Item = CurrencyController::Item;
   CurrencyController::AddItems(Item::Hint, -CurrencyController::ItemCount(Item::Hint));
