@@ -4,6 +4,7 @@
 #include <cmath>
 #include <future>
 #include <memory>
+#include <stop_token>
 #include <unordered_set>
 
 #include "core/level/LevelData.h"
@@ -48,11 +49,14 @@ struct State {
   bool isInitialized = false;
   LevelCollection collection;
   // Reading 864 level files would hold up the first frame, so the pool loads beside the
-  // loading screen; the first run waits for it if it is not in yet.
+  // loading screen; the first run waits for it if it is not in yet. Quitting stops the load and
+  // waits for it, so it never reads what the process tears down on its way out.
   std::future<Pool> pool;
+  std::stop_source stopLoad;
   engine::Subscription timeInit;
   engine::Subscription dateChanged;
   engine::Subscription save;
+  engine::Subscription quit;
 };
 
 State& S() {
@@ -79,11 +83,12 @@ float RowFraction(int index, int size) {
   return static_cast<float>(index / size) / static_cast<float>(size - 1);
 }
 
-Pool LoadPool() {
+Pool LoadPool(std::stop_token stop) {
   Pool pool;
   int missing = 0;
   for (int d = 0; d < ChallengeStrategy::difficultyCount; ++d) {
     for (int i = 0; i < ChallengeStrategy::difficultyLevelCountMap[d]; ++i) {
+      if (stop.stop_requested()) return pool;
       std::shared_ptr<const Level> level =
           Config::GetLevel(Level::LevelMode::Challenge, d, i, false, "");
       if (!level) {
@@ -103,6 +108,14 @@ LevelCollection& Collection() {
   State& s = S();
   if (s.pool.valid()) s.collection.levels = s.pool.get();
   return s.collection;
+}
+
+// What a stopped load had read is dropped: a run is never drawn from part of the pool.
+void StopLoading() {
+  State& s = S();
+  s.stopLoad.request_stop();
+  if (s.pool.valid()) s.pool.wait();
+  s.pool = {};
 }
 
 }  // namespace
@@ -132,8 +145,13 @@ void ChallengeStrategy::Initialize() {
     Save();
   });
   s.save = InvokeController::Instance().SubscribeSave(Save);
+  s.quit = InvokeController::Instance().InvokeAction().Subscribe(
+      [](InvokeController::InvokeType type) {
+        if (type == InvokeController::InvokeType::Quit) StopLoading();
+      });
   s.isInitialized = true;
-  s.pool = std::async(std::launch::async, LoadPool);
+  s.stopLoad = {};
+  s.pool = std::async(std::launch::async, LoadPool, s.stopLoad.get_token());
 }
 
 bool ChallengeStrategy::IsInitialized() { return S().isInitialized; }
@@ -332,9 +350,9 @@ void ChallengeStrategy::ResetForTest() {
   s.timeInit.Reset();
   s.dateChanged.Reset();
   s.save.Reset();
+  s.quit.Reset();
   s.info = ChallengeInfo{};
-  if (s.pool.valid()) s.pool.wait();
-  s.pool = {};
+  StopLoading();
   s.collection = LevelCollection{};
   s.isInitialized = false;
 }

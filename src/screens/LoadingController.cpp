@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Resources.h"
+#include "engine/base/Tasks.h"
 #include "engine/runtime/App.h"
 #include "engine/runtime/Graphics.h"
 #include "engine/runtime/NodeTweens.h"
@@ -195,7 +196,14 @@ void LoadingController::OnUpdate(float) {
     pageReported_ = true;
     if (CUtils::GetNumofEnterScene(sceneName()) <= 1) FlurryAnalyticsManager::LogPageLoading();
   }
-  if (!waiting_ || done_ || !isConfigLoaded_->load()) return;
+  if (!waiting_ || done_) return;
+  // On a virtual clock the table's late arrival takes no game time, so a scripted run reaches
+  // the home screen on the same frame however busy the machine is.
+  engine::App* app = engine::App::Instance();
+  if (!isConfigLoaded_->load() && app && app->VirtualClock()) {
+    engine::Tasks::WaitUntil([flag = isConfigLoaded_] { return flag->load(); });
+  }
+  if (!isConfigLoaded_->load()) return;
   done_ = true;
   GoHome();
 }

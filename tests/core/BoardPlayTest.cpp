@@ -271,6 +271,8 @@ TEST(BoardScore, StarModeCountsOnlyStarsBeyondTheStoredBest) {
           "SR  .    NLR* GL",
       },
       Mode::Star);
+  // Stars alone score a star level: the target in its record is no par in play.
+  level.targetMove = 1;
   json final = RunSim(level, json::array({{{"slide", {1, 1}}, {"dir", "Down"}}}), dir.path());
   EXPECT_EQ(final["levelScore"], 2);
   EXPECT_EQ(final["targetMove"], 0);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -363,6 +365,26 @@ TEST_F(ChallengeChainTest, PicksFollowTheGoalAndSkipSmallerBoards) {
       tags.push_back(level.targetMove);
     EXPECT_EQ(tags, (std::vector<int>{100, 203, 201, 300})) << "seed " << seed;
   }
+}
+
+TEST_F(ChallengeChainTest, QuittingStopsThePoolLoadBeforeTheProcessGoesOn) {
+  // An empty catalogue: every pool level the load asks for is logged as missing.
+  std::filesystem::create_directories(ContentDir());
+  engine::Resources::SetContentRoot(ContentDir());
+  std::atomic<int> asked{0};
+  auto previous = engine::Log::SetListener([&](engine::LogLevel, const std::string& line) {
+    if (line.find("Challenge/World_") != std::string::npos &&
+        line.find("is missing") != std::string::npos)
+      ++asked;
+  });
+  ChallengeStrategy::Initialize();
+  InvokeController::Instance().OnQuit();
+  const int atQuit = asked;
+  // Whatever would still be running is waited for here.
+  ChallengeStrategy::ResetForTest();
+  engine::Log::SetListener(previous);
+  EXPECT_EQ(asked, atQuit) << "the load went on reading after the quit";
+  EXPECT_LT(atQuit, 864) << "the load was not stopped";
 }
 
 // ---- similarity ----

@@ -132,6 +132,15 @@ void Tasks::WaitIdle() {
   s.idle.wait(lock, [&] { return s.running == 0 && s.work.empty(); });
 }
 
+bool Tasks::WaitUntil(const std::function<bool()>& done) {
+  for (;;) {
+    if (done()) return true;
+    WaitIdle();
+    // Idle workers have queued every hand-back they will; once none is left, nothing can come.
+    if (DrainMainThread() == 0) return done();
+  }
+}
+
 void Tasks::Shutdown() {
   auto& s = State();
   // One shutdown at a time; Run keeps working meanwhile (the stopping workers drain its work).

@@ -18,6 +18,9 @@ class Tasks {
   static int DrainMainThread();
   // Blocks until no worker task is queued or running (hand-backs may still be queued).
   static void WaitIdle();
+  // Main thread only: waits for the workers and runs their hand-backs until `done` holds or
+  // nothing is left running or queued that could still make it hold. Returns done().
+  static bool WaitUntil(const std::function<bool()>& done);
   // Finishes all queued work and joins the workers; a later Run starts them again.
   static void Shutdown();
   // Shuts down and drops every queued hand-back.

@@ -84,7 +84,7 @@ void App::RunFor(float seconds) {
 
 void App::Run() {
   using Clock = std::chrono::steady_clock;
-  const bool virtualClock = !backend_ || backend_->IsHeadless();
+  const bool virtualClock = VirtualClock();
   const auto frame =
       std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameTime));
   auto last = Clock::now();

@@ -56,6 +56,8 @@ class App {
   int FrameCount() const { return frameCount_; }
   float TimeScale() const { return timeScale_; }
   void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+  // Headless or without a backend: every frame is one step of game time, however long it takes.
+  bool VirtualClock() const { return !backend_ || backend_->IsHeadless(); }
 
   // ---- tree ----
   // The whole tree: the scene root first, then the persistent layer on top.

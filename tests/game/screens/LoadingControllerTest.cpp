@@ -2,9 +2,11 @@
 // depending on when the level map table is ready.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <thread>
 
+#include "engine/base/Tasks.h"
 #include "engine/ui/Text.h"
 #include "game/screens/ScreensFixture.h"
 #include "game/screens/TestScreen.h"
@@ -83,6 +85,24 @@ TEST_F(Loading, LateTableHoldsTheScreenAtOneHundredUntilItArrives) {
   std::thread worker(ready);
   worker.join();
   app->StepSeconds(0.3f);
+  EXPECT_EQ(Active(), 6);
+}
+
+TEST_F(Loading, TableSlowOnTheWorkersStillHandsOverOnTheSameFrame) {
+  // The real table's way: read on a worker, handed back to the main loop, parsed on a worker;
+  // here the read stands for a machine too busy to finish it during the loading screen.
+  LoadingController::SetTableLoader([](std::function<void()> onReady) {
+    engine::Tasks::Run([] { std::this_thread::sleep_for(std::chrono::seconds(1)); },
+                       [onReady] { engine::Tasks::Run(onReady); });
+  });
+  Start(-1);
+  testing::RegisterTestScreen(App(), 6, "Home");
+  App().Scenes().LoadScene(0);
+  app->StepFrames(1);
+  // As soon as a table ready at once would allow: 0.5 + 0.25 + 2 + 1 + 0.2 s.
+  app->StepSeconds(3.65f);
+  EXPECT_EQ(Active(), 0);
+  app->StepSeconds(0.45f);
   EXPECT_EQ(Active(), 6);
 }
 
