@@ -122,6 +122,15 @@ void ShuffleWith(const engine::Random::ShuffleSource& source, T* items, std::siz
   PutInKeyOrder(high.data(), low.data(), items, count);
 }
 
+// Boards have at most 36 cells, so a set of cell numbers fits one word.
+std::uint64_t CellSet(const std::vector<int>& cells) {
+  std::uint64_t set = 0;
+  for (int cell : cells) set |= std::uint64_t{1} << cell;
+  return set;
+}
+
+bool Holds(std::uint64_t set, int cell) { return (set >> cell) & 1; }
+
 template <typename T>
 std::vector<T> Without(const std::vector<T>& items, const std::vector<T>& removed) {
   std::vector<T> kept;
@@ -321,8 +330,9 @@ void Generator::Fill() {
 
   const std::vector<int> stars = ShuffledFirst(inner, settings.StarCount());
   std::vector<int> offPath;
+  const std::uint64_t onPath = CellSet(path);
   for (int n = 0; n < levelSizeCount_; ++n) {
-    if (!Contains(path, n)) offPath.push_back(n);
+    if (!Holds(onPath, n)) offPath.push_back(n);
   }
   // Single precision, as the counts were tuned with it.
   const int otherCount = static_cast<int>(
@@ -339,17 +349,20 @@ void Generator::Fill() {
   const std::vector<int> fixed = ShuffledFirst(all, fixCount);
   const std::vector<int> rotatable = GetRotateHashSet(inner, others, fixed, blanks);
 
+  const std::uint64_t allSet = CellSet(all), fixedSet = CellSet(fixed),
+                      blankSet = CellSet(blanks), starSet = CellSet(stars),
+                      rotatableSet = CellSet(rotatable);
   for (int n = 0; n < levelSizeCount_; ++n) {
     TileP& tile = TileAt(ConvertToVector(n, levelSize_.y));
     if (n == start) {
       tile = MakeTile(TileDefs::Type::Start, {});
     } else if (n == goal) {
       tile = MakeTile(TileDefs::Type::Goal, {});
-    } else if (Contains(all, n)) {
-      tile = MakeTile(Contains(fixed, n) ? TileDefs::Type::Fixed : TileDefs::Type::Normal,
-                      GetRandomPaths(Contains(blanks, n), settings.ShuffleSource()));
-      tile.hasStar = useStar_ && Contains(stars, n);
-      tile.canRotate = useRotation_ && Contains(rotatable, n);
+    } else if (Holds(allSet, n)) {
+      tile = MakeTile(Holds(fixedSet, n) ? TileDefs::Type::Fixed : TileDefs::Type::Normal,
+                      GetRandomPaths(Holds(blankSet, n), settings.ShuffleSource()));
+      tile.hasStar = useStar_ && Holds(starSet, n);
+      tile.canRotate = useRotation_ && Holds(rotatableSet, n);
     } else {
       tile = MakeTile(TileDefs::Type::None, {});
     }
