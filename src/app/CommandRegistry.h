@@ -1,10 +1,12 @@
 #pragma once
 // Each subcommand file registers itself here, so main() never needs to know them all.
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 
 namespace tarvex::app {
 
@@ -15,6 +17,19 @@ struct Command {
 };
 
 std::vector<Command>& Commands();
+
+// A time option: a finite number of seconds above 0 and at most `most`.
+inline CLI::Validator Seconds(double most) {
+  return CLI::Validator(
+      [most](std::string& text) -> std::string {
+        double value = 0;
+        bool number = CLI::detail::lexical_cast(text, value);
+        if (number && std::isfinite(value) && value > 0 && value <= most) return {};
+        return fmt::format("must be a number of seconds above 0 and at most {}, not {}", most,
+                           text);
+      },
+      "SECONDS");
+}
 
 struct CommandRegistrar {
   CommandRegistrar(std::string name, std::function<void(CLI::App&, int&)> install) {

@@ -45,7 +45,9 @@ std::optional<fs::path> ContentDir(const std::string& given) {
 class Progress {
  public:
   explicit Progress(std::string what) : what_(std::move(what)) {}
-  void operator()(std::size_t done, std::size_t total) {
+  // Without `secondsLeft` the time left follows the share done.
+  void operator()(std::size_t done, std::size_t total,
+                  std::optional<double> secondsLeft = std::nullopt) {
     const double elapsed = std::chrono::duration<double>(Clock::now() - began_).count();
     const double share = total ? static_cast<double>(done) / static_cast<double>(total) : 1;
     constexpr int kWidth = 30;
@@ -53,8 +55,9 @@ class Progress {
     std::string bar(static_cast<std::size_t>(filled), '#');
     bar.resize(kWidth, '.');
     std::string eta = "--";
-    if (done > 0) {
-      const int left = static_cast<int>(elapsed / share - elapsed);
+    if (!secondsLeft && done > 0) secondsLeft = elapsed / share - elapsed;
+    if (secondsLeft) {
+      const int left = static_cast<int>(*secondsLeft + 0.5);
       eta = std::to_string(left / 60) + "m" + std::to_string(left % 60) + "s";
     }
     std::fprintf(stderr, "\r%s [%s] %zu/%zu %3d%% ETA %s   ", what_.c_str(), bar.c_str(), done,
@@ -105,7 +108,9 @@ int Build(const ContentArgs& args) {
     options.jobs = args.jobs;
     if (!args.only.empty()) options.taken = CatalogueBuilder::EarlierLevels(*dir, args.only);
     auto progress = std::make_shared<Progress>("building");
-    options.progress = [progress](std::size_t d, std::size_t t) { (*progress)(d, t); };
+    options.progress = [progress](std::size_t d, std::size_t t, std::optional<double> left) {
+      (*progress)(d, t, left);
+    };
     const auto built = CatalogueBuilder::BuildAll(*plan, options);
     CatalogueBuilder::Write(*dir, built, args.seed);
     std::cerr << "wrote " << built.size() << " levels under " << dir->string() << "\n";

@@ -1,7 +1,9 @@
 #include <iostream>
 
 #include "app/CommandRegistry.h"
+#include "core/BoardSim.h"
 #include "app/PlaySession.h"
+#include "services/ads/AdSettings.h"
 
 namespace tarvex::app {
 namespace {
@@ -9,7 +11,7 @@ namespace {
 struct PlayArgs {
   PlayOptions options;
   std::string window;
-  std::string dataDir, content, script, events, level;
+  std::string dataDir, content, script, events, level, ads;
   unsigned long long seed = 0;
   float seconds = 0;
 };
@@ -21,7 +23,7 @@ CommandRegistrar registrar("play", [](CLI::App& parent, int& exitCode) {
                 "Run without a display or sound device, on a virtual clock");
   auto* seconds =
       cmd->add_option("--seconds", args->seconds, "Stop after this many seconds of game time")
-          ->check(CLI::PositiveNumber);
+          ->check(Seconds(BoardSim::kMaxWaitSeconds));
   cmd->add_option("--screenshot", args->options.screenshot, "Write a PNG of the last frame");
   auto* dataDir =
       cmd->add_option("--data-dir", args->dataDir, "Where saves live (default: XDG data dir)");
@@ -33,7 +35,12 @@ CommandRegistrar registrar("play", [](CLI::App& parent, int& exitCode) {
       cmd->add_option("--events", args->events, "Write what happens as JSON lines to FILE");
   auto* level = cmd->add_option("--level", args->level, "Open the game screen on this level file");
   cmd->add_option("--window", args->window, "Window size in pixels, WxH (default 540x960)");
-  cmd->callback([args, seconds, dataDir, content, seed, script, events, level, &exitCode] {
+  auto* ads = cmd->add_option("--ads", args->ads,
+                              "How the test ad network behaves: fill=SHARE,delay=S,interstitial=S,"
+                              "video=S (default: Config/settings.json)");
+  cmd->add_flag("--test-mode", args->options.testMode,
+                "Show the developer overlays (log, frame rate, test commands) on the home screen");
+  cmd->callback([args, seconds, dataDir, content, seed, script, events, level, ads, &exitCode] {
     PlayOptions& o = args->options;
     if (*seconds) o.seconds = args->seconds;
     if (*dataDir) o.dataDir = args->dataDir;
@@ -42,6 +49,16 @@ CommandRegistrar registrar("play", [](CLI::App& parent, int& exitCode) {
     if (*script) o.script = args->script;
     if (*events) o.events = args->events;
     if (*level) o.level = args->level;
+    if (*ads) {
+      AdSettings check;
+      std::string error;
+      if (!AdSettings::ApplyOverride(args->ads, check, error)) {
+        std::cerr << "tarvex play: --ads: " << error << "\n";
+        exitCode = 2;
+        return;
+      }
+      o.ads = args->ads;
+    }
     if (!args->window.empty() && !ParseWindowSize(args->window, o.windowWidth, o.windowHeight)) {
       std::cerr << "tarvex play: --window wants WxH, for example 540x960, not '" << args->window
                 << "'\n";

@@ -21,6 +21,8 @@ namespace {
 // Longest a board step waits for running tile animations before it goes ahead anyway.
 constexpr float kAnimationWaitLimit = 10;
 constexpr float kSlideSeconds = 0.2f;
+// How long a recorded ball step of a moving level is waited for.
+constexpr float kBallStepSeconds = 1.0f;
 
 [[noreturn]] void Fail(std::size_t index, const std::string& why) {
   throw PlayScript::Error("script step " + std::to_string(index) + ": " + why);
@@ -38,6 +40,13 @@ void ValidateStep(const json& s, std::size_t i) {
   if (s.contains("tap") && s["tap"].is_string()) {
     if (!only("tap") || s["tap"].get<std::string>().empty())
       Fail(i, R"(tap needs "tap":"Node/Path")");
+  } else if (s.contains("tapIfShown")) {
+    if (!only("tapIfShown") || !s["tapIfShown"].is_string() ||
+        s["tapIfShown"].get<std::string>().empty()) {
+      Fail(i, R"(tapIfShown needs "tapIfShown":"Node/Path")");
+    }
+  } else if (s.contains("solve")) {
+    if (!only("solve") || s["solve"] != true) Fail(i, "solve must be true");
   } else if (s.contains("tapText")) {
     if (!only("tapText") || !s["tapText"].is_string() || s["tapText"].get<std::string>().empty())
       Fail(i, R"(tapText needs "tapText":"Label")");
@@ -83,6 +92,13 @@ class Player {
       engine::Rect r = node->WorldRect();
       return Tap({r.x + r.w / 2, r.y + r.h / 2});
     }
+    if (s.contains("tapIfShown")) {
+      engine::Node* node = Find(s["tapIfShown"].get<std::string>());
+      if (!node) return true;
+      engine::Rect r = node->WorldRect();
+      return Tap({r.x + r.w / 2, r.y + r.h / 2});
+    }
+    if (s.contains("solve")) return Solve(i);
     if (s.contains("tapText")) return TapText(s["tapText"].get<std::string>(), i);
     if (s.contains("dumpTree")) {
       DumpTree(s["dumpTree"].get<std::string>(), i);
@@ -172,6 +188,27 @@ class Player {
     Tile* tile = CurrentBoard(i)->GetTile(pos);
     if (!tile) Fail(i, "no tile at cell " + cell.dump());
     return tile;
+  }
+
+  // The open level's recorded solution, move by move as a player's fingers would make it.
+  bool Solve(std::size_t i) {
+    const std::vector<AMove> moves = CurrentBoard(i)->level().moves.value_or(std::vector<AMove>{});
+    for (const AMove& m : moves) {
+      if (m.moveBall) {
+        if (!Frames(kBallStepSeconds)) return false;
+        continue;
+      }
+      const json cell = {static_cast<int>(m.fromPosition.x), static_cast<int>(m.fromPosition.y)};
+      json step = {{"tap", cell}};
+      if (m.fromPosition != m.toPosition) {
+        const CellPos offset{m.toPosition.x - m.fromPosition.x, m.toPosition.y - m.fromPosition.y};
+        const char* names[] = {"Up", "Down", "Left", "Right"};
+        step = {{"slide", cell},
+                {"dir", names[static_cast<int>(TileDefs::PathFromOffset(offset))]}};
+      }
+      if (!BoardStep(step, i)) return false;
+    }
+    return true;
   }
 
   bool BoardStep(const json& s, std::size_t i) {

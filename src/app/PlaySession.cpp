@@ -11,11 +11,14 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "app/PlayEvents.h"
 #include "app/PlayScript.h"
 #include "app/Scenes.h"
 #include "core/BoardSim.h"
+#include "diagnostics/GameTest.h"
+#include "diagnostics/LogManager.h"
 #include "engine/base/DataDir.h"
 #include "engine/base/Log.h"
 #include "engine/base/PrefsStore.h"
@@ -27,12 +30,15 @@
 #include "engine/runtime/App.h"
 #include "engine/sdl/CreateBackend.h"
 #include "engine/sdl/SdlAudio.h"
+#include "persistence/CPlayerPrefs.h"
 #include "persistence/ConfigController.h"
 #include "persistence/Prefs.h"
 #include "rules/ContrastStrategy.h"
 #include "scene/MainController.h"
 #include "screens/GameMaster.h"
 #include "screens/LoadingController.h"
+#include "services/ads/AdSettings.h"
+#include "services/ads/AdUtils.h"
 
 namespace tarvex::app {
 
@@ -52,6 +58,29 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
 }
 
 namespace {
+
+struct CataloguePlace {
+  int world = 0;
+  int level = 0;
+};
+
+// ".../World_19/Level_59.json" is world 19, level 59 of its mode; a record kept anywhere else is
+// shown as the first level of the first world.
+CataloguePlace PlaceOf(const std::filesystem::path& file) {
+  auto number = [](const std::string& name, const std::string& head) -> std::optional<int> {
+    if (name.size() <= head.size() || name.compare(0, head.size(), head) != 0) return {};
+    int value = 0;
+    for (char c : name.substr(head.size())) {
+      if (c < '0' || c > '9' || value > 100000) return {};
+      value = value * 10 + (c - '0');
+    }
+    return value;
+  };
+  std::optional<int> level = number(file.stem().string(), "Level_");
+  std::optional<int> world = number(file.parent_path().filename().string(), "World_");
+  if (!level || !world) return {};
+  return {*world, *level};
+}
 
 // The game screen's logical scene number.
 constexpr int kGameScene = 4;
@@ -114,6 +143,13 @@ int RunPlay(const PlayOptions& options, const std::filesystem::path& executable)
               << ConfigController::kSettingsResource << "; pass --content DIR\n";
     return 2;
   }
+  std::string settingsProblem;
+  auto settings = engine::Resources::LoadText(ConfigController::kSettingsResource);
+  if (!settings || !CPlayerPrefs::LoadSettings(*settings, &settingsProblem)) {
+    std::cerr << "tarvex play: " << ConfigController::kSettingsResource << ": "
+              << (settings ? settingsProblem : "cannot be read") << "\n";
+    return 2;
+  }
   std::optional<PlayScript> script;
   std::shared_ptr<Level> level;
   try {
@@ -146,6 +182,7 @@ int RunPlay(const PlayOptions& options, const std::filesystem::path& executable)
     }
   });
   if (options.seed) engine::Random::Seed(*options.seed);
+  AdSettings::SetCommandLine(options.ads, options.seed);
 
   auto backend = engine::CreateBackend(options.headless);
   engine::WindowOptions window;
@@ -182,6 +219,11 @@ int RunPlay(const PlayOptions& options, const std::filesystem::path& executable)
   int code = 0;
   {
     engine::App app(backend.get());
+    // Ad spacing follows the run's own clock, so a headless run sees its virtual seconds.
+    if (options.headless) {
+      const double start = AdUtils::GetCurrentTime();
+      AdUtils::SetClock([&app, start] { return start + app.RealTimeSinceStartup(); });
+    }
     std::optional<PlayEvents> events;
     if (options.events) {
       try {
@@ -192,14 +234,23 @@ int RunPlay(const PlayOptions& options, const std::filesystem::path& executable)
       }
     }
     RegisterScenes(app.Scenes());
+    GameTest::SetTestMode(options.testMode);
+    // The in-game log hears the developer messages of the whole run, start-up included.
+    LogManager::CaptureEngineLog(true);
     // The start-up object: rule classes, music and sound, the invocation queue's frame hook and
     // its pause and quit broadcast.
     if (code == 0) {
       engine::Trace::Span span("start-up: scenes and the start-up object");
       GameMaster::Ensure();
       MainController::SetTestLevel(level);
-      // The board picks its header and rules by the player's mode.
-      if (level) Prefs::setCurrentMode(Level::ModeName(level->mode));
+      // The board picks its header and rules by the player's mode, and names the world and
+      // level a catalogue record came from.
+      if (level) {
+        Prefs::setCurrentMode(Level::ModeName(level->mode));
+        const CataloguePlace place = PlaceOf(*options.level);
+        Prefs::setCurrentWorld(place.world);
+        Prefs::setCurrentLevel(place.level);
+      }
       app.Scenes().LoadScene(
           level ? Corvane::Strategy::ContrastStrategy::UI::GetSceneIndex(kGameScene) : 0);
     }
@@ -256,6 +307,9 @@ int RunPlay(const PlayOptions& options, const std::filesystem::path& executable)
     }
     if (!app.QuitRequested()) app.Quit();
     MainController::SetTestLevel(nullptr);
+    AdUtils::SetClock({});
+    LogManager::CaptureEngineLog(false);
+    GameTest::SetTestMode(false);
   }
   engine::Tasks::Shutdown();
   if (engine::PrefsStore::HasDefault()) engine::PrefsStore::Default().Save();

@@ -17,6 +17,8 @@ struct PlayOptions {
   std::optional<std::filesystem::path> script;  // steps to play; the run ends with them
   std::optional<std::filesystem::path> events;  // JSON lines of what happened
   std::optional<std::filesystem::path> level;   // a level record to open the game screen on
+  std::optional<std::string> ads;  // "fill=0.5,delay=2": how the test ad network behaves
+  bool testMode = false;                        // the developer overlays and commands
   int windowWidth = 540;
   int windowHeight = 960;
 };

@@ -46,8 +46,13 @@ int RunDump(const PrefsArgs& args, bool hasDataDir, bool hasContent) {
     std::cerr << "tarvex prefs dump: cannot read " << ConfigController::kSettingsResource << "\n";
     return 2;
   }
-  engine::PrefsStore store(file);
-  std::cout << PrefsDump::Dump(store).dump() << "\n";
+  try {
+    engine::PrefsStore store(file, engine::PrefsStore::Access::ReadOnly);
+    std::cout << PrefsDump::Dump(store).dump() << "\n";
+  } catch (const std::exception& e) {
+    std::cerr << "tarvex prefs dump: " << e.what() << "\n";
+    return 2;
+  }
   return 0;
 }
 

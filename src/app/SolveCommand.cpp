@@ -64,7 +64,7 @@ CommandRegistrar registrar("solve", [](CLI::App& parent, int& exitCode) {
   auto* cmd = parent.add_subcommand("solve", "Find a shortest solution of a level file");
   cmd->add_option("file", args->file, "The level record (JSON)")->required();
   cmd->add_option("--max-seconds", args->maxSeconds, "Give up after this long")
-      ->check(CLI::PositiveNumber);
+      ->check(Seconds(1e7));
   cmd->add_option("--max-states", args->maxStates, "Give up after storing this many states")
       ->check(CLI::PositiveNumber);
   cmd->add_option("--moves-per-ball-step", args->movesPerBallStep,

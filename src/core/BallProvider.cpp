@@ -45,6 +45,12 @@ const std::vector<Ball::Skin>& BallProvider::Skins() {
 
 int BallProvider::SkinCount() { return static_cast<int>(Skins().size()); }
 
+Ball::Skin BallProvider::CurrentSkin() {
+  int index = Corvane::Strategy::ThemeStrategy::CurrentBall();
+  if (index < 0 || index >= SkinCount()) index = 0;
+  return Skins()[index];
+}
+
 void BallProvider::ResetForTest() { state() = {}; }
 
 BallProvider* BallProvider::Instance() {

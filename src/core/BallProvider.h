@@ -15,6 +15,8 @@ class BallProvider : public engine::Node {
   // The live provider; created when there is none and an app is running, else null.
   static BallProvider* Instance();
   static int SkinCount();
+  // The pictures of the player's skin in use (skin 0 when the choice is out of range).
+  static Ball::Skin CurrentSkin();
   static void ResetForTest();
 
   // A new ball in the player's skin in use, in a layer of its own under `parent` (the board).

@@ -573,6 +573,11 @@ void Board::OnMoveTileComplete(Tile& tile, std::optional<CellPos> newPosition) {
       int n = CalculateStarCount(collect);
       levelScore_ = static_cast<LevelScore>(n);
       Prefs::SetCurrentNumStar(Prefs::currentWorld(), Prefs::currentLevel(), n);
+      // Stars won by the move count have no track stars to fly up: the header's slots fill at
+      // once, as the win dialog will show them.
+      if (!InStarMode() && !InDaily()) {
+        for (int i = 0; i < n; ++i) ShowHeaderStar(i, true);
+      }
     }
   } else if (InDaily() && currentMove_ >= level_.targetMove) {
     levelStatus_ = LevelStatus::Failed;
@@ -1373,9 +1378,9 @@ void Board::PlayNextLevelAnimation(engine::Node* oldBallNode, std::vector<Tile*>
     if (!self) return;
     if (listener_) listener_->ResetComplete();
     if (StartTimer* t = startTimer()) {
+      // The next level of a run counts down in view, whether or not its ball moves.
       t->Resume();
-      // Only a moving level shows its countdown.
-      t->SetActive(level_.moveBall);
+      t->SetActive(true);
     }
   });
 }

@@ -16,6 +16,7 @@
 #include "core/GuideMove.h"
 #include "core/Tile.h"
 #include "core/level/DataSerialize.h"
+#include "core/level/LevelCheck.h"
 #include "engine/base/PrefsStore.h"
 #include "engine/base/TempDir.h"
 #include "engine/runtime/App.h"
@@ -40,6 +41,10 @@ constexpr std::array<const char*, 3> kStatusNames = {"Playing", "Completed", "Fa
 std::string ModeName(Level::LevelMode mode) { return kModeNames[static_cast<std::size_t>(mode)]; }
 
 std::string ReadFile(const std::filesystem::path& file, const char* what) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) {
+    throw BoardSim::InputError(std::string(what) + " " + file.string() + ": is a directory");
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) throw BoardSim::InputError(std::string(what) + " " + file.string() + ": cannot read");
   std::stringstream text;
@@ -53,6 +58,13 @@ std::string ReadFile(const std::filesystem::path& file, const char* what) {
 
 bool IsCell(const json& v) {
   return v.is_array() && v.size() == 2 && v[0].is_number_integer() && v[1].is_number_integer();
+}
+
+// Game seconds that a step may run for; larger counts of frames would not fit a counter.
+bool IsWait(const json& v) {
+  if (!v.is_number()) return false;
+  const double t = v.get<double>();
+  return std::isfinite(t) && t >= 0 && t <= BoardSim::kMaxWaitSeconds;
 }
 
 bool IsPair(const json& v) {
@@ -287,7 +299,7 @@ Level BoardSim::LoadLevelFile(const std::filesystem::path& file) {
 }
 
 std::string BoardSim::CheckLevel(const Level& level) {
-  if (level.size < 1 || level.size > 16) return "size must be 1 to 16";
+  if (auto problem = LevelCheck::Problem(level)) return *problem;
   if (!level.maps) return "no maps";
   int starts = 0, goals = 0;
   for (const TileP& p : *level.maps) {
@@ -330,15 +342,13 @@ void BoardSim::ValidateStep(const json& s, std::size_t i) {
     }
   } else if (s.contains("drag")) {
     if (s.size() != 3 || !IsCell(s["drag"]) || !s.contains("by") || !IsPair(s["by"]) ||
-        !s.contains("seconds") || !s["seconds"].is_number() || s["seconds"].get<float>() < 0) {
-      BadStep(i, R"(drag needs "drag":[x,y], "by":[dx,dy] and "seconds":t >= 0)");
+        !s.contains("seconds") || !IsWait(s["seconds"])) {
+      BadStep(i, R"(drag needs "drag":[x,y], "by":[dx,dy] and "seconds":t from 0 to 86400)");
     }
   } else if (s.contains("tap")) {
     if (s.size() != 1 || !IsCell(s["tap"])) BadStep(i, R"(tap needs "tap":[x,y])");
   } else if (s.contains("wait")) {
-    if (s.size() != 1 || !s["wait"].is_number() || s["wait"].get<float>() < 0) {
-      BadStep(i, R"(wait needs "wait":t >= 0)");
-    }
+    if (s.size() != 1 || !IsWait(s["wait"])) BadStep(i, R"(wait needs "wait":t from 0 to 86400)");
   } else if (s.contains("accelerate")) {
     if (s.size() != 1 || !s["accelerate"].is_boolean()) {
       BadStep(i, R"(accelerate needs true or false)");

@@ -16,6 +16,9 @@ namespace tarvex {
 
 class BoardSim {
  public:
+  // The longest wait or drag a script may ask for: a day of game time.
+  static constexpr float kMaxWaitSeconds = 86400;
+
   // A level file or script that cannot be played; the message says what and where.
   class InputError : public std::runtime_error {
    public:

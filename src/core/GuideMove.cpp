@@ -14,7 +14,10 @@ GuideMove*& Current() {
   return current;
 }
 
-constexpr float kPressScale = 0.8f;
+GuideMove::Hooks& TheHooks() {
+  static GuideMove::Hooks hooks;
+  return hooks;
+}
 
 }  // namespace
 
@@ -24,9 +27,7 @@ GuideMove::GuideMove(bool isGuide) : engine::Node("GuideMove"), isGuide_(isGuide
   dotLineBox_ = Create<engine::Image>("DotLineBox", "Art/Guide/dot_line_box.svg");
   dotLineBox_->SetSize({100, 100});
   dotLineBox_->SetRaycastTarget(false);
-  guideHand_ = Create<engine::Image>("GuideHand", "Art/Guide/hand.svg");
-  guideHand_->SetSize({120, 120});
-  guideHand_->SetRaycastTarget(false);
+  if (TheHooks().makeHand) guideHand_ = TheHooks().makeHand(*this);
   SetAlpha(0);
 }
 
@@ -35,6 +36,8 @@ GuideMove::~GuideMove() {
 }
 
 GuideMove* GuideMove::Instance() { return Current(); }
+
+void GuideMove::SetHooks(Hooks hooks) { TheHooks() = std::move(hooks); }
 
 void GuideMove::OnDestroy() {
   if (Current() == this) Current() = nullptr;
@@ -52,6 +55,7 @@ void GuideMove::UpdateGuide() {
 void GuideMove::Show() {
   if (!enable_) return;
   ShowGroup(true);
+  if (isGuide_ && TheHooks().onTutorialShow) TheHooks().onTutorialShow();
   PlaceHand();
 }
 
@@ -91,18 +95,20 @@ void GuideMove::PlaceHand() {
   CellPos step = m->toPosition - m->fromPosition;
   engine::Vec2 start = tile->WorldPosition();
   engine::Vec2 end = start + engine::Vec2{step.x, step.y} * (tile->width() * scale);
-  engine::Vec2 localStart = WorldToLocal(start);
   engine::Vec2 localEnd = WorldToLocal(end);
   dotLineBox_->SetSize({tile->width(), tile->width()});
   dotLineBox_->SetLocalPosition(localEnd);
-  guideHand_->SetLocalPosition(localStart);
-  if (handMove_) handMove_->Kill();
-  if (m->fromPosition == m->toPosition) {
-    handMove_ = engine::DOScale(*guideHand_, kPressScale, kHandTravelTime / 2);
-    handMove_->SetLoops(-1, engine::LoopType::Yoyo).SetEase(engine::Ease::InOutSine);
-  } else {
-    handMove_ = engine::DOLocalMove(*guideHand_, localEnd, kHandTravelTime);
-    handMove_->SetLoops(-1, engine::LoopType::Restart).SetEase(engine::Ease::InOutSine);
+  if (guideHand_) {
+    engine::Vec2 localStart = WorldToLocal(start);
+    // The speed is the distance itself, so every drag takes the same second.
+    guideHand_->SetStartAndEnd(localStart, localEnd)
+        .SetSpeed(engine::Distance(localStart, localEnd) / kHandTravelTime)
+        .SetPosition(localStart);
+    if (m->fromPosition == m->toPosition) {
+      guideHand_->PlayPress();
+    } else {
+      guideHand_->PlayMove();
+    }
   }
   handPlaced_ = true;
 }

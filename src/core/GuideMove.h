@@ -1,6 +1,9 @@
 #pragma once
 // The hand overlay of guided play: it points from the tile of the next solution move to where
 // that tile must go (or presses on it for a turn), inside a target frame.
+#include <functional>
+
+#include "core/IGuideHand.h"
 #include "engine/runtime/Node.h"
 #include "engine/runtime/Tween.h"
 #include "engine/ui/Image.h"
@@ -11,6 +14,15 @@ class GuideMove : public engine::Node {
  public:
   static constexpr float kFadeTime = 0.25f;
   static constexpr float kHandTravelTime = 1.0f;
+
+  // What the tutorial guides add to every overlay made from now on: the animated hand, and what a
+  // tutorial overlay does when it starts guiding (the tip panels, the stored "shown" flag).
+  // Without them the overlay still tracks the next move and frames its target cell.
+  struct Hooks {
+    std::function<IGuideHand*(engine::Node& overlay)> makeHand;
+    std::function<void()> onTutorialShow;
+  };
+  static void SetHooks(Hooks hooks);
 
   // `isGuide`: the overlay belongs to a tutorial guide (true) or to the guide hint (false).
   explicit GuideMove(bool isGuide);
@@ -23,7 +35,8 @@ class GuideMove : public engine::Node {
 
   bool isGuide() const { return isGuide_; }
   bool enable() const { return enable_; }
-  engine::Node* guideHand() const { return guideHand_; }
+  // Null when no tutorial guides are in the build.
+  IGuideHand* guideHand() const { return guideHand_; }
   engine::Node* dotLineBox() const { return dotLineBox_; }
   // Whether the hand currently points at a move.
   bool HandPlaced() const { return handPlaced_; }
@@ -42,10 +55,9 @@ class GuideMove : public engine::Node {
   bool isGuide_;
   bool enable_ = true;
   bool handPlaced_ = false;
-  engine::Image* guideHand_ = nullptr;
+  IGuideHand* guideHand_ = nullptr;
   engine::Image* dotLineBox_ = nullptr;
   engine::TweenPtr fade_;
-  engine::TweenPtr handMove_;
 };
 
 }  // namespace tarvex

@@ -1,5 +1,7 @@
 #include "dialogs/ChallengeResurrectPage.h"
 
+#include <memory>
+
 #include <fmt/format.h>
 
 #include "dialogs/InlineItemMessage.h"
@@ -12,6 +14,9 @@
 #include "scene/header/Localize.h"
 #include "screens/DialogController.h"
 #include "screens/Sound.h"
+#include "services/ads/AdmobController.h"
+#include "services/lifecycle/InvokeController.h"
+#include "services/lifecycle/RewardVideoInvokeData.h"
 
 namespace tarvex {
 namespace {
@@ -58,6 +63,9 @@ void ChallengeResurrectPage::OnCreate() {
   gem->SetLocalPosition({-60, 6});
   textGemCount_ = AddLabel(*contentGem_, "TextGemCount", {160, 110}, 64, engine::Color::White());
   textGemCount_->SetLocalPosition({60, 6});
+  imageAd_ = buttonOk_->Create<engine::Image>("ImageAd", "Art/Buttons/video.svg");
+  imageAd_->SetSize({150, 100});
+  imageAd_->SetActive(false);
 
   groupButtonNo_ = AddGroup(content, "GroupButtonNo", {0, 70}, kBottom);
   buttonNo_ = groupButtonNo_->Create<engine::Button>("ButtonNo", "Art/Dialogs/button_red.svg");
@@ -85,6 +93,17 @@ void ChallengeResurrectPage::OnCreate() {
       if (sequenceClock_ && !finishing_) sequenceClock_->Play();
     }));
   }
+  if (AdmobController* ads = AdmobController::instance()) {
+    subscriptions_.push_back(ads->OnRewardAdFinished.Subscribe([this](RewardRequestSource source) {
+      if (source != RewardRequestSource::Resurrect) return;
+      // Runs once the game is in front again; a page that has ended meanwhile ignores it.
+      engine::NodeRef<ChallengeResurrectPage> self(this);
+      InvokeController::Instance().AddInvoke(
+          std::make_shared<Corvane::Event::RewardVideoInvokeData>([self] {
+            if (self) self->Resurrect();
+          }));
+    }));
+  }
 }
 
 void ChallengeResurrectPage::Init(std::function<void()> onClose,
@@ -97,6 +116,11 @@ void ChallengeResurrectPage::Init(std::function<void()> onClose,
                     scores.rewardNeedScore.ToString(), ChallengeStrategy::rewardItemCount,
                     kColours);
   textGemCount_->SetString(fmt::format("×{0}", ChallengeStrategy::resurrectGem));
+  // The offer is fixed now: a video that turns up later does not change the page.
+  AdmobController* ads = AdmobController::instance();
+  isRewardLoaded_ = ads && ads->IsRewardLoaded();
+  contentGem_->SetActive(!isRewardLoaded_);
+  imageAd_->SetActive(isRewardLoaded_);
   ShowCount();
 }
 
@@ -140,6 +164,11 @@ void ChallengeResurrectPage::ShowCount() { textCountDown_->SetString(std::to_str
 void ChallengeResurrectPage::OnClickOk() {
   if (finishing_) return;
   Sound::PlayDefaultButton();
+  if (isRewardLoaded_) {
+    if (AdmobController* ads = AdmobController::instance())
+      ads->ShowRewardBasedVideo(RewardRequestSource::Resurrect);
+    return;
+  }
   if (CurrencyController::DebitBalance(ChallengeStrategy::resurrectGem)) {
     Resurrect();
     return;

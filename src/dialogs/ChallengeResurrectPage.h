@@ -1,7 +1,8 @@
 #pragma once
 // The second chance of a failed challenge run: a ten-second countdown over the board, during
-// which the player may pay gems to play the level again. Declining, or letting the clock run
-// out, ends the run. Exactly one of the two outcomes runs, after the page has left the screen.
+// which the player may watch a rewarded video (when one was ready as the page opened) or pay gems
+// to play the level again. Declining, or letting the clock run out, ends the run. Exactly one of
+// the two outcomes runs, after the page has left the screen.
 #include <functional>
 #include <vector>
 
@@ -42,6 +43,8 @@ class ChallengeResurrectPage : public StagedPage {
   engine::Text* textMessage() const { return textMessage_; }
   engine::Text* textGemCount() const { return textGemCount_; }
   engine::Node* contentGem() const { return contentGem_; }
+  engine::Node* imageAd() const { return imageAd_; }
+  bool isRewardLoaded() const { return isRewardLoaded_; }
   InlineItemMessage* item() const { return item_; }
   engine::Button* buttonOk() const { return buttonOk_; }
   engine::Button* buttonNo() const { return buttonNo_; }
@@ -64,6 +67,7 @@ class ChallengeResurrectPage : public StagedPage {
   engine::Text* textGemCount_ = nullptr;
   InlineItemMessage* item_ = nullptr;
   engine::Node* contentGem_ = nullptr;
+  engine::Node* imageAd_ = nullptr;
   engine::Button* buttonOk_ = nullptr;
   engine::Button* buttonNo_ = nullptr;
 
@@ -71,6 +75,7 @@ class ChallengeResurrectPage : public StagedPage {
   std::function<void()> onResurrect_;
   engine::TweenPtr sequenceClock_;
   int countdown_ = clockCount;
+  bool isRewardLoaded_ = false;
   bool dialogsOpen_ = false;
   bool finishing_ = false;
   std::vector<engine::Subscription> subscriptions_;

@@ -1,5 +1,6 @@
 #include "dialogs/DailyRewardDialog.h"
 
+#include <memory>
 #include <string>
 
 #include "dialogs/DailyRewardItem.h"
@@ -14,12 +15,19 @@
 #include "scene/FlowStyle.h"
 #include "scene/header/Localize.h"
 #include "screens/Sound.h"
+#include "services/ads/AdmobController.h"
+#include "services/lifecycle/InvokeController.h"
+#include "services/lifecycle/RewardVideoInvokeData.h"
 
 namespace tarvex {
 namespace {
 using Corvane::Strategy::DailyRewardStrategy;
 constexpr engine::Vec2 kPanelSize{980, 1200};
 constexpr float kGiftSpacing = 300;
+constexpr float kButtonGap = 230;
+constexpr float kPulseScale = 1.05f;
+constexpr float kPulseTime = 0.75f;
+constexpr float kGoneScale = 0.01f;
 
 engine::TweenPtr Fade(engine::Node& node, float alpha, float duration) {
   auto tween = engine::DOFade(node, alpha, duration);
@@ -50,9 +58,12 @@ void DailyRewardDialog::Prepare(engine::Graphics& g) {
   for (int type = 0; type < Corvane::GiftBox::kTypeCount; ++type) {
     // The chosen box is drawn half as large again once it opens.
     for (float scale : {1.0f, kBigScale}) {
-      g.PrepareImage("Art/Rewards/gift_left_" + std::to_string(type) + ".svg", engine::Vec2{100, 140} * scale);
-      g.PrepareImage("Art/Rewards/gift_right_" + std::to_string(type) + ".svg", engine::Vec2{100, 140} * scale);
-      g.PrepareImage("Art/Rewards/gift_lid_" + std::to_string(type) + ".svg", engine::Vec2{230, 110} * scale);
+      g.PrepareImage("Art/Rewards/gift_left_" + std::to_string(type) + ".svg",
+                     engine::Vec2{100, 140} * scale);
+      g.PrepareImage("Art/Rewards/gift_right_" + std::to_string(type) + ".svg",
+                     engine::Vec2{100, 140} * scale);
+      g.PrepareImage("Art/Rewards/gift_lid_" + std::to_string(type) + ".svg",
+                     engine::Vec2{230, 110} * scale);
     }
   }
 }
@@ -109,8 +120,8 @@ void DailyRewardDialog::OnCreate() {
   burst.sizeEnd = 10;
   burst.spinMin = -360;
   burst.spinMax = 360;
-  burst.palette = {{255, 209, 102, 255}, {229, 72, 77, 255}, {61, 139, 253, 255},
-                   {47, 179, 107, 255}};
+  burst.palette = {
+      {255, 209, 102, 255}, {229, 72, 77, 255}, {61, 139, 253, 255}, {47, 179, 107, 255}};
 
   textCount_ = FlowStyle::AddText(panel, "TextCount", count, 90,
                                   textColors[static_cast<std::size_t>(spriteIndex_)], {400, 120});
@@ -121,11 +132,59 @@ void DailyRewardDialog::OnCreate() {
   buttonLayout_->SetLocalPosition({0, -kPanelSize.y / 2 + 130});
   buttonLayout_->SetAlpha(0);
   buttonLayout_->SetInteractable(false);
-  buttonCollect_ = buttonLayout_->Create<engine::Button>("ButtonCollect", "Art/Dialogs/button_green.svg");
+  buttonCollect_ =
+      buttonLayout_->Create<engine::Button>("ButtonCollect", "Art/Dialogs/button_green.svg");
   buttonCollect_->SetSize({420, 140});
+  buttonCollect_->SetLocalPosition({-kButtonGap, 0});
   FlowStyle::AddText(*buttonCollect_, "Label", Localize("COLLECT"), 60, engine::Color::White(),
                      {360, 100});
   clicks_.push_back(buttonCollect_->onClick.Subscribe([this] { OnClickCollect(); }));
+
+  buttonDouble_ =
+      buttonLayout_->Create<engine::Button>("ButtonDouble", "Art/Dialogs/button_green.svg");
+  buttonDouble_->SetSize({420, 140});
+  buttonDouble_->SetLocalPosition({kButtonGap, 0});
+  buttonDoubleContent_ = buttonDouble_->Create<engine::Node>("ButtonDoubleContent");
+  auto* video = buttonDoubleContent_->Create<engine::Image>("Video", "Art/Buttons/video.svg");
+  video->SetSize({105, 70});
+  video->SetLocalPosition({-90, 4});
+  FlowStyle::AddText(*buttonDoubleContent_, "Label", "×2", 60, engine::Color::White(), {160, 100})
+      ->SetLocalPosition({70, 4});
+  clicks_.push_back(buttonDouble_->onClick.Subscribe([this] { OnClickDouble(); }));
+  sequence_ = engine::DOScale(*buttonDoubleContent_, kPulseScale, kPulseTime);
+  sequence_->SetEase(engine::Ease::Linear).SetLoops(-1, engine::LoopType::Yoyo);
+  if (AdmobController* ads = AdmobController::instance()) {
+    clicks_.push_back(ads->OnRewardAdFinished.Subscribe([this](RewardRequestSource source) {
+      if (source != RewardRequestSource::DailyReward) return;
+      // Paid on the main loop once the game is in front again; a closed dialog pays nothing.
+      engine::NodeRef<DailyRewardDialog> self(this);
+      InvokeController::Instance().AddInvoke(
+          std::make_shared<Corvane::Event::RewardVideoInvokeData>([self] {
+            if (self) self->Reward(2);
+          }));
+    }));
+  }
+}
+
+void DailyRewardDialog::OnClickDouble() {
+  if (!opened_ || rewarded_) return;
+  buttonDouble_->SetInteractable(false);
+  Sound::PlayDefaultButton();
+  if (AdmobController* ads = AdmobController::instance())
+    ads->ShowRewardBasedVideo(RewardRequestSource::DailyReward);
+  // The video button steps aside; collect stays usable for a video that fails.
+  if (sequence_) sequence_->Kill();
+  HideDouble(kFade);
+}
+
+void DailyRewardDialog::HideDouble(float duration) {
+  engine::NodeRef<engine::Button> button(buttonDouble_);
+  engine::DOLocalMoveX(*buttonCollect_, 0, duration)->SetEase(engine::Ease::InOutSine);
+  engine::DOScale(*buttonDoubleContent_, kGoneScale, duration)
+      ->SetEase(engine::Ease::InOutSine)
+      .OnComplete([button] {
+        if (button) button->SetActive(false);
+      });
 }
 
 void DailyRewardDialog::OnClickButtonGift(int index) {
@@ -165,6 +224,11 @@ void DailyRewardDialog::Open(Corvane::GiftBox* box) {
 }
 
 void DailyRewardDialog::ShowResult() {
+  AdmobController* ads = AdmobController::instance();
+  if (!ads || !ads->IsRewardLoaded()) {
+    buttonDouble_->SetActive(false);
+    buttonCollect_->SetLocalPosition({0, 0});
+  }
   textMessage_->SetString(Localize("Today's reward"));
   engine::DOLocalMove(*textMessage_, kMessageOpened, kFade)->SetEase(engine::Ease::InOutSine);
   Fade(*textMessage_, 1, kFade);

@@ -1,11 +1,12 @@
 #pragma once
 // Today's gift: the player picks one of the closed boxes, it opens on the reward drawn by the
-// daily reward rules (hint items or gems), and Collect credits it once and closes. The video
-// option that doubles the reward joins when rewarded videos are in the game.
+// daily reward rules (hint items or gems), and Collect credits it once and closes; while a
+// rewarded video is ready, watching one to its end credits it twice instead.
 #include <array>
 #include <vector>
 
 #include "engine/base/Event.h"
+#include "engine/runtime/Tween.h"
 #include "rules/DailyRewardStrategy.h"
 #include "screens/Dialog.h"
 
@@ -50,12 +51,14 @@ class DailyRewardDialog : public Dialog {
 
   void OnClickButtonGift(int index);
   void OnClickCollect();
+  void OnClickDouble();
 
   RewardType rewardType() const { return rewardType_; }
   int spriteIndex() const { return spriteIndex_; }
   engine::Text* textCount() const { return textCount_; }
   engine::Text* textMessage() const { return textMessage_; }
   engine::Button* buttonCollect() const { return buttonCollect_; }
+  engine::Button* buttonDouble() const { return buttonDouble_; }
   engine::Node* buttonLayout() const { return buttonLayout_; }
   const std::vector<engine::Button*>& buttonGifts() const { return buttonGifts_; }
   // The box opened and the collect button answers.
@@ -70,11 +73,15 @@ class DailyRewardDialog : public Dialog {
   void Open(Corvane::GiftBox* box);
   void ShowResult();
   void Reward(int units);
+  void HideDouble(float duration);
 
   engine::Text* textMessage_ = nullptr;
   engine::Text* textCount_ = nullptr;
   engine::Node* buttonLayout_ = nullptr;
   engine::Button* buttonCollect_ = nullptr;
+  engine::Button* buttonDouble_ = nullptr;
+  engine::Node* buttonDoubleContent_ = nullptr;
+  engine::TweenPtr sequence_;
   engine::Node* targetPosition_ = nullptr;
   engine::Node* giftRow_ = nullptr;
   engine::ParticleEmitter* particleSystems_ = nullptr;

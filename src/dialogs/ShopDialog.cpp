@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/Board.h"
+#include "dialogs/DialogRewardAd.h"
 #include "dialogs/PreviewBallItem.h"
 #include "dialogs/ShopItem.h"
 #include "dialogs/ShopPreviewContent.h"
@@ -26,6 +27,7 @@
 #include "scene/header/Localize.h"
 #include "screens/HomeController.h"
 #include "screens/Sound.h"
+#include "services/analytics/FlurryAnalyticsManager.h"
 
 namespace tarvex {
 namespace {
@@ -77,6 +79,8 @@ void ShopDialog::OnCreate() {
   auto* balance = Panel()->Create<engine::Node>("balance");
   balance->SetLocalPosition({-panel.x / 2 + 170, top - 88});
   auto* gem = balance->Create<engine::Image>("gem", "Art/Header/ruby.svg");
+  // Gems earned by a video fly here.
+  regionImage_ = gem;
   gem->SetSize({64, 64});
   gem->SetPreserveAspect(true);
   gem->SetLocalPosition({-60, 0});
@@ -150,10 +154,12 @@ void ShopDialog::BuildTabs(float y) {
 }
 
 void ShopDialog::BuildGemPage(engine::Node& page) {
-  // The video offer's place; it stays empty until the game shows rewarded videos.
   videoArea_ = page.Create<engine::Node>("videoArea");
-  videoArea_->SetSize({800, 300});
-  videoArea_->SetActive(false);
+  videoArea_->SetSize({800, 220});
+  videoArea_->SetLocalPosition({0, -560});
+  videoButton_ = videoArea_->Create<DialogRewardAd>(RewardRequestSource::Shop1);
+  videoButton_->SetSize(videoArea_->Size());
+  videoButton_->setTarget(regionImage_);
   auto* gem = page.Create<engine::Image>("gem", "Art/Header/ruby.svg");
   gem->SetSize({260, 260});
   gem->SetPreserveAspect(true);
@@ -303,11 +309,14 @@ void ShopDialog::OnClickBuy() {
       HideSubDialog();
       ShowPage(kGemPage);
     });
+    watch->SetOnClickWatch([this] { HideSubDialog(); });
+    watch->buttonWatch()->setTarget(regionImage_);
     return;
   }
   if (!CurrencyController::DebitBalance(price)) return;
   ThemeStrategy::AddBall(index);
   ThemeStrategy::SetCurrentBall(index);
+  FlurryAnalyticsManager::LogThemeUnlock(index);
   if (Board::instance) Board::instance->UpdateBall();
   UpdateBallItems();
   HideSubDialog();

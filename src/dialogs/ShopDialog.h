@@ -17,6 +17,7 @@ class PagedView;
 
 namespace tarvex {
 
+class DialogRewardAd;
 class ShopItem;
 class PreviewBallItem;
 
@@ -47,6 +48,8 @@ class ShopDialog : public Dialog {
   engine::Button* buttonBall() const { return buttonBall_; }
   engine::Node* buttonSwitch() const { return buttonSwitch_; }
   engine::Node* videoArea() const { return videoArea_; }
+  DialogRewardAd* videoButton() const { return videoButton_; }
+  engine::Text* textBalance() const { return textBalance_; }
   engine::PagedView* scrollPanel() const { return scrollPanel_; }
   engine::Node* scrollContent() const;
   engine::Node* subDialog() const { return subDialog_; }
@@ -78,6 +81,8 @@ class ShopDialog : public Dialog {
   engine::Button* buttonBall_ = nullptr;
   engine::Node* buttonSwitch_ = nullptr;
   engine::Node* videoArea_ = nullptr;
+  DialogRewardAd* videoButton_ = nullptr;
+  engine::Node* regionImage_ = nullptr;
   engine::PagedView* scrollPanel_ = nullptr;
   engine::Node* subDialog_ = nullptr;
   engine::Image* subDialogBackground_ = nullptr;

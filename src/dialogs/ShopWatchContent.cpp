@@ -6,9 +6,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "persistence/ConfigController.h"
 #include "rules/ContrastStrategy.h"
+#include "scene/FlowStyle.h"
 #include "scene/header/Localize.h"
+#include "screens/BreathVideoButton.h"
 #include "screens/Sound.h"
+#include "services/ads/AdmobController.h"
 
 namespace tarvex {
 
@@ -41,9 +45,30 @@ void ShopWatchContent::OnCreate() {
 
   buttonLayout_ = Create<engine::Node>("buttonLayout");
   buttonLayout_->SetLocalPosition({0, -420});
-  buttonBuy_ =
-      AddCardButton("buttonBuy", Localize("GET GEMS"), "Art/Dialogs/button_green.svg", {0, 0});
+  AdmobController* ads = AdmobController::instance();
+  const bool video = ads && ads->IsRewardLoaded();
+  buttonBuy_ = AddCardButton("buttonBuy", Localize("GET GEMS"), "Art/Dialogs/button_green.svg",
+                             {video ? -kButtonGap : 0, 0});
   buttonBuy_->SetParent(buttonLayout_, false);
+  // Without a video the watch button hides itself and the gem page is the only way on.
+  buttonWatch_ = buttonLayout_->Create<BreathVideoButton>("buttonWatch", "Art/Dialogs/button_green.svg");
+  buttonWatch_->SetSize({360, 140});
+  buttonWatch_->SetLocalPosition({kButtonGap, 0});
+  buttonWatch_->setRequestSource(RewardRequestSource::Shop2);
+  buttonWatch_->setHideInAdNotAvailable(true);
+  buttonWatch_->setRewardGemCount(ConfigController::Config().rewardedVideoAmount);
+  buttonWatch_->setShowGemAnimation(true);
+  auto* watchContent = buttonWatch_->Create<engine::Node>("buttonWatchContent");
+  buttonWatch_->AddVideoMark({105, 70}, {-90, 4})->SetParent(watchContent, false);
+  FlowStyle::AddText(*watchContent, "Label", fmt::format("+{0}", buttonWatch_->rewardGemCount()),
+                     52, FlowStyle::kCream, {160, 100})
+      ->SetLocalPosition({70, 4});
+  buttonWatch_->setButtonContent(watchContent);
+  watch_ = buttonWatch_->onClick.Subscribe([this] {
+    Sound::PlayDefaultButton();
+    buttonWatch_->SetInteractable(false);
+    if (onClickWatch_) onClickWatch_();
+  });
   buy_ = buttonBuy_->onClick.Subscribe([this] {
     Sound::PlayDefaultButton();
     buttonBuy_->SetInteractable(false);

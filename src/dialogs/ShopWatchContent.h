@@ -1,12 +1,14 @@
 #pragma once
-// Shown when the player lacks the gems for a skin: says so, tells the ways to earn gems and
-// offers the gem page. (The rewarded-video offer joins it once the game shows videos.)
+// Shown when the player lacks the gems for a skin: says so, tells the ways to earn gems, offers
+// the gem page and, while a video is ready, gems for watching one.
 #include <functional>
 #include <string>
 
 #include "dialogs/ShopDialogContent.h"
 
 namespace tarvex {
+
+class BreathVideoButton;
 
 class ShopWatchContent : public ShopDialogContent {
  public:
@@ -17,12 +19,15 @@ class ShopWatchContent : public ShopDialogContent {
   // The two ways to earn gems, also told on the gem page.
   static constexpr const char* kWay1 = "Collect the gifts of the daily challenge calendar";
   static constexpr const char* kWay2 = "Pass every level of a challenge run";
+  static constexpr float kButtonGap = 200;
 
   ShopWatchContent();
 
   void SetOnClickBuy(std::function<void()> action) { onClickBuy_ = std::move(action); }
+  void SetOnClickWatch(std::function<void()> action) { onClickWatch_ = std::move(action); }
 
   engine::Button* buttonBuy() const { return buttonBuy_; }
+  BreathVideoButton* buttonWatch() const { return buttonWatch_; }
   engine::Text* textMessage() const { return textMessage_; }
   engine::Image* imageLight() const { return imageLight_; }
   // The message: the shortage, then the two ways to earn gems in their colours.
@@ -34,11 +39,14 @@ class ShopWatchContent : public ShopDialogContent {
  private:
   engine::Node* buttonLayout_ = nullptr;
   engine::Button* buttonBuy_ = nullptr;
+  BreathVideoButton* buttonWatch_ = nullptr;
   engine::Image* imageLight_ = nullptr;
   engine::Text* textMessage_ = nullptr;
   engine::TweenPtr sequence_;
   std::function<void()> onClickBuy_;
+  std::function<void()> onClickWatch_;
   engine::Subscription buy_;
+  engine::Subscription watch_;
 };
 
 }  // namespace tarvex

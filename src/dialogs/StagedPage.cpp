@@ -5,14 +5,7 @@
 #include "engine/ui/Text.h"
 
 namespace tarvex {
-namespace {
-
-engine::TweenPtr Eased(engine::TweenPtr tween, engine::Ease ease) {
-  tween->SetEase(ease);
-  return tween;
-}
-
-}  // namespace
+using engine::Eased;
 
 StagedPage::StagedPage(std::string name) : engine::Node(std::move(name)) {}
 

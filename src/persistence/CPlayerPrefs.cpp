@@ -249,25 +249,41 @@ void CPlayerPrefs::SetSalts(int salt, const PbkdfSalt& pbkdf2Salt) {
   S().ciphers.clear();
 }
 
-bool CPlayerPrefs::LoadSettings(const std::string& settingsJson) {
-  try {
-    auto settings = nlohmann::json::parse(settingsJson).at("cplayerprefs");
-    int salt = settings.at("salt").get<int>();
-    std::string hex = settings.at("pbkdf2Salt").get<std::string>();
-    PbkdfSalt bytes{};
-    if (hex.size() != bytes.size() * 2) throw std::invalid_argument("pbkdf2Salt needs 26 digits");
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-      auto [end, ec] = std::from_chars(hex.data() + 2 * i, hex.data() + 2 * i + 2, bytes[i], 16);
-      if (ec != std::errc() || end != hex.data() + 2 * i + 2) {
-        throw std::invalid_argument("pbkdf2Salt is not hexadecimal");
-      }
-    }
-    SetSalts(salt, bytes);
-    return true;
-  } catch (const std::exception& e) {
-    engine::Log::Error("CPlayerPrefs: bad \"cplayerprefs\" settings: {}", e.what());
+bool CPlayerPrefs::LoadSettings(const std::string& settingsJson, std::string* problem) {
+  auto fail = [&](const std::string& why) {
+    engine::Log::Error("CPlayerPrefs: bad \"cplayerprefs\" settings: {}", why);
+    if (problem) *problem = why;
     return false;
+  };
+  nlohmann::json settings;
+  try {
+    settings = nlohmann::json::parse(settingsJson);
+  } catch (const std::exception& e) {
+    return fail(e.what());
   }
+  if (!settings.is_object() || !settings.contains("cplayerprefs") ||
+      !settings["cplayerprefs"].is_object()) {
+    return fail("cplayerprefs: missing");
+  }
+  const auto& salts = settings["cplayerprefs"];
+  if (!salts.contains("salt") || !salts["salt"].is_number_integer() ||
+      salts["salt"].get<std::int64_t>() != salts["salt"].get<int>()) {
+    return fail("cplayerprefs.salt: missing or not an integer");
+  }
+  if (!salts.contains("pbkdf2Salt") || !salts["pbkdf2Salt"].is_string()) {
+    return fail("cplayerprefs.pbkdf2Salt: missing or not text");
+  }
+  const std::string hex = salts["pbkdf2Salt"].get<std::string>();
+  PbkdfSalt bytes{};
+  if (hex.size() != bytes.size() * 2) return fail("cplayerprefs.pbkdf2Salt: needs 26 digits");
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    auto [end, ec] = std::from_chars(hex.data() + 2 * i, hex.data() + 2 * i + 2, bytes[i], 16);
+    if (ec != std::errc() || end != hex.data() + 2 * i + 2) {
+      return fail("cplayerprefs.pbkdf2Salt: not hexadecimal");
+    }
+  }
+  SetSalts(salts["salt"].get<int>(), bytes);
+  return true;
 }
 
 bool CPlayerPrefs::HasSalts() { return S().salt.has_value(); }

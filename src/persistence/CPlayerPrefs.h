@@ -20,7 +20,8 @@ class CPlayerPrefs {
   static void SetSalts(int salt, const PbkdfSalt& pbkdf2Salt);
   // Reads the "cplayerprefs" member of the settings JSON; false (and logged) when it is missing
   // or malformed, leaving the salts unset.
-  static bool LoadSettings(const std::string& settingsJson);
+  // False, with the field at fault in `problem`, when the salts are missing or malformed.
+  static bool LoadSettings(const std::string& settingsJson, std::string* problem = nullptr);
   // Without salts the first encrypted access loads them from the resource Config/settings.json.
   static bool HasSalts();
 

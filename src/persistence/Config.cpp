@@ -53,6 +53,8 @@ struct State {
   std::shared_ptr<const Config::LevelMapTable> table;
   std::atomic<bool> tableReady{false};
   engine::Event<> onUnlockLevel;
+  // The level set this run has been playing, kept in case its stored value is damaged later.
+  std::string levelVersion;
 };
 
 std::unique_ptr<State>& StatePtr() {
@@ -87,7 +89,35 @@ void Config::Init() {
 }
 
 std::string Config::GetLevelVersion() {
-  return GetValue(kLevelVersionKey, defaultLevelVersion, currentLevelVersion);
+  const bool stored = CPlayerPrefs::HasKey(kLevelVersionKey);
+  std::string version = GetValue(kLevelVersionKey, defaultLevelVersion, currentLevelVersion);
+  // A stored value that does not decode has just been moved aside; the map stays the player's.
+  if (stored && !CPlayerPrefs::HasKey(kLevelVersionKey)) {
+    version = RecoverLevelVersion();
+    CPlayerPrefs::SetString(kLevelVersionKey, version);
+    engine::Log::Warning("Stored level version is damaged; keeping level set {}", version);
+  }
+  S().levelVersion = version;
+  return version;
+}
+
+// The level set this run plays; else the install facts tell it, since both were fixed on the
+// same first run: a player from before they existed has the old set and no install version.
+std::string Config::RecoverLevelVersion() {
+  if (!S().levelVersion.empty()) return S().levelVersion;
+  if (CPlayerPrefs::HasKey(kInstallVersionKey)) {
+    std::string install = CPlayerPrefs::GetString(kInstallVersionKey, "");
+    if (CPlayerPrefs::HasKey(kInstallVersionKey)) {
+      return install == defaultVersion ? defaultLevelVersion : currentLevelVersion;
+    }
+  }
+  if (CPlayerPrefs::HasKey(kInstallVersionCodeKey)) {
+    int code = CPlayerPrefs::GetInt(kInstallVersionCodeKey, defaultVersionCode);
+    if (CPlayerPrefs::HasKey(kInstallVersionCodeKey)) {
+      return code == defaultVersionCode ? defaultLevelVersion : currentLevelVersion;
+    }
+  }
+  return currentLevelVersion;
 }
 
 std::string Config::GetInstallVersion() {

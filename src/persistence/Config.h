@@ -51,6 +51,9 @@ class Config {
   static engine::Event<>& OnUnlockLevel();
 
   static void ResetForTest();
+
+ private:
+  static std::string RecoverLevelVersion();
 };
 
 }  // namespace tarvex

@@ -3,6 +3,8 @@
 #include <fmt/args.h>
 #include <fmt/format.h>
 
+#include "core/level/LevelCheck.h"
+#include "engine/base/Log.h"
 #include "engine/base/PrefsStore.h"
 #include "engine/base/Resources.h"
 
@@ -30,6 +32,7 @@ constexpr Info kCatalogue[] = {
     {"adjust_info", "", false, K::Record},
     {"strategy_time", "", false, K::Date},
     {"install_time", "", false, K::Date},
+    {"launch_days", "", false, K::Record},
     {"daily_reward_time", "", false, K::Date},
     {"shop_ball_button_badge", "", false, K::Presence},
     {"force_show_interstitial", "", false, K::Presence},
@@ -88,6 +91,7 @@ constexpr const char* kGuideHintItemCount = "guide_hint_item_count";
 constexpr const char* kDailyRewardCount = "daily_reward_count";
 constexpr const char* kStrategyTime = "strategy_time";
 constexpr const char* kInstallTime = "install_time";
+constexpr const char* kLaunchDays = "launch_days";
 constexpr const char* kDailyRewardTime = "daily_reward_time";
 constexpr const char* kForceShowInterstitial = "force_show_interstitial";
 constexpr const char* kShowHintFree = "show_hint_free";
@@ -219,6 +223,10 @@ std::shared_ptr<Level> DataManager::LoadLevel(Level::LevelMode levelMode, int wo
   auto level =
       LoadResource<Level>(fmt::format(fmt::runtime(Resources::levelName), levelIndex), directorys);
   if (!level) return nullptr;
+  if (auto problem = LevelCheck::Problem(*level)) {
+    engine::Log::Error("Level {} of {} cannot be played: {}", levelIndex, world, *problem);
+    return nullptr;
+  }
   return std::make_shared<Level>(std::move(*level));
 }
 
@@ -272,6 +280,8 @@ void DataManager::SaveInstallTime(const engine::DateTime& time) { SaveData(kInst
 engine::DateTime DataManager::LoadInstallTime() {
   return LoadData(kInstallTime, engine::DateTime());
 }
+void DataManager::SaveLaunchDays(const std::vector<int>& days) { SaveData(kLaunchDays, days); }
+std::vector<int> DataManager::LoadLaunchDays() { return LoadData(kLaunchDays, std::vector<int>{}); }
 
 void DataManager::SaveDailyRewardTime(const engine::DateTime& time) {
   SaveData(kDailyRewardTime, time);

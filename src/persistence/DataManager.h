@@ -193,6 +193,9 @@ class DataManager {
   static engine::DateTime LoadStrategyTime();
   static void SaveInstallTime(const engine::DateTime& time);
   static engine::DateTime LoadInstallTime();
+  // The calendar days counted as launch days lately, as yyyymmdd, oldest first.
+  static void SaveLaunchDays(const std::vector<int>& days);
+  static std::vector<int> LoadLaunchDays();
   // The last day that earned a daily reward offer.
   static void SaveDailyRewardTime(const engine::DateTime& time);
   static engine::DateTime LoadDailyRewardTime();

@@ -1,9 +1,14 @@
 #include "persistence/Prefs.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
+
+#include "core/level/LevelCheck.h"
 
 #include "engine/base/Log.h"
 #include "engine/base/PrefsStore.h"
+#include "persistence/Config.h"
 
 namespace tarvex {
 namespace {
@@ -21,6 +26,23 @@ std::string StarKey(const char* head, int world, int level) {
   return fmt::format("{}{}_{}_{}", head, Prefs::currentMode(), world, level);
 }
 
+// Worlds and levels far beyond any catalogue, far below any counter's limit.
+constexpr int kMaxWorld = 999;
+constexpr int kMaxStars = 3;
+
+// A stored count or position read within what the game can hold: a damaged or edited value
+// must not overflow a sum or drive a loop for minutes.
+int Bounded(const std::string& key, int defaultValue, int lowest, int highest) {
+  int value = Store().GetInt(key, defaultValue);
+  if (value >= lowest && value <= highest) return value;
+  engine::Log::Warning("Stored \"{}\" is {}, outside {} to {}; read as {}", key, value, lowest,
+                       highest, std::clamp(value, lowest, highest));
+  return std::clamp(value, lowest, highest);
+}
+int BoundedLevel(const std::string& key) {
+  return Bounded(key, 0, 0, Config::GetLevelCount() - 1);
+}
+
 }  // namespace
 
 std::string Prefs::currentMode() {
@@ -35,13 +57,13 @@ Level::LevelMode Prefs::GetCurrentMode() {
   return Level::LevelMode::Classic;
 }
 
-int Prefs::currentWorld() { return Store().GetInt("currentWorld", 0); }
+int Prefs::currentWorld() { return Bounded("currentWorld", 0, 0, kMaxWorld); }
 void Prefs::setCurrentWorld(int world) { Store().SetInt("currentWorld", world); }
-int Prefs::currentLevel() { return Store().GetInt("currentLevel", 0); }
+int Prefs::currentLevel() { return BoundedLevel("currentLevel"); }
 void Prefs::setCurrentLevel(int level) { Store().SetInt("currentLevel", level); }
 
 int Prefs::GetUnlockedLevel(const std::string& mode, int world) {
-  return Store().GetInt(UnlockedLevelKey(mode, world), 0);
+  return Bounded(UnlockedLevelKey(mode, world), 0, 0, Config::GetLevelCount());
 }
 void Prefs::SetUnlockedLevel(const std::string& mode, int world, int value) {
   Store().SetInt(UnlockedLevelKey(mode, world), value);
@@ -49,17 +71,19 @@ void Prefs::SetUnlockedLevel(const std::string& mode, int world, int value) {
 int Prefs::unlockedLevel() { return GetUnlockedLevel(currentMode(), currentWorld()); }
 void Prefs::setUnlockedLevel(int value) { SetUnlockedLevel(currentMode(), currentWorld(), value); }
 
-int Prefs::bestMove() { return Store().GetInt(CurrentLevelKey("best_move_"), -1); }
+int Prefs::bestMove() {
+  return Bounded(CurrentLevelKey("best_move_"), -1, -1, LevelCheck::kMaxMoves);
+}
 void Prefs::setBestMove(int moves) { Store().SetInt(CurrentLevelKey("best_move_"), moves); }
 
 int Prefs::GetNumStar(int world, int level) {
-  return Store().GetInt(StarKey("num_star_", world, level), 0);
+  return Bounded(StarKey("num_star_", world, level), 0, 0, kMaxStars);
 }
 void Prefs::SetNumStar(int world, int level, int numStar) {
   Store().SetInt(StarKey("num_star_", world, level), numStar);
 }
 int Prefs::GetCurrentNumStar(int world, int level) {
-  return Store().GetInt(StarKey("current_num_star_", world, level), 0);
+  return Bounded(StarKey("current_num_star_", world, level), 0, 0, kMaxStars);
 }
 void Prefs::SetCurrentNumStar(int world, int level, int numStar) {
   Store().SetInt(StarKey("current_num_star_", world, level), numStar);
@@ -79,9 +103,9 @@ std::string Prefs::continuePlayMode() {
 void Prefs::setContinuePlayMode(const std::string& mode) {
   Store().SetString("continue_play_mode", mode);
 }
-int Prefs::continuePlayWorld() { return Store().GetInt("continue_play_world", 0); }
+int Prefs::continuePlayWorld() { return Bounded("continue_play_world", 0, 0, kMaxWorld); }
 void Prefs::setContinuePlayWorld(int world) { Store().SetInt("continue_play_world", world); }
-int Prefs::continuePlayLevel() { return Store().GetInt("continue_play_level", 0); }
+int Prefs::continuePlayLevel() { return BoundedLevel("continue_play_level"); }
 void Prefs::setContinuePlayLevel(int level) { Store().SetInt("continue_play_level", level); }
 
 }  // namespace tarvex

@@ -13,6 +13,7 @@
 #include "persistence/Config.h"
 #include "persistence/DataManager.h"
 #include "rules/CurrencyController.h"
+#include "rules/DateTimeExtension.h"
 #include "rules/TimeStrategy.h"
 #include "services/lifecycle/InvokeController.h"
 
@@ -49,6 +50,7 @@ struct State {
   // Reading 864 level files would hold up the first frame, so the pool loads beside the
   // loading screen; the first run waits for it if it is not in yet.
   std::future<Pool> pool;
+  engine::Subscription timeInit;
   engine::Subscription dateChanged;
   engine::Subscription save;
 };
@@ -114,8 +116,17 @@ void ChallengeStrategy::Initialize() {
     s.info = ChallengeInfo{};
     s.info.dailyInfo = NewDay(TimeStrategy::Time());
   }
+  // The first run's record is made before the clock is read; it belongs to the clock's day.
+  s.timeInit = TimeStrategy::OnTimeInit().Subscribe([](const engine::DateTime& time) {
+    DailyInfo& day = S().info.dailyInfo;
+    if (day.time == engine::DateTime()) day.time = time;
+  });
   s.dateChanged = TimeStrategy::OnDateChanged().Subscribe([](const engine::DateTime& time) {
-    S().info.dailyInfo = NewDay(time);
+    // Only a later day starts a fresh record: going back and forth must not pay a day's rewards
+    // twice or forget its best score.
+    DailyInfo& day = S().info.dailyInfo;
+    if (System::Extensions::DateTimeExtension::DaySpan(time, day.time) <= 0) return;
+    day = NewDay(time);
     // Written at once: the clock has stored the new day already, so after a crash yesterday's
     // record must not stand in for today's.
     Save();
@@ -318,6 +329,7 @@ ChallengeStrategy::Scores ChallengeStrategy::GetScores() {
 
 void ChallengeStrategy::ResetForTest() {
   State& s = S();
+  s.timeInit.Reset();
   s.dateChanged.Reset();
   s.save.Reset();
   s.info = ChallengeInfo{};

@@ -54,10 +54,12 @@ DailyChallengeMonthInfo NewMonth(const engine::DateTime& date) {
   return month;
 }
 
-// The stored day record of `date`'s day number (the month is not compared), or null.
+// The stored day record of `date`'s day, or null; a date of another month than the stored one
+// (a clock set back) has none.
 DailyChallengeDayInfo* FindDay(const engine::DateTime& date) {
   State& s = S();
   if (!s.isInitialized || !s.info->monthInfo) return nullptr;
+  if (DateTimeExtension::DiffMonth(s.info->monthInfo->time, date)) return nullptr;
   auto& days = s.info->monthInfo->dayInfos;
   const std::size_t index = static_cast<std::size_t>(date.Day() - 1);
   if (index >= days.size() || !days[index]) return nullptr;
@@ -157,7 +159,13 @@ void DailyChallengeStrategy::UpdateTime(const engine::DateTime& date) {
   State& s = S();
   if (!s.isInitialized) return;
   auto& month = s.info->monthInfo;
-  if (!month || DateTimeExtension::DiffMonth(month->time, date)) month = NewMonth(date);
+  // Only a later month replaces the calendar: a clock set back must not wipe completed days or
+  // make a collected gift collectable again.
+  const int monthsOn = month ? DateTimeExtension::DaySpan(DateTimeExtension::ToDate(date, 1),
+                                                          DateTimeExtension::ToDate(month->time, 1))
+                             : 1;
+  if (monthsOn < 0) return;
+  if (monthsOn > 0) month = NewMonth(date);
   // A damaged record with too few days is padded rather than written past its end.
   const std::size_t days = static_cast<std::size_t>(DateTimeExtension::DaysInMonth(date));
   if (month->dayInfos.size() < days) month->dayInfos.resize(days);

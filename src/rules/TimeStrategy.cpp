@@ -1,5 +1,8 @@
 #include "rules/TimeStrategy.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "persistence/DataManager.h"
 #include "rules/AchievementStrategy.h"
 #include "rules/DateTimeExtension.h"
@@ -16,7 +19,6 @@ struct State {
   TimeStrategy::DateEvent onFirstTime;
   TimeStrategy::DateEvent onTimeInit;
   TimeStrategy::DateEvent onDateChanged;
-  engine::Subscription launchDayCounter;
 };
 
 State& S() {
@@ -26,6 +28,23 @@ State& S() {
 
 // The stored "minimum" and "zero" dates are both 0001-01-01 00:00.
 bool IsUnsetDate(const engine::DateTime& t) { return t == engine::DateTime(); }
+
+// A year of launch days is remembered, enough for any clock set back by hand.
+constexpr std::size_t kRememberedLaunchDays = 366;
+
+int DayNumber(const engine::DateTime& t) { return t.Year() * 10000 + t.Month() * 100 + t.Day(); }
+
+// Each calendar day counts once, however the clock jumps about.
+void CountLaunchDay(const engine::DateTime& old, const engine::DateTime& time) {
+  std::vector<int> days = DataManager::LoadLaunchDays();
+  // A save from before the days were kept: the day left behind was counted already.
+  if (days.empty()) days.push_back(DayNumber(old));
+  if (std::find(days.begin(), days.end(), DayNumber(time)) != days.end()) return;
+  days.push_back(DayNumber(time));
+  if (days.size() > kRememberedLaunchDays) days.erase(days.begin());
+  DataManager::SaveLaunchDays(days);
+  AchievementStrategy::AddLaunchDay(1);
+}
 
 }  // namespace
 
@@ -41,8 +60,6 @@ void TimeStrategy::Initialize(const engine::DateTime& time) {
   }
   s.isInitialized = true;
   s.onTimeInit.Invoke(s.time);
-  s.launchDayCounter = s.onDateChanged.Subscribe(
-      [](const engine::DateTime&) { AchievementStrategy::AddLaunchDay(1); });
 }
 
 void TimeStrategy::UpdateTime(const engine::DateTime& time) {
@@ -51,7 +68,9 @@ void TimeStrategy::UpdateTime(const engine::DateTime& time) {
   engine::DateTime old = s.time;
   s.time = time;
   DataManager::SaveStrategyTime(s.time);
-  if (DateTimeExtension::DiffDays(s.time, old)) s.onDateChanged.Invoke(s.time);
+  if (!DateTimeExtension::DiffDays(s.time, old)) return;
+  CountLaunchDay(old, s.time);
+  s.onDateChanged.Invoke(s.time);
 }
 
 engine::DateTime TimeStrategy::Time() { return S().time; }
@@ -73,7 +92,6 @@ TimeStrategy::DateEvent& TimeStrategy::OnDateChanged() { return S().onDateChange
 
 void TimeStrategy::ResetForTest() {
   State& s = S();
-  s.launchDayCounter.Reset();
   s.onFirstTime.Clear();
   s.onTimeInit.Clear();
   s.onDateChanged.Clear();

@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "core/InputController.h"
+#include "diagnostics/TestWidgetHome.h"
+#include "diagnostics/TestWidgetLog.h"
 #include "dialogs/ChallengeResultDialog.h"
 #include "dialogs/DailyChallengeDialog.h"
 #include "dialogs/DailyRewardDialog.h"
@@ -15,6 +17,9 @@
 #include "dialogs/SkipLevelDialog.h"
 #include "dialogs/WinDialog.h"
 #include "engine/runtime/SceneManager.h"
+#include "guides/GuideController.h"
+#include "guides/GuideDialog.h"
+#include "guides/ItemGuideDialog.h"
 #include "scene/MainController.h"
 #include "screens/AchievementController.h"
 #include "screens/DialogChecker.h"
@@ -46,6 +51,7 @@ DialogController& AddSceneFrame(engine::Node& root) {
 
 void BuildGame(engine::Node& root) {
   root.Create<MainController>();
+  engine::NodeRef<GuideController> guides(root.Create<GuideController>());
   DialogController& dialogs = AddSceneFrame(root);
   dialogs.SetContrastBaseDialog(DialogType::Win, Make<WinDialog>());
   dialogs.SetContrastBaseDialog(DialogType::Failed, Make<FailedDialog>());
@@ -54,7 +60,12 @@ void BuildGame(engine::Node& root) {
   dialogs.SetContrastBaseDialog(DialogType::RateGame, Make<RateDialog>());
   dialogs.SetContrastBaseDialog(DialogType::ChallengeResult, Make<ChallengeResultDialog>());
   dialogs.SetContrastBaseDialog(DialogType::Shop, Make<ShopDialog>());
-  root.Create<DialogChecker>();
+  dialogs.SetContrastBaseDialog(DialogType::Guide, Make<GuideDialog>());
+  dialogs.SetContrastBaseDialog(DialogType::ItemGuide, Make<ItemGuideDialog>());
+  auto* checker = root.Create<DialogChecker>();
+  checker->checkGuide = [guides](DialogChecker& self) {
+    if (guides) guides->checker.CheckGuide(self);
+  };
 }
 
 template <typename Controller>
@@ -63,9 +74,12 @@ void BuildScreen(engine::Node& root) {
   AddSceneFrame(root);
 }
 
-// Home opens the shop, the daily puzzle's calendar and the daily reward.
+// Home opens the shop, the daily puzzle's calendar and the daily reward. The developer overlays
+// sit over the page and under its dialogs; they show only in test mode.
 void BuildHome(engine::Node& root) {
   root.Create<HomeController>();
+  root.Create<TestWidgetHome>();
+  root.Create<TestWidgetLog>();
   DialogController& dialogs = AddSceneFrame(root);
   dialogs.SetContrastBaseDialog(DialogType::Shop, Make<ShopDialog>());
   dialogs.SetContrastBaseDialog(DialogType::DailyChallenge, Make<DailyChallengeDialog>());

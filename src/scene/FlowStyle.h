@@ -7,8 +7,11 @@
 #include "engine/runtime/Node.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
+#include "services/ads/RewardRequestSource.h"
 
 namespace tarvex {
+
+class VideoButton;
 
 class FlowStyle {
  public:
@@ -36,6 +39,12 @@ class FlowStyle {
                                             engine::Vec2 at, int scene);
   // A vertical list filling the screen under a top bar `topBar` units high.
   static engine::ScrollView* AddList(engine::Node& parent, engine::Vec2 canvas, float topBar);
+  // Keeps the list between the top bar and `bottom` (a banner's height, or 0).
+  static void FitList(engine::ScrollView& list, engine::Vec2 canvas, float topBar, float bottom);
+  // A top bar's rewarded-video button: shown while a video is ready, gems straight into the
+  // balance for a video.
+  static constexpr const char* kVideoButtonPicture = "Art/Dialogs/button_green.svg";
+  static void SetUpVideoButton(VideoButton& button, engine::Vec2 at, RewardRequestSource source);
 };
 
 }  // namespace tarvex

@@ -11,6 +11,7 @@
 #include "engine/runtime/ParticleEmitter.h"
 #include "engine/runtime/Timer.h"
 #include "engine/ui/Image.h"
+#include "guides/GuideController.h"
 #include "persistence/CPlayerPrefs.h"
 #include "persistence/Config.h"
 #include "persistence/DataManager.h"
@@ -21,16 +22,21 @@
 #include "rules/CurrencyController.h"
 #include "rules/DailyChallengeStrategy.h"
 #include "rules/TimeStrategy.h"
+#include "scene/BoardRewardAd.h"
 #include "scene/header/GemCounter.h"
 #include "scene/header/Localize.h"
 #include "screens/CUtils.h"
 #include "screens/DialogController.h"
 #include "screens/Sound.h"
 #include "screens/Utils.h"
+#include "services/ads/AdmobController.h"
+#include "services/analytics/AdjustStrategy.h"
+#include "services/analytics/FlurryAnalyticsManager.h"
 
 namespace tarvex {
 namespace {
 using Mode = Level::LevelMode;
+using Corvane::Strategy::AdjustStrategy;
 using Corvane::Strategy::ChallengeStrategy;
 using Corvane::Strategy::ContrastStrategy;
 using Corvane::Strategy::DailyChallengeStrategy;
@@ -39,6 +45,8 @@ using Corvane::Strategy::TimeStrategy;
 constexpr int kHomeScene = 1;
 // Kept clear under the control row for a banner.
 constexpr float kBannerReserve = 200;
+// The gem billboard stands in that room until a banner takes it.
+constexpr float kBillboardY = 100;
 
 std::shared_ptr<Level>& TestLevel() {
   static std::shared_ptr<Level> level;
@@ -62,6 +70,8 @@ engine::Event<const MainController::LevelOutcome&>& MainController::onLevelOutco
 }
 
 void MainController::SetTestLevel(std::shared_ptr<Level> level) { TestLevel() = std::move(level); }
+
+bool MainController::PlaysTestLevel() { return TestLevel() != nullptr; }
 
 void MainController::ReportOutcome(const char* outcome) const {
   LevelOutcome o{outcome, Prefs::currentMode(), Prefs::currentWorld(), Prefs::currentLevel(),
@@ -131,6 +141,8 @@ void MainController::OnCreate() {
   groupBackground_->SetAlpha(0);
   groupBackground_->SetBlocksRaycasts(false);
 
+  AddBoardRewardAd();
+
   controls_.push_back(board_->skipButton()->onClick.Subscribe([this] { SkipLevel(); }));
   controls_.push_back(board_->pauseButton()->onClick.Subscribe([] {
     if (DialogController* dialogs = DialogController::instance())
@@ -144,6 +156,19 @@ void MainController::OnCreate() {
     Sound::PlayDefaultButton();
     CUtils::ReloadScene(true);
   }));
+}
+
+void MainController::AddBoardRewardAd() {
+  // A timed run has its own second chance on video; the gem billboard is for the other modes.
+  if (PlayMode() == Mode::Challenge) return;
+  billboard_ = game_->Create<BoardRewardAd>();
+  billboard_->SetAnchor({0.5f, 0}, {0, kBillboardY});
+}
+
+void MainController::OnBannerChanged(bool visible) {
+  BaseController::OnBannerChanged(visible);
+  // The banner takes the room under the controls, where the billboard stands.
+  if (billboard_) billboard_->SetActive(!visible);
 }
 
 std::shared_ptr<Level> MainController::ChooseLevel() {
@@ -238,6 +263,7 @@ bool MainController::AtFrontier() const { return Prefs::currentLevel() == Prefs:
 void MainController::OnComplete() {
   isComplete_ = true;
   DisableGameInput();
+  if (GuideController* guides = GuideController::instance) guides->OnComplete();
   SetCurrencyBallanceUpdateEnable(false);
   ReportOutcome("complete");
   switch (PlayMode()) {
@@ -287,11 +313,20 @@ void MainController::CompleteWorldLevel(Mode mode) {
     Corvane::Strategy::AchievementStrategy::AddStarCollect(mode, stars - oldStarCount_);
 }
 
-void MainController::LevelPassedHandler(Mode mode, int world, int level, int) {
-  // Ads, analytics and the achievements hear of the pass once those services are in the build.
+void MainController::LevelPassedHandler(Mode mode, int world, int level, int levelScore) {
+  // The achievements hear of the pass once they are in the build.
   int passed = world * Config::GetLevelCount() + level;
   engine::Log::Info("Level passed: {} {}", Level::ModeName(mode), passed);
+  AdmobController::CheckLevel(passed);
+  FlurryAnalyticsManager::LogEventLevelPassed(mode, passed);
+  FlurryAnalyticsManager::LogLevelPassedNew(mode, passed);
   DataManager::SaveUnlockLevelCount(mode, DataManager::LoadUnlockLevelCount(mode) + 1);
+  if (levelScore == static_cast<int>(BoardDefs::LevelScore::Star3))
+    FlurryAnalyticsManager::LogLevelPassedFullStar(mode, passed);
+  if (mode <= Mode::Moving) {
+    AdjustStrategy::AddPassed(mode, passed - 1);
+    FlurryAnalyticsManager::LogAdjustLevelComplete(mode, passed - 1);
+  }
 }
 
 void MainController::PlayConfetti() {

@@ -48,6 +48,7 @@ class MainController : public BaseController, public IBoardListener {
   // A level record played instead of the catalogue's (for trying out a level file); null for
   // the catalogue. Its plays record no progress.
   static void SetTestLevel(std::shared_ptr<Level> level);
+  static bool PlaysTestLevel();
 
   static MainController* instance;
   // The level is won or lost; nothing more should be paid for in it.
@@ -101,6 +102,7 @@ class MainController : public BaseController, public IBoardListener {
   engine::Node* game() const { return game_; }
   engine::ParticleEmitter* confetti() const { return confetti_; }
 
+  void OnBannerChanged(bool visible) override;
   void OnCreate() override;
   void OnStart() override;
   void OnUpdate(float dt) override;
@@ -110,6 +112,7 @@ class MainController : public BaseController, public IBoardListener {
   // Whether the current level is the one the player has to pass next in its world.
   bool AtFrontier() const;
   std::shared_ptr<Level> ChooseLevel();
+  void AddBoardRewardAd();
   // The mode of the level on the board: the player's, or a tried-out level's own.
   Level::LevelMode PlayMode() const;
   void CompleteDailyLevel();
@@ -132,6 +135,7 @@ class MainController : public BaseController, public IBoardListener {
   engine::Node* game_ = nullptr;
   engine::Image* groupBackground_ = nullptr;
   engine::ParticleEmitter* confetti_ = nullptr;
+  engine::NodeRef<engine::Node> billboard_;
   engine::NodeRef<engine::Node> challengeResurrectPage_;
   engine::NodeRef<engine::Node> rewardAnimationPage_;
   std::optional<Corvane::Strategy::DailyChallengeDayInfo> tempDayInfo_;

@@ -6,6 +6,7 @@
 #include "rules/CurrencyController.h"
 #include "screens/CUtils.h"
 #include "screens/GameMaster.h"
+#include "services/ads/AdmobController.h"
 
 namespace tarvex {
 
@@ -34,8 +35,10 @@ void BaseController::OnStart() {
   noAdPositions_.clear();
   for (auto& [noAd, hasAd] : bannerPairs_)
     noAdPositions_.push_back(noAd ? noAd->WorldPosition() : engine::Vec2{});
-  // No banner is shown until the ad controller exists; it will report changes here.
-  OnBannerChanged(false);
+  AdmobController* ads = AdmobController::instance();
+  OnBannerChanged(ads && ads->isBannerVisible());
+  if (ads)
+    banner_ = ads->onBannerChanged.Subscribe([this](bool visible) { OnBannerChanged(visible); });
   CurrencyController::UpdateCache();
 }
 
@@ -51,6 +54,9 @@ void BaseController::OnBannerChanged(bool visible) {
   }
 }
 
-void BaseController::OnDestroy() { pause_.Reset(); }
+void BaseController::OnDestroy() {
+  pause_.Reset();
+  banner_.Reset();
+}
 
 }  // namespace tarvex

@@ -36,6 +36,7 @@ class BaseController : public engine::Node {
   std::vector<std::pair<engine::NodeRef<engine::Node>, engine::NodeRef<engine::Node>>> bannerPairs_;
   std::vector<engine::Vec2> noAdPositions_;
   engine::Subscription pause_;
+  engine::Subscription banner_;
 };
 
 }  // namespace tarvex

@@ -11,6 +11,7 @@
 #include "persistence/ConfigController.h"
 #include "rules/ContrastStrategy.h"
 #include "screens/ScreenFader.h"
+#include "services/ads/AdmobController.h"
 
 namespace tarvex {
 namespace {
@@ -86,7 +87,8 @@ int CUtils::IncreaseNumofEnterScene(const std::string& sceneName) {
 }
 
 void CUtils::RateGame() {
-  // The ad controller's app-focus interstitial is cancelled here once it exists.
+  // Leaving for the store and coming back is no reason for an interstitial.
+  if (AdmobController* ads = AdmobController::instance()) ads->CancelAppFocusInterstitial();
   OpenStore();
   SetRateGame();
 }

@@ -8,7 +8,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "persistence/DataManager.h"
+#include "rules/ContrastStrategy.h"
 #include "screens/ScreenFader.h"
+#include "services/ads/AdUtils.h"
 
 namespace tarvex {
 namespace {
@@ -122,7 +125,24 @@ void Dialog::Show() {
     anim_->SetTrigger("show");
     onDialogOpened.Invoke(this);
   }
-  if (enableAd_ && S().adRequest) S().adRequest(dialogType_);
+  if (enableAd_) RequestInterstitial();
+}
+
+void Dialog::RequestInterstitial() const {
+  using Corvane::Strategy::ContrastStrategy;
+  if (S().adRequest) S().adRequest(dialogType_);
+  InterstitialRequestSource source = InterstitialRequestSource::Unknown;
+  if (dialogType_ == DialogType::Win) source = InterstitialRequestSource::WinDialog;
+  if (dialogType_ == DialogType::Failed) source = InterstitialRequestSource::FailDialog;
+  if (dialogType_ == DialogType::ChallengeResult)
+    source = InterstitialRequestSource::ChallengeResultDialog;
+  // The "below" plans make up for a dialog the frequency rule refused with a forced request at
+  // the next one.
+  const bool below = ContrastStrategy::FullAdsPlan::IsBelow();
+  const bool force = below && DataManager::LoadForceShowInterstitial();
+  bool isActionAvailable = false;
+  AdUtils::ShowInterstitialAd(source, force, isActionAvailable);
+  if (below) DataManager::SaveForceShowInterstitial(!force && !isActionAvailable);
 }
 
 void Dialog::Hide() {

@@ -64,7 +64,7 @@ class Dialog : public engine::Node {
   engine::Text* Title() const { return title_; }
   engine::Image* Panel() const { return panel_; }
 
-  // Every interstitial request of an opening dialog goes here; none until the ad service is in.
+  // Hears of every interstitial request of an opening dialog (tests, recorders).
   using AdRequestHook = std::function<void(DialogType)>;
   static void SetAdRequestHook(AdRequestHook hook);
   static void ResetForTest();
@@ -85,6 +85,7 @@ class Dialog : public engine::Node {
 
  private:
   void FinishClose();
+  void RequestInterstitial() const;
   void PauseBoard() const;
 
   std::unique_ptr<engine::TriggerState> anim_;

@@ -4,6 +4,7 @@
 
 #include "engine/runtime/Timer.h"
 #include "persistence/Prefs.h"
+#include "rules/DailyChallengeStrategy.h"
 #include "screens/CUtils.h"
 #include "screens/DialogController.h"
 
@@ -25,7 +26,14 @@ void DialogChecker::OnStart() {
           showRateDialogLevels.end() &&
       !CUtils::IsGameRated())
     ShowRateDialog();
-  // The first-play tutorial check and the daily challenge guide join here with their rules.
+  const Level::LevelMode mode = Prefs::GetCurrentMode();
+  if (static_cast<int>(mode) < static_cast<int>(Level::LevelMode::Daily)) {
+    if (checkGuide) checkGuide(*this);
+  } else if (mode == Level::LevelMode::Daily &&
+             Corvane::Strategy::DailyChallengeStrategy::IsInitialized() &&
+             !Corvane::Strategy::DailyChallengeStrategy::IsGuideDone()) {
+    ShowGuideDialog();
+  }
 }
 
 void DialogChecker::ShowRateDialog() { ShowLater(this, DialogType::RateGame); }

@@ -6,6 +6,7 @@
 #include "engine/runtime/App.h"
 #include "persistence/CPlayerPrefs.h"
 #include "persistence/Config.h"
+#include "persistence/ConfigController.h"
 #include "rules/AchievementStrategy.h"
 #include "rules/ChallengeStrategy.h"
 #include "rules/ContrastStrategy.h"
@@ -14,7 +15,13 @@
 #include "rules/ThemeStrategy.h"
 #include "rules/TimeStrategy.h"
 #include "screens/Music.h"
+#include "screens/SaveProblemNotice.h"
 #include "screens/Sound.h"
+#include "services/ads/AdSettings.h"
+#include "services/ads/AdmobController.h"
+#include "services/ads/LocalAdNetwork.h"
+#include "services/analytics/AdjustStrategy.h"
+#include "services/analytics/FlurryAnalyticsManager.h"
 #include "services/device/PlatformUtility.h"
 #include "services/lifecycle/InvokeController.h"
 
@@ -33,6 +40,7 @@ State& S() {
 GameMaster::GameMaster() : engine::Node("GameMaster") {}
 
 GameMaster::~GameMaster() {
+  ads_.reset();
   if (S().instance == this) S().instance = nullptr;
 }
 
@@ -68,6 +76,7 @@ void GameMaster::Init() {
   CPlayerPrefs::useRijndael(true);
   Create<Music>();
   Create<Sound>();
+  Create<SaveProblemNotice>();
 
   if (engine::App* app = engine::App::Instance()) {
     frameHook_ = app->AddFrameHook([] { InvokeController::Instance().Update(); });
@@ -76,6 +85,8 @@ void GameMaster::Init() {
     });
     quit_ = app->onQuit.Subscribe([] { InvokeController::Instance().OnQuit(); });
   }
+  // Subscribed after the queue's pause hook, so a return to the app sees the queue run first.
+  ads_ = std::make_unique<AdmobController>(std::make_unique<LocalAdNetwork>(AdSettings::Load()));
 }
 
 void GameMaster::OnStart() {
@@ -84,6 +95,7 @@ void GameMaster::OnStart() {
 
 void GameMaster::LateInit() {
   using Corvane::Strategy::AchievementStrategy;
+  using Corvane::Strategy::AdjustStrategy;
   using Corvane::Strategy::ChallengeStrategy;
   using Corvane::Strategy::ContrastStrategy;
   using Corvane::Strategy::DailyChallengeStrategy;
@@ -92,20 +104,26 @@ void GameMaster::LateInit() {
   ++S().startUps;
   const engine::DateTime now = engine::DateTime::Now();
   Config::Init();
-  // The analytics service and the localization tables start here once they exist.
+  const GameConfig& config = ConfigController::Config();
+  FlurryAnalyticsManager::Initialize(config.FlurryAnalyticsIOSKey,
+                                     config.FlurryAnalyticsAndroidKey);
+  // The localization tables start here once they exist.
   ContrastStrategy::Initialize(PlatformUtility::SystemLanguage());
-  // The other rule classes follow the variant rules they read; attribution joins them with its
-  // feature. Every rule subscribes to the clock before it first moves.
+  // The other rule classes follow the variant rules they read. Every rule subscribes to the
+  // clock before it first moves.
   AchievementStrategy::Initialize();
   Corvane::Strategy::ThemeStrategy::Initialize();
+  FlurryAnalyticsManager::LogThemeUsed(Corvane::Strategy::ThemeStrategy::CurrentBall());
   DailyChallengeStrategy::Initialize();
   ChallengeStrategy::Initialize();
   DailyRewardStrategy::Initialize();
+  AdjustStrategy::Initialize();
   TimeStrategy::Initialize(now);
   TimeStrategy::UpdateTime(now);
 }
 
 void GameMaster::OnDestroy() {
+  ads_.reset();
   frameHook_.Reset();
   pause_.Reset();
   quit_.Reset();

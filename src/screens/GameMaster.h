@@ -1,11 +1,15 @@
 #pragma once
 // The one object kept for the whole run. It sets the process up once, starts the rule classes in
 // the order they depend on each other, owns the music and sound channels and drives the
-// invocation queue and its pause and quit broadcast.
+// invocation queue and its pause and quit broadcast, and holds the ad controller.
+#include <memory>
+
 #include "engine/base/Event.h"
 #include "engine/runtime/Node.h"
 
 namespace tarvex {
+
+class AdmobController;
 
 class GameMaster : public engine::Node {
  public:
@@ -28,6 +32,8 @@ class GameMaster : public engine::Node {
 
  private:
   bool duplicate_ = false;
+  // The ad controller lives as long as the master: the whole run.
+  std::unique_ptr<AdmobController> ads_;
   engine::Subscription frameHook_;
   engine::Subscription pause_;
   engine::Subscription quit_;

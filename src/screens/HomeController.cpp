@@ -11,8 +11,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "persistence/Config.h"
-#include "persistence/DataManager.h"
 #include "persistence/ConfigController.h"
+#include "persistence/DataManager.h"
 #include "persistence/Prefs.h"
 #include "rules/ChallengeStrategy.h"
 #include "rules/DailyRewardStrategy.h"
@@ -24,9 +24,12 @@
 #include "screens/CUtils.h"
 #include "screens/DialogController.h"
 #include "screens/Sound.h"
+#include "screens/TarvexBallTitle.h"
 #include "screens/ToggleMusic.h"
 #include "screens/ToggleSound.h"
 #include "screens/Utils.h"
+#include "services/ads/AdmobController.h"
+#include "services/analytics/FlurryAnalyticsManager.h"
 
 namespace tarvex {
 namespace {
@@ -38,6 +41,7 @@ constexpr float kTitleFromTop = -340;
 constexpr float kButtonsFromBottom = 180;
 constexpr float kModeTop = 40;
 constexpr float kModePitch = 190;
+constexpr float kButtonsBannerLift = 80;
 // With the challenge row the page closes up.
 constexpr float kTightScale = 0.97f;
 constexpr float kTightPlayY = 300;
@@ -68,8 +72,7 @@ const char* ModeName(int index) {
 }
 }  // namespace
 
-HomeController::HomeController()
-    : BaseController("HomeController", kSceneName, Music::Type::None) {
+HomeController::HomeController() : BaseController("HomeController", kSceneName, Music::Type::None) {
   Instance() = this;
 }
 
@@ -92,10 +95,7 @@ void HomeController::OnCreate() {
 
   title_ = page->Create<engine::Node>("Title");
   title_->SetAnchor({0.5f, 1}, {0, kTitleFromTop});
-  auto* logo = title_->Create<engine::Image>("Logo", "Art/Loading/logo.svg");
-  logo->SetSize({640, 360});
-  logo->SetPreserveAspect(true);
-  logo->SetLocalPosition({0, 40});
+  title_->Create<TarvexBallTitle>()->SetLocalPosition({0, 40});
   FlowStyle::AddText(*title_, "TitleText", "Tarvex Ball", 120, FlowStyle::kCream, {1000, 160})
       ->SetLocalPosition({0, -190});
 
@@ -119,6 +119,10 @@ void HomeController::OnCreate() {
 
   auto* buttons = page->Create<engine::Node>("buttons");
   buttons->SetAnchor({0.5f, 0}, {0, kButtonsFromBottom});
+  // The small buttons step up over a banner.
+  auto* buttonsWithBanner = page->Create<engine::Node>("buttonsWithBanner");
+  buttonsWithBanner->SetAnchor({0.5f, 0}, {0, kButtonsFromBottom + kButtonsBannerLift});
+  AddBannerPair(buttons, buttonsWithBanner);
   auto* music = buttons->Create<ToggleMusic>();
   music->SetSize({130, 130});
   music->SetLocalPosition({-90, 0});
@@ -179,12 +183,15 @@ void HomeController::OnStart() {
       ->SetDelay(kSlideSeconds)
       .SetEase(engine::Ease::OutBack);
   Zentrik::Utils::SetMusic();
+  if (AdmobController* ads = AdmobController::instance()) ads->InitializeAds();
+  FlurryAnalyticsManager::CancelLocked();
   imageNew_->SetActive(Corvane::Strategy::ThemeStrategy::isInitialized());
   if (Corvane::Strategy::DailyRewardStrategy::IsShowDailyReward()) {
     if (DialogController* dialogs = DialogController::instance())
       dialogs->ShowDialog(DialogType::DailyReward, DialogShow::REPLACE_CURRENT);
   }
   if (numofEnterScene() <= 1) {
+    FlurryAnalyticsManager::LogPageGame();
     Prefs::setCurrentMode("Star");
     CUtils::LoadScene(kGameScene, false);
   }

@@ -16,6 +16,7 @@
 #include "persistence/Config.h"
 #include "rules/ContrastStrategy.h"
 #include "screens/CUtils.h"
+#include "services/analytics/FlurryAnalyticsManager.h"
 
 namespace tarvex {
 namespace {
@@ -154,7 +155,6 @@ void LoadingController::OnStart() {
   // Wide screens get a larger page; narrow ones keep the design size.
   float factor = Size().x / kDesignWidth;
   if (factor > 1) page_->SetLocalScale(factor);
-  // The first-loading-page analytics event is sent from here once analytics exist.
   engine::Timer::Schedule(this, kLoadDelay, [this] { Load(); });
 }
 
@@ -190,6 +190,11 @@ void LoadingController::Load() {
 }
 
 void LoadingController::OnUpdate(float) {
+  // The frame after the start: the very first loading page is reported once.
+  if (!pageReported_) {
+    pageReported_ = true;
+    if (CUtils::GetNumofEnterScene(sceneName()) <= 1) FlurryAnalyticsManager::LogPageLoading();
+  }
   if (!waiting_ || done_ || !isConfigLoaded_->load()) return;
   done_ = true;
   GoHome();

@@ -72,6 +72,7 @@ class LoadingController : public BaseController {
   std::shared_ptr<engine::AsyncOperation> homeLoad_;
   bool waiting_ = false;
   bool done_ = false;
+  bool pageReported_ = false;
 };
 
 }  // namespace tarvex

@@ -11,10 +11,12 @@
 #include "persistence/Prefs.h"
 #include "scene/FlowStyle.h"
 #include "scene/header/Localize.h"
+#include "screens/BreathVideoButton.h"
 #include "screens/CUtils.h"
 #include "screens/LevelItem.h"
 #include "screens/Sound.h"
 #include "screens/WorldController.h"
+#include "services/ads/AdBanner.h"
 
 namespace tarvex {
 namespace {
@@ -42,6 +44,10 @@ void SelectLevelControler::OnCreate() {
   back_ = FlowStyle::AddBackButton(*this, "Art/Screens/button_menu.svg",
                                    {90, canvas.y - kTopBar / 2}, kWorldScene);
 
+  FlowStyle::SetUpVideoButton(
+      *Create<BreathVideoButton>("VideoButton", FlowStyle::kVideoButtonPicture),
+      {canvas.x - 90, canvas.y - kTopBar / 2}, RewardRequestSource::SelectLevel);
+
   scrollRect_ = FlowStyle::AddList(*this, canvas, kTopBar);
   engine::Node* content = scrollRect_->Content();
   int count = Config::GetLevelCount();
@@ -66,6 +72,14 @@ void SelectLevelControler::OnUpdate(float) {
   }
   InputController* input = InputController::Instance();
   if (input && input->GetKeyDown(InputController::BackKey)) CUtils::LoadScene(kWorldScene, true);
+}
+
+void SelectLevelControler::OnBannerChanged(bool visible) {
+  BaseController::OnBannerChanged(visible);
+  // The list ends above the banner, so its last row can still be reached.
+  engine::App* app = engine::App::Instance();
+  engine::Vec2 canvas = app ? app->CanvasSize() : engine::Vec2{1080, 1920};
+  FlowStyle::FitList(*scrollRect_, canvas, kTopBar, visible ? AdBanner::kHeight : 0);
 }
 
 }  // namespace tarvex

@@ -24,6 +24,7 @@ class SelectLevelControler : public BaseController {
   const std::vector<LevelItem*>& items() const { return items_; }
   engine::ScrollView* scrollRect() const { return scrollRect_; }
 
+  void OnBannerChanged(bool visible) override;
   void OnCreate() override;
   void OnUpdate(float dt) override;
 

@@ -14,8 +14,10 @@
 #include "scene/FlowStyle.h"
 #include "scene/header/Localize.h"
 #include "screens/CUtils.h"
+#include "screens/JiggleVideoButton.h"
 #include "screens/Sound.h"
 #include "screens/WorldItem.h"
+#include "services/ads/AdBanner.h"
 
 namespace tarvex {
 namespace {
@@ -51,6 +53,10 @@ void WorldController::OnCreate() {
                      {620, 110});
   back_ = FlowStyle::AddBackButton(*this, "Art/Screens/button_home.svg",
                                    {90, canvas.y - kTopBar / 2}, kHomeScene);
+
+  FlowStyle::SetUpVideoButton(
+      *Create<JiggleVideoButton>("VideoButton", FlowStyle::kVideoButtonPicture),
+      {canvas.x - 90, canvas.y - kTopBar / 2}, RewardRequestSource::SelectWorld);
 
   scrollRect_ = FlowStyle::AddList(*this, canvas, kTopBar);
   engine::Node* content = scrollRect_->Content();
@@ -105,6 +111,14 @@ void WorldController::UpdateUI() {
 void WorldController::OnDestroy() {
   if (instance == this) instance = nullptr;
   BaseController::OnDestroy();
+}
+
+void WorldController::OnBannerChanged(bool visible) {
+  BaseController::OnBannerChanged(visible);
+  // The list ends above the banner, so its last row can still be reached.
+  engine::App* app = engine::App::Instance();
+  engine::Vec2 canvas = app ? app->CanvasSize() : engine::Vec2{1080, 1920};
+  FlowStyle::FitList(*scrollRect_, canvas, kTopBar, visible ? AdBanner::kHeight : 0);
 }
 
 }  // namespace tarvex

@@ -34,6 +34,7 @@ class WorldController : public BaseController {
   const std::vector<WorldItem*>& items() const { return items_; }
   engine::ScrollView* scrollRect() const { return scrollRect_; }
 
+  void OnBannerChanged(bool visible) override;
   void OnCreate() override;
   void OnStart() override;
   void OnUpdate(float dt) override;

@@ -4,11 +4,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include <unistd.h>
 
 #include "app/PlaySession.h"
+#include "engine/base/TempDir.h"
 #include "engine/sdl/HeadlessBackend.h"
 #include "engine/ui/Text.h"
 #include "screens/LoadingController.h"
@@ -115,6 +119,31 @@ TEST(PlayCommand, BadOptionsAreClearErrors) {
   r = RunCommand(std::string(TARVEX_EXE) + " play --headless");
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.output.find("--seconds"), std::string::npos) << r.output;
+  for (const char* seconds : {"nan", "-1", "inf", "1e9"}) {
+    r = RunCommand(std::string(TARVEX_EXE) + " play --headless --seconds " + seconds);
+    EXPECT_EQ(r.exitCode, 2) << seconds;
+    EXPECT_NE(r.output.find("must be a number of seconds above 0 and at most 86400"),
+              std::string::npos)
+        << r.output;
+    EXPECT_LT(r.output.size(), 200u) << r.output;
+  }
+}
+
+// Settings without the store's salts are a one-line error naming the field, never an abort.
+TEST(PlayCommand, SettingsWithoutSaltsAreAClearError) {
+  engine::testing::TempDir dir;
+  std::filesystem::create_directories(dir.Path() / "content");
+  std::filesystem::copy(std::filesystem::path(TARVEX_CONTENT_DIR) / "Config",
+                        dir.Path() / "content" / "Config");
+  auto settingsFile = dir.Path() / "content" / "Config" / "settings.json";
+  auto settings = nlohmann::json::parse(std::ifstream(settingsFile));
+  settings["cplayerprefs"].erase("pbkdf2Salt");
+  std::ofstream(settingsFile) << settings.dump();
+  auto r = RunCommand(std::string(TARVEX_EXE) + " play --headless --seconds 1 --content " +
+                      (dir.Path() / "content").string() + " --data-dir " +
+                      (dir.Path() / "data").string());
+  EXPECT_EQ(r.exitCode, 2) << r.output;
+  EXPECT_NE(r.output.find("cplayerprefs.pbkdf2Salt"), std::string::npos) << r.output;
 }
 
 }  // namespace

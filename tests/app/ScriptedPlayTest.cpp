@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,6 +37,7 @@
 #include "rules/TimeStrategy.h"
 #include "scene/MainController.h"
 #include "screens/Dialog.h"
+#include "screens/DialogController.h"
 #include "screens/GameMaster.h"
 #include "screens/Utils.h"
 #include "support/GameStatics.h"
@@ -96,6 +99,9 @@ json SolveSteps(const std::filesystem::path& levelFile) {
   return steps;
 }
 
+// A new player's first level opens with "How To Play"; the player reads it and closes it.
+const json kCloseHowToPlay = {{"tap", "DialogController/GuideDialog/Panel/ButtonClose"}};
+
 class ScriptedPlay : public ::testing::Test {
  protected:
   ScriptedPlay() {
@@ -114,17 +120,29 @@ class ScriptedPlay : public ::testing::Test {
     return root_ / name;
   }
 
-  // Runs `steps` headless on the test's data dir; the events land in `events`.
+  // Runs `steps` headless on the test's data dir; the events land in `events`. No test ad fills
+  // unless `ads` asks for one.
   CommandResult Play(const json& steps, const std::string& extra = "",
-                     const std::string& events = "events.jsonl") const {
+                     const std::string& events = "events.jsonl",
+                     const std::string& ads = "fill=0") const {
     auto script = Write("script.json", steps.dump());
     return RunCommand(std::string(TARVEX_EXE) + " play --headless --script " + script.string() +
                       " --data-dir " + (root_ / "data").string() + " --events " +
-                      (root_ / events).string() + " " + extra);
+                      (root_ / events).string() + " --ads " + ads + " " + extra);
   }
 
   std::vector<nlohmann::ordered_json> Events(const std::string& name = "events.jsonl") const {
     return ReadEvents(root_ / name);
+  }
+
+  // The decoded value of a stored key, from `tarvex prefs dump`.
+  json Stored(const std::string& key) const {
+    auto r =
+        RunCommand(std::string(TARVEX_EXE) + " prefs dump --data-dir " + (root_ / "data").string());
+    if (r.exitCode != 0) ADD_FAILURE() << r.output;
+    json all = json::parse(r.output.substr(r.output.find('{')));
+    if (!all.contains(key)) return nullptr;
+    return all[key].contains("decoded") ? all[key]["decoded"] : all[key]["raw"];
   }
 
   std::filesystem::path root_;
@@ -133,8 +151,8 @@ class ScriptedPlay : public ::testing::Test {
 const std::filesystem::path kFirstLevel =
     std::filesystem::path(TARVEX_CONTENT_DIR) / "ContrastResources25/Star/World_0/Level_0.json";
 
-TEST_F(ScriptedPlay, FirstVisitSolvesTheFirstLevelAndNextOpensTheFollowing) {
-  json steps = json::array({{{"wait", 5}}});
+TEST_F(ScriptedPlay, FirstVisitIsGuidedThroughTheFirstLevelAndNextOpensTheFollowing) {
+  json steps = json::array({{{"wait", 5}}, kCloseHowToPlay, {{"wait", 0.5}}});
   for (const json& s : SolveSteps(kFirstLevel)) steps.push_back(s);
   steps.push_back({{"wait", 6}});
   steps.push_back({{"tap", "DialogController/WinDialog/Panel/ButtonNext"}});
@@ -146,12 +164,17 @@ TEST_F(ScriptedPlay, FirstVisitSolvesTheFirstLevelAndNextOpensTheFollowing) {
       R"({"event":"scene","index":0})",
       R"({"event":"scene","index":6})",
       R"({"event":"scene","index":9})",
+      R"({"event":"dialog","type":"Guide","open":true})",
+      R"({"event":"dialog","type":"Guide","open":false})",
       R"({"event":"level","outcome":"complete","mode":"Star","world":0,"level":0,"levelScore":3})",
       R"({"event":"level","outcome":"ballToGoal","mode":"Star","world":0,"level":0,"levelScore":3})",
       R"({"event":"dialog","type":"Win","open":true})",
       R"({"event":"scene","index":9})",
   };
   EXPECT_EQ(Only(Events(), {"scene", "level", "dialog"}), expected);
+  EXPECT_EQ(Stored("is_guide_StarTip_shown"), true);
+  EXPECT_EQ(Stored("is_guide_StarTip_done"), true);
+  EXPECT_EQ(Stored("is_guide_ClassicTip_done"), nullptr) << "only the mode played is done";
 }
 
 TEST_F(ScriptedPlay, ABallRunOffTheTrackOpensTheFailedDialog) {
@@ -194,20 +217,73 @@ TEST_F(ScriptedPlay, ALevelFileRunsInItsOwnModeAndLeavesThePlayersSavesAlone) {
   EXPECT_FALSE(std::filesystem::exists(xdg / "tarvexball")) << "the player's saves were touched";
 }
 
+TEST_F(ScriptedPlay, ACatalogueRecordShowsItsOwnWorldAndLevel) {
+  auto tree = root_ / "tree.json";
+  auto level = std::filesystem::path(TARVEX_CONTENT_DIR) / "Classic/World_19/Level_59.json";
+  auto r = Play(json::array({{{"wait", 1}}, {{"dumpTree", tree.string()}}}),
+                "--level " + level.string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  std::map<std::string, std::string> texts;
+  std::function<void(const json&)> walk = [&](const json& n) {
+    if (n.contains("text")) texts[n["path"]] = n["text"];
+    if (n.contains("children")) {
+      for (const json& c : n["children"]) walk(c);
+    }
+  };
+  json dump = json::parse(std::ifstream(tree));
+  for (const json& n : dump["nodes"]) walk(n);
+  const std::string header = "MainController/Game/Board/HeaderArea/GameHeader/";
+  EXPECT_EQ(texts[header + "TextWorld"], Config::GetWorldName(Level::LevelMode::Classic, 19));
+  EXPECT_EQ(texts[header + "TextLevel"], "Level 60");
+}
+
+// The first back closes "How To Play" (the tips take over); then back opens and closes the pause.
 TEST_F(ScriptedPlay, BackOnTheGameScreenOpensPauseAndAgainClosesIt) {
-  auto r = Play(json::array(
-      {{{"wait", 5}}, {{"back", true}}, {{"wait", 1}}, {{"back", true}}, {{"wait", 1}}}));
+  auto r = Play(json::array({{{"wait", 5}},
+                             {{"back", true}},
+                             {{"wait", 1}},
+                             {{"back", true}},
+                             {{"wait", 1}},
+                             {{"back", true}},
+                             {{"wait", 1}}}));
   ASSERT_EQ(r.exitCode, 0) << r.output;
   std::vector<std::string> expected = {
+      R"({"event":"dialog","type":"Guide","open":true})",
+      R"({"event":"dialog","type":"Guide","open":false})",
       R"({"event":"dialog","type":"Pause","open":true})",
       R"({"event":"dialog","type":"Pause","open":false})",
   };
   EXPECT_EQ(Only(Events(), {"dialog"}), expected);
 }
 
+// A tutorial left before its level is won comes back at the next start, without "How To Play",
+// and is finished by winning the level then.
+TEST_F(ScriptedPlay, AGuideLeftUnfinishedResumesAtTheNextStartWithoutTheDialog) {
+  auto r = Play(json::array({{{"wait", 5}}, {{"back", true}}, {{"wait", 1}}, {{"quit", true}}}), "",
+                "first.jsonl");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(Stored("is_guide_StarTip_shown"), true);
+  EXPECT_EQ(Stored("is_guide_StarTip_done"), nullptr);
+
+  // Home stays on screen now; Play continues on the first level.
+  json steps =
+      json::array({{{"wait", 7}}, {{"tap", "HomeController/Page/playButton"}}, {{"wait", 2}}});
+  for (const json& s : SolveSteps(kFirstLevel)) steps.push_back(s);
+  steps.push_back({{"wait", 6}});
+  auto again = Play(steps, "", "second.jsonl");
+  ASSERT_EQ(again.exitCode, 0) << again.output;
+  std::vector<std::string> expected = {
+      R"({"event":"level","outcome":"complete","mode":"Star","world":0,"level":0,"levelScore":3})",
+      R"({"event":"level","outcome":"ballToGoal","mode":"Star","world":0,"level":0,"levelScore":3})",
+      R"({"event":"dialog","type":"Win","open":true})",
+  };
+  EXPECT_EQ(Only(Events("second.jsonl"), {"level", "dialog"}), expected);
+  EXPECT_EQ(Stored("is_guide_StarTip_done"), true);
+}
+
 // A phone kills a background game without warning: the win is on disk while its dialog shows.
 TEST_F(ScriptedPlay, AWinSurvivesAKillWhileItsDialogShows) {
-  json steps = json::array({{{"wait", 5}}});
+  json steps = json::array({{{"wait", 5}}, kCloseHowToPlay, {{"wait", 0.5}}});
   for (const json& s : SolveSteps(kFirstLevel)) steps.push_back(s);
   steps.push_back({{"wait", 3600}});  // the dialog stays open far longer than the test waits
   auto script = Write("script.json", steps.dump());
@@ -248,6 +324,8 @@ TEST_F(ScriptedPlay, AWinSurvivesAKillWhileItsDialogShows) {
 TEST_F(ScriptedPlay, TapTextTapsTheOneButtonShowingTheLabel) {
   auto tree = root_ / "tree.json";
   auto r = Play(json::array({{{"wait", 5}},
+                             {{"tapText", "OK"}},
+                             {{"wait", 0.5}},
                              {{"tap", "MainController/Game/Board/Buttons/Pause"}},
                              {{"wait", 1}},
                              {{"dumpTree", tree.string()}},
@@ -255,6 +333,8 @@ TEST_F(ScriptedPlay, TapTextTapsTheOneButtonShowingTheLabel) {
                              {{"wait", 1}}}));
   ASSERT_EQ(r.exitCode, 0) << r.output;
   std::vector<std::string> expected = {
+      R"({"event":"dialog","type":"Guide","open":true})",
+      R"({"event":"dialog","type":"Guide","open":false})",
       R"({"event":"dialog","type":"Pause","open":true})",
       R"({"event":"dialog","type":"Pause","open":false})",
   };
@@ -294,8 +374,10 @@ TEST_F(ScriptedPlay, TapTextExitsWithTwoWhenNoneOrSeveralShowTheLabel) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::filesystem::remove_all(root_ / "data");  // each run a first visit, straight into play
-    auto r = Play(c.steps);
+    std::filesystem::remove_all(root_ / "data");
+    // The first level tried out from its file: straight into free play, without the tutorial
+    // that would hold the hint buttons.
+    auto r = Play(c.steps, "--level " + kFirstLevel.string());
     EXPECT_EQ(r.exitCode, 2) << r.output;
     EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
   }
@@ -331,7 +413,7 @@ TEST_F(ScriptedPlay, BadScriptsAndLevelsExitWithTwoAndSayWhy) {
 }
 
 TEST_F(ScriptedPlay, ProgressSurvivesQuittingAndPlayContinuesThere) {
-  json first = json::array({{{"wait", 5}}});
+  json first = json::array({{{"wait", 5}}, kCloseHowToPlay, {{"wait", 0.5}}});
   for (const json& s : SolveSteps(kFirstLevel)) first.push_back(s);
   first.push_back({{"wait", 6}});
   first.push_back({{"quit", true}});
@@ -356,6 +438,101 @@ TEST_F(ScriptedPlay, ProgressSurvivesQuittingAndPlayContinuesThere) {
   ASSERT_GE(seen.size(), expected.size());
   seen.resize(expected.size());
   EXPECT_EQ(seen, expected);
+}
+
+// A data dir the game cannot write to still plays, and the player hears why nothing is kept.
+TEST_F(ScriptedPlay, AStoreThatCannotBeWrittenPlaysOnAndTellsThePlayerOnce) {
+  auto file = root_ / "data" / "prefs.db";
+  for (bool otherCopy : {false, true}) {
+    SCOPED_TRACE(otherCopy ? "another copy running" : "a folder in place of the store");
+    std::filesystem::remove_all(root_ / "data");
+    std::optional<engine::PrefsStore> running;
+    if (otherCopy) {
+      running.emplace(file);
+      running->SetInt("passed", 17);
+      running->Save();
+    } else {
+      std::filesystem::create_directories(file);
+    }
+    auto r = Play(json::array({{{"wait", 8}}, {{"back", true}}, {{"wait", 1}}}));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::vector<std::string> expected = {R"({"event":"toast","text":"Progress cannot be saved"})"};
+    EXPECT_EQ(Only(Events(), {"toast"}), expected);
+    if (otherCopy) {
+      EXPECT_EQ(engine::PrefsStore(file, engine::PrefsStore::Access::ReadOnly).Keys(),
+                std::vector<std::string>{"passed"});
+    } else {
+      EXPECT_TRUE(std::filesystem::is_directory(file));
+    }
+  }
+}
+
+// The analytics the service recorded in the data dir: "Name key=value ..." per event.
+std::vector<std::string> AnalyticsEvents(const std::filesystem::path& file) {
+  std::vector<std::string> out;
+  for (const auto& line : ReadEvents(file)) {
+    if (line["service"] != "analytics") continue;
+    std::string text = line["event"].get<std::string>();
+    for (const auto& [key, value] : line["parameters"].items())
+      text += " " + key + "=" + value.get<std::string>();
+    out.push_back(text);
+  }
+  return out;
+}
+
+TEST_F(ScriptedPlay, InterstitialsOnTheWinDialogAreThirtySecondsApartAndEverythingIsReported) {
+  json steps = json::array({{{"wait", 5}}, kCloseHowToPlay, {{"wait", 0.5}}});
+  auto solve = [&] {
+    for (const json& s : SolveSteps(kFirstLevel)) steps.push_back(s);
+    steps.push_back({{"wait", 6}});
+  };
+  solve();                         // the first win dialog: the first interstitial since install
+  steps.push_back({{"wait", 6}});  // the ad closes itself
+  steps.push_back({{"tap", "DialogController/WinDialog/Panel/ButtonReplay"}});
+  steps.push_back({{"wait", 1}});
+  solve();  // about 15 s after the first: too soon
+  steps.push_back({{"wait", 16}});
+  steps.push_back({{"tap", "DialogController/WinDialog/Panel/ButtonReplay"}});
+  steps.push_back({{"wait", 1}});
+  solve();  // more than 30 s after the first
+  steps.push_back({{"wait", 6}});
+  // A small window: the run is long and only its records are read.
+  auto r = Play(steps, "--window 135x240", "events.jsonl", "fill=1,delay=2,interstitial=5");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+
+  const std::vector<std::string> ad = {"FullAdsShow", "FullAdsByLevel group1=2",
+                                       "FullAds_InstallDay V1.0.0_daygroup_1=Complete_day_1"};
+  std::vector<std::string> expected = {"Themeused Type=0",
+                                       "PageLoading",
+                                       "PageGame",
+                                       "StarLevelPassed level=1",
+                                       "StarLevelPassed_Level_Version_2.1 group1=1",
+                                       "StarLevelFullStarPassed group1=1"};
+  expected.insert(expected.end(), ad.begin(), ad.end());
+  expected.insert(expected.end(), ad.begin(), ad.end());
+  EXPECT_EQ(AnalyticsEvents(root_ / "data" / "analytics.jsonl"), expected);
+  // How To Play first, which is no place for an interstitial.
+  std::vector<std::string> dialogs = {R"({"event":"dialog","type":"Guide","open":true})",
+                                      R"({"event":"dialog","type":"Guide","open":false})"};
+  dialogs.insert(dialogs.end(), 3, R"({"event":"dialog","type":"Win","open":true})");
+  EXPECT_EQ(Only(Events(), {"dialog"}), dialogs);
+}
+
+// With nothing to fill, the gem billboard stays edgewise and takes no press; play goes on.
+TEST_F(ScriptedPlay, WithoutAdsNothingWaitsForOneAndNoAdIsReported) {
+  json steps = json::array({{{"wait", 5}}, kCloseHowToPlay, {{"wait", 0.5}}});
+  for (const json& s : SolveSteps(kFirstLevel)) steps.push_back(s);
+  steps.push_back({{"wait", 6}});
+  steps.push_back({{"tap", "DialogController/WinDialog/Panel/ButtonNext"}});
+  steps.push_back({{"wait", 2}});
+  steps.push_back({{"tap", "MainController/Game/BoardRewardAd"}});
+  steps.push_back({{"wait", 1}});
+  auto r = Play(steps, "", "events.jsonl", "fill=0");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  for (const std::string& e : AnalyticsEvents(root_ / "data" / "analytics.jsonl"))
+    EXPECT_EQ(e.find("Ads"), std::string::npos) << e;
+  EXPECT_TRUE(Only(Events(), {"toast"}).empty());
+  EXPECT_EQ(Only(Events(), {"scene"}).back(), R"({"event":"scene","index":9})");
 }
 
 // The skip control is not on the board in the world modes, so the game screen is asked for the
@@ -390,6 +567,10 @@ TEST(ScriptedSkip, ThePaidSkipChargesGemsAndCompletesOrRefusesWithTheToast) {
       t.StepSeconds(5);
       ASSERT_NE(MainController::instance, nullptr);
       ASSERT_EQ(ConfigController::Config().skipLevelCost, cost);
+      // The first level's "How To Play", read and closed.
+      ASSERT_NE(DialogController::instance(), nullptr);
+      DialogController::instance()->CloseCurrentDialog();
+      t.StepSeconds(0.5f);
       CurrencyController::SetBalance(c.gems);
       auto events = t.DataDir() / "events.jsonl";
       {
@@ -449,7 +630,10 @@ TEST_F(MetaJourney, TodaysPuzzleFromTheCalendarEarnsItsStar) {
                             {{"wait", 1}},
                             {{"dumpTree", TreeStep("calendar.json")}},
                             {{"tapText", "PLAY"}},
-                            {{"wait", 5}}});
+                            {{"wait", 5}},
+                            // The first daily puzzle's page about its move limit, read.
+                            {{"tapText", "OK"}},
+                            {{"wait", 0.5}}});
   for (const json& s : SolveSteps(std::filesystem::path(TARVEX_CONTENT_DIR) /
                                   "Daily/World_0/Level_0.json"))
     steps.push_back(s);

@@ -154,6 +154,7 @@ TEST_F(BoardChallenge, TheHandOverCarriesTheStartFromTheOldGoal) {
   EXPECT_EQ(board->ball()->TargetTile(), start);
   EXPECT_EQ(board->ball()->OutPath(), Tile::Path::Down);
   EXPECT_TRUE(board->startTimer()->IsRunning());
+  EXPECT_TRUE(board->startTimer()->ActiveSelf()) << "the countdown shows again, moving or not";
 }
 
 TEST_F(BoardChallenge, ResurrectionReplaysTheLevelFromItsStartScore) {

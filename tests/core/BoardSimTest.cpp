@@ -173,6 +173,8 @@ TEST(BoardSimInput, BadScriptsAreRefusedWithTheStepNamed) {
       R"([{"drag":[1,1],"by":[1],"seconds":1}])",
       R"([{"drag":[1,1],"by":[1,0]}])",
       R"([{"wait":-1}])",
+      R"([{"wait":4e7}])",
+      R"([{"drag":[1,1],"by":[1,0],"seconds":1e9}])",
       R"([{"tap":[1,1]}, {"jump":true}])",
       R"([{"undo":false}])",
       R"([{"accelerate":1}])",
@@ -203,9 +205,17 @@ TEST(BoardSimInput, BadLevelFilesAreRefused) {
       write("nomaps.json", "{\"size\": 4}"),
       write("nogoal.json", DataSerialize::Serialize(noGoal)),
       dir.path() / "missing.json",
+      write("badmode.json", R"({"mode":9,"size":2})"),
+      write("farmoves.json", R"({"size":2,"targetMove":-2147483648})"),
   };
   for (const auto& file : files) {
     EXPECT_THROW(BoardSim::LoadLevelFile(file), BoardSim::InputError) << file;
+  }
+  try {
+    BoardSim::LoadLevelFile(dir.path());
+    FAIL();
+  } catch (const BoardSim::InputError& e) {
+    EXPECT_NE(std::string(e.what()).find("is a directory"), std::string::npos) << e.what();
   }
   Level read = BoardSim::LoadLevelFile(write("good.json", DataSerialize::Serialize(good)));
   EXPECT_EQ(read, good);

@@ -8,6 +8,7 @@
 #include "core/level/CellPos.h"
 #include "core/level/DataSerialize.h"
 #include "core/level/Level.h"
+#include "core/level/LevelCheck.h"
 #include "core/level/LevelData.h"
 #include "core/level/Point2.h"
 #include "core/level/TileDefs.h"
@@ -161,6 +162,44 @@ TEST(LevelJsonTest, MalformedTextThrows) {
     SCOPED_TRACE(text);
     EXPECT_THROW(DataSerialize::Deserialize<Level>(text), nlohmann::json::exception);
   }
+}
+
+// Numbers that are not members, and counts no board can hold, are refused naming the field.
+TEST(LevelJsonTest, HostileRecordsAreRefusedNamingTheField) {
+  struct Case {
+    std::string text;
+    std::string field;
+  };
+  const std::string hint = [] {
+    std::string cells;
+    for (int i = 0; i < 16000; ++i) cells += std::string(i ? "," : "") + R"({"x":0,"y":0})";
+    return R"({"size":4,"hintPath":[)" + cells + "]}";
+  }();
+  const Case cases[] = {
+      {R"({"mode":9})", "at mode: "},
+      {R"({"mode":-1})", "at mode: "},
+      {R"({"maps":[{"type":0,"paths":[7]}]})", "at maps.paths: "},
+      {R"({"maps":[{"type":12}]})", "at maps.type: "},
+      {R"({"size":"big"})", "at size: "},
+      {R"({"targetMove":-2147483648})", "targetMove: "},
+      {R"({"size":99})", "size: "},
+      {R"({"size":2,"maps":[{"type":0}]})", "maps: "},
+      {hint, "hintPath: "},
+      {R"({"size":2,"hintPath":[{"x":5,"y":0}]})", "hintPath: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 60));
+    std::string problem;
+    try {
+      auto level = DataSerialize::Deserialize<Level>(c.text);
+      problem = LevelCheck::Problem(level).value_or("");
+    } catch (const nlohmann::json::exception& e) {
+      problem = e.what();
+    }
+    EXPECT_NE(problem.find(c.field), std::string::npos) << problem;
+  }
+  EXPECT_EQ(LevelCheck::Problem(DataSerialize::Deserialize<Level>(R"({"mode":5,"size":2})")),
+            std::nullopt);
 }
 
 TEST(Point2Test, TextForm) {

@@ -74,6 +74,40 @@ TEST_F(ConfigTest, InstallFactsOfAnUpgradingPlayer) {
   EXPECT_EQ(CPlayerPrefs::Decrypt("level_version", Store().GetString("level_version")), "2.0");
 }
 
+// An undecodable level version never moves the player to another level map.
+TEST_F(ConfigTest, DamagedLevelVersionKeepsThePlayersLevelSet) {
+  struct Case {
+    const char* name;
+    bool upgrading;
+    bool installFactsDamaged;
+    const char* version;
+  };
+  const Case cases[] = {
+      {"upgrading player, from the install facts", true, false, "2.0"},
+      {"fresh player, from the install facts", false, false, "2.1"},
+      {"upgrading player, the set this run plays", true, true, "2.0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Store().DeleteAll();
+    Config::ResetForTest();
+    if (c.upgrading) CPlayerPrefs::SetInt("numof_enter_scene_Home", 12);
+    Config::Init();
+    Restart();
+    if (!c.installFactsDamaged) Config::ResetForTest();  // a new run
+    EXPECT_EQ(Config::GetLevelVersion(), c.version);
+    Store().SetString("level_version", "not a cipher text");
+    if (c.installFactsDamaged) {
+      Store().SetString("install_version", "garbage");
+      Store().SetString("install_version_code", "garbage");
+    }
+    EXPECT_EQ(Config::GetLevelVersion(), c.version);
+    EXPECT_EQ(CPlayerPrefs::Decrypt("level_version", Store().GetString("level_version")),
+              c.version);
+    EXPECT_EQ(Config::GetLevelVersion(), c.version);
+  }
+}
+
 TEST_F(ConfigTest, GetLevelRemapsThroughTheTable) {
   // Without a table the position loads unchanged.
   EXPECT_EQ(TargetOf(Config::GetLevel(Mode::Star, 1, 5, false, "")), 105);

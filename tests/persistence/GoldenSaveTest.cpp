@@ -43,6 +43,7 @@ const std::vector<GoldenValue>& Golden() {
       {"adjust_info", Kind::Record, std::string(R"({"levels":5})")},
       {"strategy_time", Kind::Date, std::string("2025-12-01T08:00:00.0000001-03:00")},
       {"install_time", Kind::Date, std::string("2025-11-30T21:05:09.2500000+05:30")},
+      {"launch_days", Kind::Record, std::string("[20251130,20251201]")},
       {"daily_reward_time", Kind::Date, std::string("2025-12-01T08:00:00.0000001-03:00")},
       {"shop_ball_button_badge", Kind::Presence, 0},
       {"force_show_interstitial", Kind::Presence, 0},

@@ -23,6 +23,26 @@ TEST_F(PrefsTest, FreshStoreDefaults) {
   EXPECT_TRUE(Store().Keys().empty());
 }
 
+// A damaged or edited value reads within what the game can hold.
+TEST_F(PrefsTest, StoredCountsAndPositionsReadWithinBounds) {
+  const int huge = 2147483647;
+  Store().SetInt("currentLevel", huge);
+  Store().SetInt("currentWorld", -5);
+  Store().SetInt("continue_play_level", -huge);
+  Store().SetInt("unlocked_level_Classic_0", huge);
+  EXPECT_EQ(Prefs::currentLevel(), 59);
+  EXPECT_EQ(Prefs::currentWorld(), 0);
+  EXPECT_EQ(Prefs::continuePlayLevel(), 0);
+  EXPECT_EQ(Prefs::unlockedLevel(), 60);
+  Store().SetInt("num_star_Classic_0_59", huge);
+  Store().SetInt("current_num_star_Classic_0_59", -1);
+  Store().SetInt("best_move_Classic_0_59", -huge - 1);
+  EXPECT_EQ(Prefs::GetNumStar(0, 59), 3);
+  EXPECT_EQ(Prefs::GetCurrentNumStar(0, 59), 0);
+  EXPECT_EQ(Prefs::bestMove(), -1);
+  EXPECT_TRUE(Warned("currentLevel"));
+}
+
 TEST_F(PrefsTest, KeysFollowModeWorldAndLevel) {
   Prefs::setCurrentMode("Rotation");
   Prefs::setCurrentWorld(2);

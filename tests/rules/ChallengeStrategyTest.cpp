@@ -247,6 +247,23 @@ TEST_F(ChallengeStrategyTest, NewDayStartsAFreshDayRecordAndKeepsTheAllTimeBest)
   EXPECT_EQ(stored->bestScore, D("432.1"));
 }
 
+TEST_F(ChallengeStrategyTest, AClockSetBackAndForthNeitherPaysTwiceNorForgetsTheBest) {
+  Start(day2);
+  ASSERT_TRUE(ChallengeStrategy::UpdateScore(D("432.1")));
+  ASSERT_TRUE(ChallengeStrategy::AllLevelPass());
+  ChallengeStrategy::Reward();
+  const int balance = CurrencyController::GetBalance();
+
+  TimeStrategy::UpdateTime(day1);
+  TimeStrategy::UpdateTime(day2);
+  EXPECT_EQ(ChallengeStrategy::GetLevelPassedStatus(), Status::Collected);
+  EXPECT_FALSE(ChallengeStrategy::AllLevelPass());
+  EXPECT_EQ(ChallengeStrategy::GetScores().bestScore, D("432.1"));
+  Restart(day2);
+  EXPECT_EQ(ChallengeStrategy::GetLevelPassedStatus(), Status::Collected);
+  EXPECT_EQ(CurrencyController::GetBalance(), balance);
+}
+
 TEST_F(ChallengeStrategyTest, RecordRoundTripsThroughTheStore) {
   Start(day1);
   ASSERT_TRUE(ChallengeStrategy::UpdateScore(D("250.04")));

@@ -111,8 +111,11 @@ TEST_F(CurrencyControllerTest, ItemLabelsFollowCountsAndFreeMarkers) {
   DataManager::SaveGuideHintItemCount(1, true);
   auto label = [](Item item) {
     auto l = CurrencyController::GetItemLabel(item);
-    return l.free ? std::string("Free")
-                  : "x" + std::to_string(l.number) + (l.gemIcon ? "+gem" : "");
+    if (l.free) return std::string("Free");
+    std::string text = "x";
+    text += std::to_string(l.number);
+    if (l.gemIcon) text += "+gem";
+    return text;
   };
   EXPECT_EQ(label(Item::Hint), "Free");
   EXPECT_EQ(label(Item::GuideHint), "Free");

@@ -291,6 +291,27 @@ TEST_F(DailyChallengeStrategyTest, ANewMonthStartsAFreshCalendarButKeepsTheHisto
   EXPECT_EQ(Daily::GetRewardInfos(now).count(30), 1u);
 }
 
+TEST_F(DailyChallengeStrategyTest, AClockSetBackAMonthKeepsTheCalendarAndItsCollectedGifts) {
+  DateTime now = march17;
+  Start(now);
+  for (int i = 0; i < 2; ++i) {
+    Daily::StartChallenge(now);
+    Daily::CompleteChallenge(now, Score::Star3);
+    if (i == 0) NextDay(now);
+  }
+  Daily::RewardGift(now, 2);
+  const DailyChallengeInfo before = Stored();
+
+  TimeStrategy::UpdateTime(now.AddDays(-30));
+  EXPECT_FALSE(Daily::GetDayInfo(now.AddDays(-30)).has_value());
+  Daily::CompleteChallenge(now.AddDays(-30), Score::Star3);
+  TimeStrategy::UpdateTime(now);
+  EXPECT_EQ(Stored().monthInfo, before.monthInfo);
+  EXPECT_EQ(Daily::GetStarCollectDay(now), (std::set<int>{17, 18}));
+  EXPECT_EQ(Daily::GetRewardInfos(now).at(2).collectState, State::Collected);
+  EXPECT_FALSE(Daily::HasNewCollect(now));
+}
+
 TEST_F(DailyChallengeStrategyTest, LastPlayIsForgottenOnTheNextDay) {
   DateTime now = march17;
   Start(now);

@@ -102,6 +102,18 @@ TEST_F(TimeStrategyTest, RestartsAcrossDays) {
   }
 }
 
+TEST_F(TimeStrategyTest, LaunchDaysCountDistinctDaysHoweverTheClockJumps) {
+  Start(DateTime(2024, 3, 5, 8));
+  for (const DateTime& t : {DateTime(2024, 3, 6, 8), DateTime(2024, 2, 6, 8),
+                            DateTime(2024, 3, 6, 9), DateTime(2024, 2, 6, 9),
+                            DateTime(2024, 3, 6, 10)}) {
+    EnterHome(t);
+  }
+  EXPECT_EQ(DataManager::LoadTotalAppLaunchDay(), 3);
+  EnterHome(DateTime(2024, 3, 7, 8));
+  EXPECT_EQ(DataManager::LoadTotalAppLaunchDay(), 4);
+}
+
 TEST_F(TimeStrategyTest, RestoresTheLastUpdateAtInitialize) {
   Start(DateTime(2024, 3, 5, 8));
   EnterHome(DateTime(2024, 3, 5, 9, 30));

@@ -1,6 +1,8 @@
 #pragma once
 // The game's process-wide state (the start-up object, dialogs, stored-data caches, rule classes,
 // music choice) as a new process finds it, so one test program can start the game many times.
+#include "diagnostics/GameTest.h"
+#include "diagnostics/LogManager.h"
 #include "engine/base/Device.h"
 #include "persistence/CPlayerPrefs.h"
 #include "persistence/Config.h"
@@ -16,6 +18,8 @@
 #include "screens/Dialog.h"
 #include "screens/GameMaster.h"
 #include "screens/Utils.h"
+#include "services/analytics/AdjustStrategy.h"
+#include "services/analytics/FlurryAnalyticsManager.h"
 
 namespace tarvex::testing {
 
@@ -35,6 +39,10 @@ inline void ResetGameStatics() {
   Corvane::Strategy::DailyRewardStrategy::ResetForTest();
   Corvane::Strategy::ThemeStrategy::ResetForTest();
   Zentrik::Utils::ResetForTest();
+  FlurryAnalyticsManager::ResetForTest();
+  Corvane::Strategy::AdjustStrategy::ResetForTest();
+  GameTest::ResetForTest();
+  LogManager::ResetForTest();
 }
 
 }  // namespace tarvex::testing

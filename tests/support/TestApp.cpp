@@ -11,6 +11,8 @@
 #include "engine/base/Resources.h"
 #include "engine/base/Tasks.h"
 #include "engine/sdl/HeadlessBackend.h"
+#include "services/ads/AdSettings.h"
+#include "services/ads/AdUtils.h"
 
 namespace tarvex::testing {
 
@@ -31,7 +33,11 @@ TestApp::TestApp(Options options) {
   window.headless = true;
   std::string error;
   if (!backend_->Open(window, error)) throw std::runtime_error("headless backend: " + error);
+  AdSettings::SetCommandLine(options.ads, std::nullopt);
   app_ = std::make_unique<engine::App>(backend_.get());
+  // Ad spacing follows the virtual clock, as in a headless run.
+  const double start = AdUtils::GetCurrentTime();
+  AdUtils::SetClock([app = app_.get(), start] { return start + app->RealTimeSinceStartup(); });
   if (options.registerScenes) app::RegisterScenes(app_->Scenes());
   if (options.startScene >= 0) {
     app_->Scenes().LoadScene(options.startScene);
@@ -41,6 +47,8 @@ TestApp::TestApp(Options options) {
 
 TestApp::~TestApp() {
   app_.reset();
+  AdUtils::SetClock({});
+  AdSettings::ResetForTest();
   engine::Tasks::ResetForTest();
   engine::PrefsStore::OpenDefault(std::nullopt);
   engine::DataDir::ResetForTest();

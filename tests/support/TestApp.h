@@ -22,6 +22,7 @@ class TestApp {
     int height = 960;
     bool registerScenes = true;  // the game's own scenes
     int startScene = -1;         // load this scene at once (-1: none)
+    std::string ads = "fill=0";  // the test ad network's behaviour; none fills unless asked
   };
 
   TestApp();

@@ -76,12 +76,22 @@ void WriteField(J& j, const char* name, const T& value) {
 }
 
 // A missing member keeps the default; so does a null one, unless the member may be absent.
+// A type error names the member it was found in ("at maps.paths: ...").
 template <typename J, typename T>
 void ReadField(const J& j, const char* name, T& value) {
   auto it = j.find(name);
   if (it == j.end()) return;
   if (it->is_null() && !IsOptional<T>::value) return;
-  it->get_to(value);
+  try {
+    it->get_to(value);
+  } catch (const nlohmann::detail::type_error& e) {
+    std::string what = e.what();
+    const auto close = what.find("] ");
+    std::string text = close == std::string::npos ? what : what.substr(close + 2);
+    text = text.starts_with("at ") ? "at " + std::string(name) + "." + text.substr(3)
+                                   : "at " + std::string(name) + ": " + text;
+    throw nlohmann::detail::type_error::create(e.id, text, static_cast<const J*>(nullptr));
+  }
 }
 
 template <typename E>
@@ -125,9 +135,15 @@ void WriteEnum(J& j, E e) {
 
 template <typename J, NamedEnum E>
 void ReadEnum(const J& j, E& e) {
+  // Only a member's number is read: anything else would index past the members' tables.
   if (j.is_number_integer()) {
-    e = static_cast<E>(j.template get<std::underlying_type_t<E>>());
-    return;
+    const auto number = j.template get<std::underlying_type_t<E>>();
+    for (const auto& [value, name] : TarvexEnumNames(E{})) {
+      if (static_cast<std::underlying_type_t<E>>(value) == number) {
+        e = value;
+        return;
+      }
+    }
   }
   if (j.is_string() && DataSerialize::StringEnums()) {
     if (auto value = ParseName<E>(j.template get<std::string>())) {
@@ -166,7 +182,11 @@ K KeyFromText(const std::string& text) {
     throw std::invalid_argument("not an integer key: " + text);
   } else if constexpr (NamedEnum<K>) {
     if (auto value = ParseName<K>(text)) return *value;
-    if (auto value = ParseInt(text)) return static_cast<K>(*value);
+    if (auto number = ParseInt(text)) {
+      for (const auto& [value, name] : TarvexEnumNames(K{})) {
+        if (static_cast<int>(value) == *number) return value;
+      }
+    }
     throw std::invalid_argument("not a member of the enumeration: " + text);
   } else {
     return TarvexKeyFromText(text, static_cast<K*>(nullptr));

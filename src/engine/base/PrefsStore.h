@@ -1,11 +1,13 @@
 #pragma once
 // The key/value preferences store: ints, floats and strings in one SQLite file.
 // Set* changes memory only; Save() commits every change in one transaction, so a crash before
-// Save() loses exactly the unsaved values, as on a phone.
+// Save() loses exactly the unsaved values, as on a phone. The values in memory always hold
+// everything, so a store that can no longer be written keeps playing and says why.
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
@@ -17,8 +19,17 @@ class PrefsStore {
   enum class ValueType { Int, Float, String };
   using Value = std::variant<int, float, std::string>;
 
-  // Opens (or creates) the store file. A damaged file is logged, moved aside and replaced.
-  explicit PrefsStore(std::filesystem::path file);
+  enum class Access { ReadWrite, ReadOnly };
+  // A read-only store found damaged.
+  struct Damaged : std::runtime_error {
+    using std::runtime_error::runtime_error;
+  };
+
+  // Opens (or creates) the store file. A damaged file is logged, moved aside and replaced. A
+  // file that cannot be written (a full or read-only disk, a folder in its place, another copy
+  // of the game holding it) gives a store that keeps its values in memory and reports
+  // SavingProblem(). ReadOnly never changes the file and throws Damaged on damage.
+  explicit PrefsStore(std::filesystem::path file, Access access = Access::ReadWrite);
   ~PrefsStore();
   PrefsStore(const PrefsStore&) = delete;
   PrefsStore& operator=(const PrefsStore&) = delete;
@@ -42,7 +53,13 @@ class PrefsStore {
   void SetFloat(const std::string& key, float value);
   void SetString(const std::string& key, const std::string& value);
 
+  // Commits the changes. A damaged file is moved aside and a fresh one written from memory; any
+  // other failure keeps the changes for the next Save() and sets SavingProblem().
   void Save();
+  // Why changes are not reaching the file right now; empty while saving works.
+  const std::string& SavingProblem() const { return problem_; }
+  // The problem, the first time it is asked for since saving stopped working; empty otherwise.
+  std::string TakeSavingNotice();
 
   std::optional<ValueType> TypeOf(const std::string& key) const;
   std::optional<Value> Get(const std::string& key) const;
@@ -51,8 +68,19 @@ class PrefsStore {
 
  private:
   struct Db;
+  void Open();
+  bool Lock();
+  void SetAside(const std::string& why);
+  bool Rebuild(const std::string& why);
+  void WriteEverything();
+  void Commit();
+  void StopSaving(const std::string& why);
   std::filesystem::path file_;
+  Access access_;
   std::unique_ptr<Db> db_;
+  int lockFd_ = -1;
+  std::string problem_;
+  bool problemTold_ = false;
   std::map<std::string, Value> values_;
   std::map<std::string, std::optional<Value>> pending_;  // nullopt = deleted
   bool clearAll_ = false;

@@ -120,21 +120,25 @@ Subscription App::AddFrameHook(std::function<void()> hook) {
 }
 
 void App::InjectPointerDown(Vec2 p) {
-  pendingEvents_.push_back({InputEvent::Kind::PointerDown, p, 0, 0, {}});
+  pendingEvents_.push_back({InputEvent::Kind::PointerDown, p, 0, 0, {}, {}});
 }
 
 void App::InjectPointerMove(Vec2 p) {
-  pendingEvents_.push_back({InputEvent::Kind::PointerMove, p, 0, 0, {}});
+  pendingEvents_.push_back({InputEvent::Kind::PointerMove, p, 0, 0, {}, {}});
 }
 
 void App::InjectPointerUp(Vec2 p) {
-  pendingEvents_.push_back({InputEvent::Kind::PointerUp, p, 0, 0, {}});
+  pendingEvents_.push_back({InputEvent::Kind::PointerUp, p, 0, 0, {}, {}});
 }
 
-void App::InjectBack() { pendingEvents_.push_back({InputEvent::Kind::Back, {}, 0, 0, {}}); }
+void App::InjectWheel(Vec2 p, Vec2 notches) {
+  pendingEvents_.push_back({InputEvent::Kind::Wheel, p, 0, 0, {}, notches});
+}
+
+void App::InjectBack() { pendingEvents_.push_back({InputEvent::Kind::Back, {}, 0, 0, {}, {}}); }
 
 void App::InjectKey(int key, int modifiers, std::string text) {
-  pendingEvents_.push_back({InputEvent::Kind::Key, {}, key, modifiers, std::move(text)});
+  pendingEvents_.push_back({InputEvent::Kind::Key, {}, key, modifiers, std::move(text), {}});
 }
 
 void App::HandleInput() {
@@ -155,6 +159,9 @@ void App::Handle(const InputEvent& e) {
       break;
     case InputEvent::Kind::PointerUp:
       input_->PointerUp(e.position);
+      break;
+    case InputEvent::Kind::Wheel:
+      input_->Wheel(e.position, e.wheel);
       break;
     case InputEvent::Kind::Key:
       onKey.Invoke(KeyEvent{e.key, e.modifiers, e.text});

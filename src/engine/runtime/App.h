@@ -90,6 +90,7 @@ class App {
   void InjectPointerDown(Vec2 canvasPos);
   void InjectPointerMove(Vec2 canvasPos);
   void InjectPointerUp(Vec2 canvasPos);
+  void InjectWheel(Vec2 canvasPos, Vec2 notches);
   void InjectBack();
   void InjectKey(int key, int modifiers = 0, std::string text = {});
 

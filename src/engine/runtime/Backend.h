@@ -10,12 +10,13 @@
 namespace tarvex::engine {
 
 struct InputEvent {
-  enum class Kind { PointerDown, PointerMove, PointerUp, Key, Back, Quit, Resize };
+  enum class Kind { PointerDown, PointerMove, PointerUp, Wheel, Key, Back, Quit, Resize };
   Kind kind = Kind::PointerMove;
   Vec2 position;      // canvas units, for pointer events; the new canvas size for Resize
   int key = 0;        // SDL keycode value, for Key; 0 for typed text
   int modifiers = 0;  // shift 1, ctrl 2, alt 4
   std::string text;   // typed text (UTF-8), for Key events with key 0
+  Vec2 wheel;         // notches turned, for Wheel: y > 0 away from the user, x > 0 to the right
 };
 
 struct WindowOptions {

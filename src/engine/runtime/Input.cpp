@@ -83,4 +83,12 @@ void Input::PointerUp(Vec2 canvasPoint) {
   if (Node* d = drag.Get(); d && drag.Alive()) d->OnEndDrag(d->ForNode(e));
 }
 
+void Input::Wheel(Vec2 canvasPoint, Vec2 notches) {
+  Node* hit = HitTest(root_, canvasPoint);
+  if (!hit || !hit->InteractableInHierarchy()) return;
+  for (Node* n = hit; n; n = n->Parent()) {
+    if (n->OnWheel(notches)) return;
+  }
+}
+
 }  // namespace tarvex::engine

@@ -19,6 +19,8 @@ class Input {
   void PointerDown(Vec2 canvasPoint);
   void PointerMove(Vec2 canvasPoint);
   void PointerUp(Vec2 canvasPoint);
+  // The wheel goes to the node under the pointer, or the nearest ancestor that uses it.
+  void Wheel(Vec2 canvasPoint, Vec2 notches);
 
   bool IsPressed() const { return pressed_; }
   bool IsDragging() const { return static_cast<bool>(dragTarget_); }

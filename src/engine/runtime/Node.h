@@ -154,6 +154,9 @@ class Node {
   virtual void OnPointerClick(const PointerEvent& e);
   // Whether this node answers a click itself instead of passing it up.
   virtual bool HandlesClick() const { return false; }
+  // A mouse wheel turned over the node, in notches (y > 0 away from the user); true when the
+  // node used it, otherwise it goes on to the parent.
+  virtual bool OnWheel(Vec2 /*notches*/) { return false; }
   // Drags go to the pressed node or its nearest ancestor that says it handles them.
   virtual bool HandlesDrag() const { return false; }
   virtual void OnBeginDrag(const PointerEvent& /*e*/) {}

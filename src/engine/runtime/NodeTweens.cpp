@@ -3,6 +3,12 @@
 #include <memory>
 
 namespace tarvex::engine {
+
+TweenPtr Eased(TweenPtr tween, Ease ease) {
+  tween->SetEase(ease);
+  return tween;
+}
+
 namespace {
 
 template <typename T>

@@ -27,6 +27,9 @@ TweenPtr DOValue(Node& owner, std::function<float()> getter, std::function<void(
 TweenPtr DOColor(Node& owner, std::function<Color()> getter, std::function<void(Color)> setter,
                  Color to, float duration);
 
+// The tween itself with `ease` set, for building sequences in one expression.
+TweenPtr Eased(TweenPtr tween, Ease ease);
+
 // Moves along the path at constant speed (equal arc length in equal time on a linear ease).
 TweenPtr DOPath(Node& node, std::vector<Vec2> points, float duration, PathOptions options = {});
 

@@ -140,6 +140,16 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
         event.kind = InputEvent::Kind::Resize;
         event.position = graphics_.CanvasSize();
         break;
+      case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) continue;
+        const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        event.kind = InputEvent::Kind::Wheel;
+        event.position = WindowToCanvas(static_cast<float>(x), static_cast<float>(y));
+        event.wheel = {flip * static_cast<float>(e.wheel.x), flip * static_cast<float>(e.wheel.y)};
+        break;
+      }
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         // Touches arrive as finger events; their synthesised mouse twins are dropped.

@@ -197,7 +197,7 @@ SoundBank::Clip SoundBank::Effect(const std::string& name, int sampleRate) {
   if (it == Effects().end()) return {name, {}};
   Synth synth(sampleRate);
   it->second(synth);
-  return {name, synth.Render()};
+  return {name, synth.Render(0, kEffectPeak)};
 }
 
 SoundBank::Clip SoundBank::Music(const std::string& name, int sampleRate) {
@@ -212,7 +212,7 @@ SoundBank::Clip SoundBank::Music(const std::string& name, int sampleRate) {
   } else {
     return {name, {}};
   }
-  return {name, synth.Render(length)};
+  return {name, synth.Render(length, kMusicPeak)};
 }
 
 }  // namespace tarvex::engine

@@ -15,6 +15,11 @@ class SoundBank {
     std::vector<std::int16_t> pcm;  // mono
   };
 
+  // The mixer sums whatever plays at once and clips past full scale: a music track and three
+  // effects at their peaks together stay below it.
+  static constexpr float kEffectPeak = 0.25f;
+  static constexpr float kMusicPeak = 0.2f;
+
   static std::vector<std::string> EffectNames();
   static std::vector<std::string> MusicNames();  // "Background1", "Background2"
   // Empty pcm for an unknown name.

@@ -22,6 +22,7 @@
 #include "engine/base/Resources.h"
 #include "engine/base/Tasks.h"
 #include "engine/base/Trace.h"
+#include "engine/sdl/PictureCheck.h"
 
 namespace tarvex::engine {
 namespace {
@@ -31,6 +32,8 @@ constexpr int kLargestBucket = 4096;
 // Rasters from two bands' worth of pixels up are made in bands of at least this many pixels.
 constexpr long kBandPixels = 1L << 17;
 constexpr long kMaxBands = 4;
+// The longest a draw waits for a raster being made on a worker.
+constexpr int kRasterSecondsLimit = 10;
 
 // Where attribute `name` stands in the text of a start tag: the attribute's first character, and
 // its quoted value's first character and closing quote.
@@ -289,7 +292,8 @@ struct SvgPictures::Raster {
     while (MakeOne()) {
     }
     std::unique_lock lock(mutex);
-    done.wait(lock, [this] { return finished; });
+    // A worker stuck in the rasteriser must not freeze the game with it.
+    done.wait_for(lock, std::chrono::seconds(kRasterSecondsLimit), [this] { return finished; });
   }
   bool IsDone() {
     std::lock_guard lock(mutex);
@@ -400,6 +404,11 @@ SvgPictures::Source SvgPictures::Load(const std::string& path) {
     Log::Warning("picture \"{}\" not found under {}", path, ContentRoot().string());
     return nullptr;
   }
+  if (auto problem = PictureCheck::Problem(text.str())) {
+    missing_.insert(path);
+    Log::Warning("picture \"{}\" cannot be drawn: {}", path, *problem);
+    return nullptr;
+  }
   auto source = std::make_shared<const std::string>(NormaliseGradients(text.str()));
   return sources_.emplace(path, std::move(source)).first->second;
 }
@@ -493,6 +502,12 @@ void SvgPictures::NextFrame() {
 
 SDL_Texture* SvgPictures::Made(SDL_Renderer* renderer, std::shared_ptr<Raster> raster) {
   raster->Finish();
+  if (!raster->IsDone()) {
+    missing_.insert(raster->path);
+    Log::Warning("picture \"{}\" cannot be drawn: not rasterised within {} s", raster->path,
+                 kRasterSecondsLimit);
+    return nullptr;
+  }
   SDL_Texture* texture = Upload(renderer, *raster);
   if (texture) known_[raster->path][raster->key] = std::max(raster->width, raster->height);
   return texture;

@@ -50,7 +50,7 @@ float Synth::Length() const {
   return end;
 }
 
-std::vector<std::int16_t> Synth::Render(float seconds) const {
+std::vector<std::int16_t> Synth::Render(float seconds, float peakLimit) const {
   if (seconds <= 0) seconds = Length();
   size_t frames = static_cast<size_t>(std::ceil(seconds * static_cast<float>(sampleRate_)));
   std::vector<float> mix(frames, 0.0f);
@@ -76,7 +76,7 @@ std::vector<std::int16_t> Synth::Render(float seconds) const {
   }
   float peak = 0;
   for (float s : mix) peak = std::max(peak, std::fabs(s));
-  float gain = peak > 0.95f ? 0.95f / peak : 1.0f;
+  float gain = peak > peakLimit ? peakLimit / peak : 1.0f;
   std::vector<std::int16_t> pcm(frames);
   for (size_t i = 0; i < frames; ++i) {
     pcm[i] = static_cast<std::int16_t>(std::lround(mix[i] * gain * 32767.0f));

@@ -34,9 +34,9 @@ class Synth {
   void Add(const Voice& voice) { voices_.push_back(voice); }
   // Seconds until the last release ends.
   float Length() const;
-  // The mix over `seconds` (0 = Length()); a mix louder than full scale is scaled down, never
-  // clipped.
-  std::vector<std::int16_t> Render(float seconds = 0) const;
+  // The mix over `seconds` (0 = Length()); a mix whose peak would pass `peak` (a share of full
+  // scale) is scaled down to it, never clipped.
+  std::vector<std::int16_t> Render(float seconds = 0, float peak = 0.95f) const;
 
   // The envelope level `t` seconds into a note held for `held` seconds.
   static float EnvelopeAt(const Envelope& envelope, float held, float t);

@@ -174,6 +174,18 @@ void ScrollView::OnDrag(const PointerEvent& e) {
 
 void ScrollView::OnEndDrag(const PointerEvent& /*e*/) { dragging_ = false; }
 
+bool ScrollView::OnWheel(Vec2 notches) {
+  Node* content = content_.Get();
+  if (!content || dragging_) return content != nullptr;
+  Vec2 delta{-notches.x * kWheelStep, -notches.y * kWheelStep};
+  if (horizontal_ && !vertical_ && notches.x == 0) delta.x = notches.y * kWheelStep;
+  if (!horizontal_) delta.x = 0;
+  if (!vertical_) delta.y = 0;
+  velocity_ = {};
+  SetContentPosition(content->LocalPosition() + delta + CalculateOffset(delta));
+  return true;
+}
+
 void ScrollView::OnUpdate(float dt) {
   Node* content = content_.Get();
   if (!content || dt <= 0) return;

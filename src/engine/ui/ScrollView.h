@@ -10,6 +10,8 @@ namespace tarvex::engine {
 class ScrollView : public Mask {
  public:
   enum class MovementType { Unrestricted, Elastic, Clamped };
+  // Content units one wheel notch moves.
+  static constexpr float kWheelStep = 120;
 
   // Creates a "Content" child the size of the viewport, pinned at its upper-left corner.
   explicit ScrollView(std::string name = "ScrollView");
@@ -50,6 +52,9 @@ class ScrollView : public Mask {
   void OnBeginDrag(const PointerEvent& e) override;
   void OnDrag(const PointerEvent& e) override;
   void OnEndDrag(const PointerEvent& e) override;
+  // Each notch moves the content a step, never past its ends; a view that only scrolls
+  // sideways takes the usual up-and-down wheel as left-and-right.
+  bool OnWheel(Vec2 notches) override;
   void OnUpdate(float dt) override;
 
  private:

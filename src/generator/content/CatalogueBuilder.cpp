@@ -14,10 +14,13 @@
 
 #include "core/level/DataSerialize.h"
 #include "core/level/LevelData.h"
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "generator/Generator.h"
 #include "generator/LevelStatus.h"
 #include "generator/LevelStatusComparer.h"
+#include "generator/content/BuildEstimate.h"
 #include "generator/content/CatalogueCheck.h"
 #include "generator/content/CatalogueLevelMap.h"
 #include "generator/content/CatalogueManifest.h"
@@ -25,6 +28,12 @@
 
 namespace tarvex::LevelGenerate {
 namespace {
+
+// Through a temporary file and a rename: a killed build leaves the old file or the new one.
+void WriteWhole(const std::filesystem::path& file, const std::string& text) {
+  if (!engine::Files::WriteText(file, text))
+    throw std::runtime_error("cannot write " + file.string());
+}
 
 using LevelStatusAnalytics::LevelStatus;
 using LevelStatusAnalytics::LevelStatusComparer;
@@ -121,16 +130,20 @@ std::vector<CatalogueBuilder::Built> CatalogueBuilder::BuildAll(
   std::vector<Built> built(plan.size());
   std::atomic<std::size_t> next{0};
   std::atomic<std::size_t> done{0};
+  BuildEstimate estimate(plan, options.jobs);
   std::mutex errorMutex;
   std::string error;
   auto work = [&] {
     for (std::size_t i = next++; i < plan.size(); i = next++) {
+      const auto began = std::chrono::steady_clock::now();
       try {
         built[i] = BuildOne(plan[i], options.seed);
       } catch (const std::exception& e) {
         std::lock_guard lock(errorMutex);
         if (error.empty()) error = e.what();
       }
+      estimate.Finished(
+          i, std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
       ++done;
     }
   };
@@ -138,11 +151,11 @@ std::vector<CatalogueBuilder::Built> CatalogueBuilder::BuildAll(
   const int jobs = std::max(1, options.jobs);
   for (int j = 0; j < jobs; ++j) workers.emplace_back(work);
   while (options.progress && done < plan.size()) {
-    if (options.progress) options.progress(done, plan.size());
+    options.progress(done, plan.size(), estimate.SecondsLeft());
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
   for (std::thread& t : workers) t.join();
-  if (options.progress) options.progress(done, plan.size());
+  if (options.progress) options.progress(done, plan.size(), 0.0);
   if (!error.empty()) throw std::runtime_error(error);
 
   // Repeats are resolved in plan order, so which copy is rebuilt does not depend on timing.
@@ -177,16 +190,20 @@ std::vector<Level> CatalogueBuilder::EarlierLevels(const std::filesystem::path& 
 void CatalogueBuilder::Write(const std::filesystem::path& contentDir,
                              const std::vector<Built>& built, std::uint64_t seed) {
   for (const Built& b : built) {
-    const std::filesystem::path file = contentDir / (b.entry.ResourcePath() + ".json");
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << DataSerialize::Serialize(b.level) << "\n";
-    if (!out) throw std::runtime_error("cannot write " + file.string());
+    WriteWhole(contentDir / (b.entry.ResourcePath() + ".json"),
+               DataSerialize::Serialize(b.level) + "\n");
   }
   std::vector<CatalogueManifest::Record> records;
   std::set<std::string> rebuilt;
   for (const Built& b : built) rebuilt.insert(b.entry.ResourcePath());
-  for (const auto& r : CatalogueManifest::Read(contentDir)) {
+  std::vector<CatalogueManifest::Record> kept;
+  try {
+    kept = CatalogueManifest::Read(contentDir);
+  } catch (const std::exception& e) {
+    // A build killed before files were written whole left it so; this build writes it anew.
+    engine::Log::Warning("{}; it is written again with the levels built now", e.what());
+  }
+  for (const auto& r : kept) {
     if (!rebuilt.count(r.path)) records.push_back(r);
   }
   for (const Built& b : built) records.push_back(CatalogueManifest::FromBuilt(b));
@@ -201,12 +218,8 @@ void CatalogueBuilder::Write(const std::filesystem::path& contentDir,
   }
   for (const std::string& directory :
        {std::string(), std::string(CataloguePlan::kVariantDirectory)}) {
-    const std::filesystem::path file =
-        contentDir / (CatalogueLevelMap::ResourcePath(directory) + ".json");
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << DataSerialize::Serialize(CatalogueLevelMap::Build(pars, directory)) << "\n";
-    if (!out) throw std::runtime_error("cannot write " + file.string());
+    WriteWhole(contentDir / (CatalogueLevelMap::ResourcePath(directory) + ".json"),
+               DataSerialize::Serialize(CatalogueLevelMap::Build(pars, directory)) + "\n");
   }
 }
 

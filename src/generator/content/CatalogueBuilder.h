@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,9 @@ class CatalogueBuilder {
   struct Options {
     std::uint64_t seed = 1;
     int jobs = 1;
-    // Called from the building thread now and then with (done, total).
-    std::function<void(std::size_t, std::size_t)> progress;
+    // Called from the building thread now and then with (done, total, seconds left); the time
+    // left comes from what each board size has cost so far, none before the first level.
+    std::function<void(std::size_t, std::size_t, std::optional<double>)> progress;
     // Levels already shipped in the sets before these ones; new levels must differ from them.
     std::vector<Level> taken;
   };

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/Files.h"
 #include "generator/content/CataloguePlan.h"
 
 namespace tarvex::LevelGenerate {
@@ -72,8 +73,7 @@ void CatalogueManifest::Write(const std::filesystem::path& contentDir, std::vect
   };
   std::stable_sort(records.begin(), records.end(),
                    [&](const Record& a, const Record& b) { return rank(a) < rank(b); });
-  std::filesystem::create_directories(File(contentDir).parent_path());
-  std::ofstream out(File(contentDir), std::ios::binary | std::ios::trunc);
+  std::ostringstream out;
   out << "{\"seed\":" << seed << ",\"levels\":[";
   for (std::size_t i = 0; i < records.size(); ++i) {
     const Record& r = records[i];
@@ -87,7 +87,10 @@ void CatalogueManifest::Write(const std::filesystem::path& contentDir, std::vect
     out << (i ? ",\n" : "\n") << line.dump();
   }
   out << "\n]}\n";
-  if (!out) throw std::runtime_error("cannot write " + File(contentDir).string());
+  // Whole or not at all, so a killed build never leaves a manifest cut short.
+  if (!engine::Files::WriteText(File(contentDir), out.str())) {
+    throw std::runtime_error("cannot write " + File(contentDir).string());
+  }
 }
 
 }  // namespace tarvex::LevelGenerate

@@ -142,10 +142,23 @@ std::vector<std::string> CatalogueVerifier::Verify(const fs::path& dir,
   for (std::thread& t : workers) t.join();
   if (options.progress) options.progress(done, plan.size());
 
+  // The manifest must describe the files beside it (a damaged one is reported above).
+  std::map<std::string, int> pars;
+  if (options.tables) {
+    try {
+      for (const auto& r : CatalogueManifest::Read(dir)) pars[r.path] = r.targetMove;
+    } catch (const std::exception&) {
+    }
+  }
   std::unordered_map<LevelStatus, std::size_t, LevelStatusComparer, LevelStatusComparer> seen;
   for (std::size_t i = 0; i < plan.size(); ++i) {
     const std::string path = plan[i].ResourcePath() + ".json";
     for (const std::string& p : problems[i]) failures.push_back(path + ": " + p);
+    if (auto par = pars.find(plan[i].ResourcePath());
+        levels[i] && par != pars.end() && par->second != levels[i]->targetMove) {
+      failures.push_back(path + ": par " + std::to_string(levels[i]->targetMove) +
+                         " but the manifest says " + std::to_string(par->second));
+    }
     if (!levels[i] || !problems[i].empty()) continue;
     auto [it, fresh] = seen.try_emplace(LevelStatus(LevelData::FromLevel(*levels[i])), i);
     if (!fresh) {

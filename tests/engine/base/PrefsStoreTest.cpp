@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 
 #include "engine/base/Log.h"
 #include "engine/base/TempDir.h"
@@ -210,11 +213,165 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"Truncated", "truncated"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PrefsStoreTest, UnopenableFileIsAnErrorAndIsNotMovedAside) {
-  std::filesystem::create_directories(File() / "inside");
-  EXPECT_THROW(PrefsStore store(File()), std::runtime_error);
-  EXPECT_TRUE(std::filesystem::is_directory(File() / "inside"));
+// A store that cannot be written plays on from memory and says why; what blocks it is left alone.
+struct BlockedCase {
+  const char* name;
+  std::function<void(const std::filesystem::path&)> block;
+};
+
+class PrefsStoreBlockedTest : public PrefsStoreTest,
+                              public ::testing::WithParamInterface<BlockedCase> {};
+
+TEST_P(PrefsStoreBlockedTest, PlaysOnFromMemoryAndSaysWhy) {
+  GetParam().block(File());
+  PrefsStore store(File());
+  EXPECT_FALSE(store.SavingProblem().empty());
+  store.SetInt("level", 15);
+  store.Save();
+  EXPECT_EQ(store.GetInt("level"), 15);
+  EXPECT_FALSE(store.TakeSavingNotice().empty());
+  EXPECT_TRUE(store.TakeSavingNotice().empty()) << "told once";
   EXPECT_TRUE(AsideFiles().empty());
+  EXPECT_FALSE(std::filesystem::is_regular_file(File()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PrefsStoreBlockedTest,
+    ::testing::Values(
+        BlockedCase{"Directory",
+                    [](const auto& file) { std::filesystem::create_directories(file / "inside"); }},
+        BlockedCase{"DanglingLink",
+                    [](const auto& file) {
+                      std::filesystem::create_symlink(file.parent_path() / "gone" / "prefs.db",
+                                                      file);
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Writes past `bytes` in any file fail as they do on a full disk.
+class FullDisk {
+ public:
+  explicit FullDisk(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FullDisk() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    signal(SIGXFSZ, SIG_DFL);
+  }
+
+ private:
+  rlimit old_{};
+};
+
+TEST_F(PrefsStoreTest, FullDiskKeepsTheChangesAndSavesThemOnceThereIsRoom) {
+  {
+    PrefsStore store(File());
+    store.SetInt("passed", 14);
+    store.Save();
+  }
+  PrefsStore store(File());
+  store.SetInt("passed", 15);
+  {
+    FullDisk full(1);
+    store.Save();
+    EXPECT_FALSE(store.SavingProblem().empty());
+    store.SetInt("gems", 50);
+    store.Save();
+  }
+  EXPECT_FALSE(store.TakeSavingNotice().empty());
+  EXPECT_TRUE(store.TakeSavingNotice().empty()) << "told once";
+  store.Save();
+  EXPECT_TRUE(store.SavingProblem().empty());
+  EXPECT_EQ(PrefsStore(File(), PrefsStore::Access::ReadOnly).GetInt("passed"), 15);
+  EXPECT_EQ(PrefsStore(File(), PrefsStore::Access::ReadOnly).GetInt("gems"), 50);
+}
+
+TEST_F(PrefsStoreTest, FullDiskAtStartPlaysOnFromMemory) {
+  FullDisk full(1);
+  PrefsStore store(File());
+  EXPECT_FALSE(store.SavingProblem().empty());
+  store.SetInt("passed", 1);
+  store.Save();
+  EXPECT_EQ(store.GetInt("passed"), 1);
+}
+
+// Sets a few stored levels, closes the store (folding its log into the file) and overwrites
+// `bytes` of the given page.
+void DamagePage(const std::filesystem::path& file, int page, int bytes) {
+  {
+    PrefsStore store(file);
+    for (int i = 1; i <= 14; ++i) store.SetInt("level." + std::to_string(i), 3);
+    store.Save();
+  }
+  ASSERT_FALSE(std::filesystem::exists(file.string() + "-wal"));
+  std::fstream io(file, std::ios::binary | std::ios::in | std::ios::out);
+  io.seekp(static_cast<std::streamoff>(page - 1) * 4096);
+  io.write(std::string(static_cast<std::size_t>(bytes), '\xAB').data(), bytes);
+}
+
+TEST_F(PrefsStoreTest, DamagedKeyIndexIsFoundAtOpenAndTheValuesMoveToAFreshFile) {
+  DamagePage(File(), 3, 200);
+  {
+    PrefsStore store(File());
+    EXPECT_EQ(AsideFiles().size(), 1u);
+    EXPECT_TRUE(store.SavingProblem().empty());
+    EXPECT_EQ(store.Keys().size(), 14u);
+    store.SetInt("level.15", 3);
+    store.Save();
+    EXPECT_TRUE(store.SavingProblem().empty());
+  }
+  PrefsStore reopened(File());
+  EXPECT_EQ(reopened.Keys().size(), 15u);
+  EXPECT_EQ(reopened.GetInt("level.15"), 3);
+  EXPECT_EQ(AsideFiles().size(), 1u);
+}
+
+TEST_F(PrefsStoreTest, TableOfTheWrongShapeIsSetAside) {
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "CREATE TABLE prefs (key TEXT PRIMARY KEY, type INTEGER)", nullptr, nullptr,
+                 nullptr);
+    sqlite3_close(db);
+  }
+  PrefsStore store(File());
+  EXPECT_EQ(AsideFiles().size(), 1u);
+  EXPECT_TRUE(store.SavingProblem().empty());
+  store.SetInt("fresh", 1);
+  store.Save();
+  EXPECT_EQ(PrefsStore(File(), PrefsStore::Access::ReadOnly).GetInt("fresh"), 1);
+}
+
+TEST_F(PrefsStoreTest, SecondCopyReadsButNeverWritesAndSaysSo) {
+  PrefsStore first(File());
+  first.SetInt("passed", 17);
+  first.Save();
+  {
+    PrefsStore second(File());
+    EXPECT_NE(second.SavingProblem().find("another copy"), std::string::npos);
+    EXPECT_EQ(second.GetInt("passed"), 17);
+    second.SetInt("passed", 15);
+    second.Save();
+  }
+  EXPECT_EQ(PrefsStore(File(), PrefsStore::Access::ReadOnly).GetInt("passed"), 17);
+  first.SetInt("passed", 18);
+  first.Save();
+  EXPECT_TRUE(first.SavingProblem().empty());
+}
+
+TEST_F(PrefsStoreTest, ReadOnlyAccessReportsDamageAndChangesNothing) {
+  std::string bytes(5000, 'z');
+  {
+    std::ofstream out(File(), std::ios::binary);
+    out << bytes;
+  }
+  EXPECT_THROW(PrefsStore(File(), PrefsStore::Access::ReadOnly), PrefsStore::Damaged);
+  EXPECT_TRUE(AsideFiles().empty());
+  std::ifstream in(File(), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
 }
 
 TEST_F(PrefsStoreTest, DefaultStoreOpensReplacesAndCloses) {

@@ -192,10 +192,10 @@ TEST(AppBackend, BackendEventsTakeTheSamePathAsInjectedOnes) {
   Vec2 resized;
   auto q = app.onQuit.Subscribe([&] { ++quits; });
   auto r = app.onResize.Subscribe([&](Vec2 s) { resized = s; });
-  backend.queued = {{InputEvent::Kind::PointerDown, {100, 100}, 0, 0, {}},
-                    {InputEvent::Kind::PointerUp, {100, 100}, 0, 0, {}},
-                    {InputEvent::Kind::Resize, {1080, 2400}, 0, 0, {}},
-                    {InputEvent::Kind::Quit, {}, 0, 0, {}}};
+  backend.queued = {{InputEvent::Kind::PointerDown, {100, 100}, 0, 0, {}, {}},
+                    {InputEvent::Kind::PointerUp, {100, 100}, 0, 0, {}, {}},
+                    {InputEvent::Kind::Resize, {1080, 2400}, 0, 0, {}, {}},
+                    {InputEvent::Kind::Quit, {}, 0, 0, {}, {}}};
   app.Step(App::kFrameTime);
   EXPECT_EQ(button->clicks, 1);
   EXPECT_EQ(resized, (Vec2{1080, 2400}));

@@ -99,6 +99,23 @@ TEST(SoundBank, EveryEffectIsShortAudibleDistinctAndEndsSilent) {
   EXPECT_TRUE(SoundBank::Effect("NoSuchSound", kRate).pcm.empty());
 }
 
+// The mixer clips what it sums past full scale (the win jingle over the music and the star
+// sounds did): every clip keeps within its share.
+TEST(SoundBank, NoClipReachesFullScaleAndTheLoudestMixStaysBelowIt) {
+  int effects = 0, music = 0;
+  for (const std::string& name : SoundBank::EffectNames()) {
+    int peak = Peak(SoundBank::Effect(name, kRate).pcm);
+    EXPECT_LE(peak, SoundBank::kEffectPeak * 32767 + 1) << name;
+    effects = std::max(effects, peak);
+  }
+  for (const std::string& name : SoundBank::MusicNames()) {
+    int peak = Peak(SoundBank::Music(name, kRate).pcm);
+    EXPECT_LE(peak, SoundBank::kMusicPeak * 32767 + 1) << name;
+    music = std::max(music, peak);
+  }
+  EXPECT_LT(music + 3 * effects, 32767) << "a track and three effects at once";
+}
+
 TEST(SoundBank, MusicTracksAreLongAudibleLoops) {
   for (const std::string& name : SoundBank::MusicNames()) {
     auto pcm = SoundBank::Music(name, kRate).pcm;

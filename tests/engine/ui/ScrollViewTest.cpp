@@ -56,6 +56,35 @@ TEST_F(ScrollViewTest, DragMovesTheContentAlongEnabledAxesOnly) {
   EXPECT_FLOAT_EQ(view_->Content()->LocalPosition().x, 0);
 }
 
+TEST_F(ScrollViewTest, TheWheelScrollsByStepsAndStopsAtTheEnds) {
+  // A button in the list takes the turn first and passes it on to the view.
+  auto* item = view_->Content()->Create<Button>("Item");
+  item->SetRaycastTarget(true);
+  item->SetSize({400, 200});
+  item->SetLocalPosition({0, 0});
+  input_.Wheel({300, 600}, {0, -2});  // towards the user: further down the list
+  EXPECT_FLOAT_EQ(ContentTop(), 600 + 2 * ScrollView::kWheelStep);
+  input_.Wheel({300, 600}, {0, 1});
+  EXPECT_FLOAT_EQ(ContentTop(), 600 + ScrollView::kWheelStep);
+  input_.Wheel({300, 600}, {0, 50});
+  EXPECT_FLOAT_EQ(ContentTop(), 600) << "not past the top";
+  input_.Wheel({300, 600}, {0, -50});
+  EXPECT_FLOAT_EQ(ContentTop(), 1800) << "not past the bottom";
+  input_.Wheel({900, 600}, {0, 3});
+  EXPECT_FLOAT_EQ(ContentTop(), 1800) << "a wheel beside the view leaves it alone";
+}
+
+TEST_F(ScrollViewTest, ASidewaysViewTakesTheUsualWheelAsLeftAndRight) {
+  view_->SetVertical(false);
+  view_->SetHorizontal(true);
+  view_->Content()->SetSize({1600, 600});
+  const float start = view_->Content()->LocalPosition().x;
+  input_.Wheel({300, 300}, {0, -1});
+  EXPECT_FLOAT_EQ(view_->Content()->LocalPosition().x, start - ScrollView::kWheelStep);
+  input_.Wheel({300, 300}, {1, 0});
+  EXPECT_FLOAT_EQ(view_->Content()->LocalPosition().x, start - 2 * ScrollView::kWheelStep);
+}
+
 TEST_F(ScrollViewTest, NormalizedPositionRoundTrips) {
   const float cases[] = {0.0f, 0.25f, 0.5f, 1.0f};
   for (float value : cases) {

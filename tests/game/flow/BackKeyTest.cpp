@@ -111,9 +111,19 @@ TEST_F(BackKey, EveryScreenDialogAndPageLeadsOnFromTheBackKey) {
        },
        {kGameScene, DialogType::Failed},
        {kGameScene, {}}},
+      {"daily guide: the puzzle",
+       [this] {
+         OpenLevel("Daily", 0, 0);
+         WaitForDialog(1);
+       },
+       {kGameScene, DialogType::Guide},
+       {kGameScene, {}}},
       {"daily win: home",
        [this] {
          OpenLevel("Daily", 0, 0);
+         WaitForDialog(1);
+         DialogController::instance()->CloseCurrentDialog();  // the daily guide, read
+         app().StepSeconds(0.5f);
          WinOneSlide();
        },
        {kGameScene, DialogType::Win},

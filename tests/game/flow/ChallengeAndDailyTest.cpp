@@ -163,8 +163,16 @@ TEST_F(ChallengeRun, TimeUpOffersASecondChanceThatReplaysTheLevelOrEndsTheRun) {
 
 class DailyPuzzle : public FlowTest {
  protected:
-  WinDialog* Win() const { return dynamic_cast<WinDialog*>(CurrentDialog()); }
-  void OpenDaily() { OpenLevel("Daily", 0, 0); }
+  // The first daily puzzle explains the move limit first; the player reads it and closes it.
+  void OpenDaily() {
+    OpenLevel("Daily", 0, 0);
+    if (!DailyChallengeStrategy::IsGuideDone()) {
+      ASSERT_NE(DialogController::instance(), nullptr);
+      ASSERT_TRUE(DialogController::instance()->IsDialogShowing(DialogType::Guide));
+      DialogController::instance()->CloseCurrentDialog();
+      app().StepSeconds(0.5f);
+    }
+  }
 };
 
 TEST_F(DailyPuzzle, TheFirstThreeStarWinPaysTheItemsAndTheDialogSaysSo) {

@@ -22,6 +22,9 @@
 #include "persistence/Prefs.h"
 #include "rules/AchievementStrategy.h"
 #include "screens/AchievementController.h"
+#include "services/ads/AdPlaceholder.h"
+#include "services/ads/AdmobController.h"
+#include "services/ads/LocalAdNetwork.h"
 
 namespace tarvex::testing {
 namespace {
@@ -151,6 +154,10 @@ TEST_F(MetaFeatures, TheCalendarButtonComesWithTheTenthLevelAndTodaysPuzzleMarks
   EXPECT_EQ(ActiveScene(), kGameScene);
   ASSERT_NE(board(), nullptr);
   EXPECT_EQ(board()->targetMove(), 2) << "1.2 times one move, rounded up";
+  // The first daily puzzle explains its move limit; the player reads it and closes it.
+  ASSERT_TRUE(DialogController::instance()->IsDialogShowing(DialogType::Guide));
+  DialogController::instance()->CloseCurrentDialog();
+  app().StepSeconds(0.5f);
   SlideTile(3, 1, 0, 1);
   WaitForDialog(8);
   EXPECT_EQ(DailyChallengeStrategy::GetDayLevelScore(TimeStrategy::Time()), 3);
@@ -293,6 +300,42 @@ TEST_F(MetaFeatures, TheDailyRewardOpensOnceADayAndPaysOnce) {
   CUtils::LoadScene(kHomeScene, false);
   app().StepSeconds(1);
   EXPECT_NE(Shown<DailyRewardDialog>(), nullptr);
+}
+
+TEST_F(MetaFeatures, AVideoWatchedToTheEndDoublesTheDailyRewardAndOneClosedEarlyLeavesCollect) {
+  struct Case {
+    const char* name;
+    float watch;  // seconds of the two-second video before the close tap; 0 to its end
+    int items;
+  };
+  for (const Case& c : {Case{"watched", 0, 4}, Case{"closed early", 1, 2}}) {
+    SCOPED_TRACE(c.name);
+    Reinstall();
+    UseAds("fill=1,delay=0.5,video=2");
+    OpenHome(5, {}, true);
+    auto* reward = Shown<DailyRewardDialog>();
+    ASSERT_NE(reward, nullptr);
+    const int items = CurrencyController::ItemCount(CurrencyController::Item::Hint);
+    Tap(reward->buttonGifts()[1]);
+    app().StepSeconds(2.1f);
+    ASSERT_TRUE(reward->IsOpened());
+    ASSERT_TRUE(reward->buttonDouble()->ActiveSelf()) << "a video is ready";
+    Tap(reward->buttonDouble());
+    auto& network = static_cast<LocalAdNetwork&>(AdmobController::instance()->client());
+    ASSERT_NE(network.Showing(), nullptr);
+    if (c.watch > 0) {
+      app().StepSeconds(c.watch);
+      network.Showing()->CloseAd();
+      app().StepSeconds(0.5f);
+      Tap(reward->buttonCollect());
+    } else {
+      app().StepSeconds(2 + AdPlaceholder::kEndCardSeconds + 0.5f);
+    }
+    app().StepSeconds(0.5f);
+    EXPECT_EQ(CurrencyController::ItemCount(CurrencyController::Item::Hint), items + c.items);
+    EXPECT_EQ(Shown<DailyRewardDialog>(), nullptr);
+    Close();
+  }
 }
 
 TEST_F(MetaFeatures, ARestartInTheMiddleOfTheDailyRewardNeverPaysIt) {

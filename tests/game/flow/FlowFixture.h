@@ -9,10 +9,12 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/level/DataSerialize.h"
+#include "dialogs/WinDialog.h"
 #include "core/support/BoardFixture.h"
 #include "engine/base/DataDir.h"
 #include "engine/base/Device.h"
@@ -98,9 +100,11 @@ class FlowTest : public ::testing::Test {
   }
 
   // Ships `rows` as the level at (mode, world, level).
+  // `moves`: the recorded solution, which a first-play tutorial walks through.
   void AddLevel(Level::LevelMode mode, int world, int level, const std::vector<std::string>& rows,
-                int targetMove = 1) {
+                int targetMove = 1, std::optional<std::vector<AMove>> moves = std::nullopt) {
     Level record = MakeLevel(rows, mode, targetMove);
+    if (moves) record.moves = moves;
     std::string name = "Level_" + std::to_string(level) + ".json";
     std::string worldDir = Level::ModeName(mode) + "/World_" + std::to_string(world);
     std::vector<std::filesystem::path> dirs{content_ / worldDir};
@@ -171,7 +175,12 @@ class FlowTest : public ::testing::Test {
   TestApp& app() { return *app_; }
   // Long plays draw on a small surface: the software rasteriser is most of a frame's cost.
   void UseSmallSurface() { UseSurface(135, 240); }
-  void UseSurface(int width, int height) { appOptions_ = {.width = width, .height = height}; }
+  void UseSurface(int width, int height) {
+    appOptions_.width = width;
+    appOptions_.height = height;
+  }
+  // How the test ad network behaves ("fill=1,delay=0.5"); by default nothing fills.
+  void UseAds(std::string ads) { appOptions_.ads = std::move(ads); }
   int ActiveScene() const { return app_->App().Scenes().activeSceneIndex(); }
   Board* board() const {
     return MainController::instance ? MainController::instance->board() : nullptr;
@@ -180,6 +189,7 @@ class FlowTest : public ::testing::Test {
     DialogController* dialogs = DialogController::instance();
     return dialogs ? dialogs->current() : nullptr;
   }
+  WinDialog* Win() const { return dynamic_cast<WinDialog*>(CurrentDialog()); }
 
   // Slides the tile at cell (x, y) one cell by (dx, dy) with a real drag.
   void SlideTile(float x, float y, float dx, float dy) {

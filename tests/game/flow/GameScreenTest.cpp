@@ -25,7 +25,6 @@ using Mode = Level::LevelMode;
 
 class GameScreen : public FlowTest {
  protected:
-  WinDialog* Win() const { return dynamic_cast<WinDialog*>(CurrentDialog()); }
   int ShownStars(WinDialog& win) const {
     int shown = 0;
     for (int i = 0; i < 3; ++i) shown += win.star(i)->ActiveSelf() ? 1 : 0;
@@ -102,6 +101,12 @@ TEST_F(GameScreen, OnlyStarsBeyondTheBestBeforeAreCountedUp) {
     EXPECT_EQ(ShownStars(*win), c.shownAtEnd < 0 ? earned : c.shownAtEnd);
     EXPECT_EQ(Prefs::GetNumStar(0, 0), std::max(c.storedBefore, earned)) << "the best stays";
     EXPECT_EQ(DataManager::LoadCollectStarCount(Mode::Classic), c.collected);
+    int headerStars = 0;
+    for (engine::Node* slot : board()->GameHeader()->StarTransforms()) {
+      engine::Node* star = slot->Find("Star");
+      headerStars += star && star->ActiveSelf() ? 1 : 0;
+    }
+    EXPECT_EQ(headerStars, earned) << "the header shows this play's stars, as the dialog does";
     EXPECT_EQ(DataManager::LoadCollectStarCount(Mode::Star), 0) << "only the level's own mode";
   }
 }
@@ -207,7 +212,8 @@ TEST_F(GameScreen, ASkipChargesTheConfiguredGemsOrRefusesWithANotice) {
 
 TEST_F(GameScreen, AHintThePlayerCannotPayForOpensTheShopOverTheSameBoard) {
   AddLevel(Mode::Classic, 0, 0, kOneSlide);
-  OpenLevel("Classic", 0, 0);
+  // A player who has seen what the hint does.
+  OpenLevel("Classic", 0, 0, [] { DataManager::SaveShowHintGuide(); });
   // After start-up, which gives a new player a first hint.
   using Item = CurrencyController::Item;
   CurrencyController::AddItems(Item::Hint, -CurrencyController::ItemCount(Item::Hint));

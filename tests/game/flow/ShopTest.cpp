@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/Ball.h"
+#include "dialogs/DialogRewardAd.h"
 #include "dialogs/PreviewBallItem.h"
 #include "dialogs/ShopDialog.h"
 #include "dialogs/ShopItem.h"
@@ -14,8 +15,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/PagedView.h"
 #include "game/flow/FlowFixture.h"
+#include "persistence/ConfigController.h"
 #include "persistence/DataManager.h"
 #include "rules/ThemeStrategy.h"
+#include "screens/BreathVideoButton.h"
+#include "services/ads/AdPlaceholder.h"
+#include "services/ads/AdmobController.h"
 
 namespace tarvex {
 namespace {
@@ -258,6 +263,72 @@ TEST_F(Shop, AGamePausedForAnotherReasonStaysPausedWhenTheShopCloses) {
   shop->Close();
   app().StepSeconds(kSettle);
   EXPECT_EQ(board()->ballPauseSet(), (std::set<int>{kOther}));
+}
+
+// ---- rewarded videos in the shop ----
+
+class ShopVideos : public Shop {
+ protected:
+  void SetUp() override { UseAds("fill=1,delay=0.5,video=2,interstitial=1"); }
+  void OpenGameWithVideo(int gems) {
+    OpenGame(gems);
+    AdmobController::instance()->InitializeAds();
+    app().StepSeconds(1);
+    ASSERT_TRUE(AdmobController::instance()->IsRewardLoaded());
+  }
+  // The first dialog since install brings an interstitial with it; it closes after a second.
+  void PassTheInterstitial() { app().StepSeconds(1.5f); }
+  // Plays the video on screen to its end and lets the gems land.
+  void WatchToTheEnd() {
+    app().StepSeconds(2 + AdPlaceholder::kEndCardSeconds + 0.2f);
+    app().StepSeconds(2);
+  }
+};
+
+TEST_F(ShopVideos, TheGemPageVideoPaysItsGemsIntoTheShopsBalance) {
+  OpenGameWithVideo(3);
+  ShopDialog* shop = OpenShop();
+  PassTheInterstitial();
+  ASSERT_NE(shop, nullptr);
+  ASSERT_TRUE(shop->videoButton()->isShow());
+  ASSERT_TRUE(app().TapNode(std::string(kShop) +
+                            "/Panel/rectTransform/scrollPanel/Content/GemPage/videoArea/"
+                            "DialogRewardAd"));
+  WatchToTheEnd();
+  const int reward = ConfigController::Config().rewardedVideoAmount;
+  EXPECT_EQ(CurrencyController::GetBalance(), 3 + reward);
+  EXPECT_EQ(shop->textBalance()->String(), std::to_string(3 + reward));
+}
+
+TEST_F(ShopVideos, TheShortageCardOffersAVideoThatPaysAfterTheCardHasGone) {
+  OpenGameWithVideo(0);
+  OpenShop();
+  PassTheInterstitial();
+  ShopDialog* shop = dynamic_cast<ShopDialog*>(CurrentDialog());
+  ASSERT_TRUE(app().TapNode(kBallTab));
+  app().StepSeconds(kSettle);
+  ASSERT_TRUE(TapCellButton(1));
+  app().StepSeconds(kSettle);
+  ASSERT_TRUE(app().TapNode(std::string(kPreview) + "/buttonBuy"));
+  app().StepSeconds(kSettle);
+  ASSERT_TRUE(app().TapNode(std::string(kWatch) + "/buttonLayout/buttonWatch"));
+  app().StepFrames(2);
+  EXPECT_FALSE(shop->showDialog()) << "watching puts the card away";
+  WatchToTheEnd();
+  EXPECT_EQ(CurrencyController::GetBalance(), ConfigController::Config().rewardedVideoAmount);
+}
+
+TEST_F(Shop, WithoutAVideoTheShortageCardHasOnlyTheGemPageButton) {
+  OpenGame(0);
+  OpenBallPage();
+  ASSERT_TRUE(TapCellButton(1));
+  app().StepSeconds(kSettle);
+  ASSERT_TRUE(app().TapNode(std::string(kPreview) + "/buttonBuy"));
+  app().StepSeconds(kSettle);
+  auto* watch = dynamic_cast<ShopWatchContent*>(app().Find(kWatch));
+  ASSERT_NE(watch, nullptr);
+  EXPECT_FALSE(watch->buttonWatch()->ActiveSelf());
+  EXPECT_FLOAT_EQ(watch->buttonBuy()->LocalPosition().x, 0);
 }
 
 }  // namespace

@@ -172,6 +172,16 @@ TEST(CatalogueLevelMap, OrdersEachWorldByParAndFindsBadEntries) {
   EXPECT_EQ(CatalogueLevelMap::Problems(table).size(), 4u);
 }
 
+// A build killed mid-write used to leave a manifest that failed every later build.
+TEST_F(SmallCatalogue, ABuildRecoversFromADamagedManifest) {
+  const fs::path dir = Copy("recover");
+  std::string text = Read(dir / "Catalogue/manifest.json");
+  WriteText(dir / "Catalogue/manifest.json", text.substr(0, text.size() / 3));
+  CatalogueBuilder::Write(dir, *built_, 11);
+  EXPECT_EQ(Verify(dir), std::vector<std::string>{});
+  EXPECT_EQ(Read(dir / "Catalogue/manifest.json"), text);
+}
+
 TEST_F(SmallCatalogue, VerifyNamesEachKindOfDamage) {
   struct Case {
     const char* name;
@@ -233,6 +243,15 @@ TEST_F(SmallCatalogue, VerifyNamesEachKindOfDamage) {
        "Config/level_map.json", "leaves its world"},
       {"no manifest", [](const fs::path& d) { fs::remove(d / "Catalogue/manifest.json"); },
        "Star/World_0/Level_0", "not in the manifest"},
+      {"a manifest cut short",
+       [](const fs::path& d) {
+         std::string text = Read(d / "Catalogue/manifest.json");
+         WriteText(d / "Catalogue/manifest.json", text.substr(0, text.size() / 2));
+       },
+       "Catalogue/manifest.json", "is damaged"},
+      {"a par the manifest does not know",
+       editLevel("Classic/World_0/Level_1.json", [](Level& l) { ++l.targetMove; }),
+       "Classic/World_0/Level_1.json", "the manifest says"},
   };
   int n = 0;
   for (const Case& c : cases) {

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Log.h"
-#include "services/lifecycle/FlurryAnalyticsManager.h"
-#include "services/lifecycle/FlurryLogInvokeData.h"
+#include "services/analytics/FlurryAnalyticsManager.h"
+#include "services/analytics/FlurryLogInvokeData.h"
 #include "services/lifecycle/RewardVideoInvokeData.h"
 
 namespace tarvex {

@@ -1,8 +1,8 @@
-#include "services/lifecycle/FlurryLogInvokeData.h"
+#include "services/analytics/FlurryLogInvokeData.h"
 
 #include <utility>
 
-#include "services/lifecycle/FlurryAnalyticsManager.h"
+#include "services/analytics/FlurryAnalyticsManager.h"
 
 namespace tarvex::Corvane::Event {
 

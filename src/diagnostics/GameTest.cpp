@@ -1,0 +1,113 @@
+#include "diagnostics/GameTest.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "diagnostics/LogManager.h"
+#include "engine/base/Log.h"
+#include "persistence/CPlayerPrefs.h"
+#include "persistence/Config.h"
+#include "persistence/Prefs.h"
+#include "rules/CurrencyController.h"
+#include "screens/Toast.h"
+
+namespace tarvex {
+namespace {
+using Mode = Level::LevelMode;
+
+struct State {
+  bool testMode = false;
+};
+State& S() {
+  static State s;
+  return s;
+}
+
+// Commands are refused outside test mode, whatever asks for them; those carried out are logged.
+bool Allowed(const std::string& command) {
+  if (!S().testMode) {
+    engine::Log::Warning("GameTest: {} refused outside test mode", command);
+    return false;
+  }
+  LogManager::Instance().Log("GameTest: " + command, true);
+  return true;
+}
+
+void Say(const std::string& message) { Toast::ShowMessage(message, GameTest::kToastSeconds); }
+}  // namespace
+
+std::string GameTest::Version() { return TARVEX_VERSION_NAME; }
+
+bool GameTest::TestMode() { return S().testMode; }
+
+void GameTest::SetTestMode(bool on) { S().testMode = on; }
+
+void GameTest::ResetForTest() { S() = {}; }
+
+void GameTest::ClearAllData() {
+  if (!Allowed("ClearAllData")) return;
+  CPlayerPrefs::DeleteAll();
+  CPlayerPrefs::Save();
+  Say("Clear data completed.");
+}
+
+void GameTest::AddGem(int count) {
+  if (!Allowed(fmt::format("AddGem({})", count))) return;
+  CurrencyController::CreditBalance(count);
+  Say(fmt::format("Add {} gem.", count));
+}
+
+void GameTest::ClearGem() {
+  if (!Allowed("ClearGem")) return;
+  CurrencyController::SetBalance(0);
+  Say("Clear gem completed.");
+}
+
+int GameTest::UnlockLevels(int level, int n) {
+  int highest = -1;
+  for (Mode mode : {Mode::Classic, Mode::Star, Mode::Rotation, Mode::Moving}) {
+    const std::string name = Level::ModeName(mode);
+    for (int w = 0; w < Config::GetWorldCount(mode); ++w) {
+      int target;
+      if (level >= n * (w + 1)) {
+        target = n;
+      } else if (level >= n * w) {
+        target = level % n;
+      } else {
+        continue;  // a world beyond the requested level is left alone
+      }
+      Prefs::UnlockWorld(name, w);
+      Prefs::SetUnlockedLevel(name, w, target);
+      Config::UnlockLevel(mode, target);
+      highest = std::max(highest, target + n * w);
+    }
+  }
+  return highest;
+}
+
+void GameTest::UnlockLevel(int level) {
+  if (!Allowed(fmt::format("UnlockLevel({})", level))) return;
+  if (level < 0) {
+    Say("Enter a level number first.");
+    return;
+  }
+  int highest = UnlockLevels(level, Config::GetLevelCount());
+  Say(fmt::format("Level {} unlocked.", highest + 1));
+}
+
+std::vector<std::string> GameTest::SupportedLanguages() { return {"English"}; }
+
+int GameTest::CurrentLanguage() { return 0; }
+
+void GameTest::ChangeLanguage(int index) {
+  if (!Allowed(fmt::format("ChangeLanguage({})", index))) return;
+  const int count = static_cast<int>(SupportedLanguages().size());
+  if (index < 0 || index >= count) {
+    engine::Log::Warning("GameTest: no language number {} (there are {})", index, count);
+    return;
+  }
+  // Only the English texts ship so far; the one language is already in use.
+}
+
+}  // namespace tarvex

@@ -1,0 +1,100 @@
+#include "engine/sdl/PictureCheck.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+#include <fmt/format.h>
+
+namespace tarvex::engine {
+namespace {
+
+bool IsNameChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ':' ||
+         c == '.';
+}
+
+// Attributes that hold names, not numbers.
+bool HoldsNames(std::string_view name) {
+  return name == "id" || name == "class" || name == "href" || name == "xlink:href" ||
+         name == "font-family";
+}
+
+// Every number written in an attribute value, skipping colours (#1e3900), references (url(#g))
+// and words.
+std::optional<std::string> CheckValue(std::string_view name, std::string_view value,
+                                      std::vector<double>& numbers) {
+  numbers.clear();
+  std::size_t i = 0;
+  while (i < value.size()) {
+    char c = value[i];
+    if (c == '#') {
+      ++i;
+      while (i < value.size() && std::isalnum(static_cast<unsigned char>(value[i]))) ++i;
+    } else if (value.substr(i, 4) == "url(") {
+      std::size_t close = value.find(')', i);
+      i = close == std::string_view::npos ? value.size() : close + 1;
+    } else if (std::isdigit(static_cast<unsigned char>(c)) ||
+               ((c == '.' || c == '-' || c == '+') && i + 1 < value.size() &&
+                (std::isdigit(static_cast<unsigned char>(value[i + 1])) || value[i + 1] == '.'))) {
+      std::string token(value.substr(i, 64));
+      char* end = nullptr;
+      double number = std::strtod(token.c_str(), &end);
+      std::size_t used = static_cast<std::size_t>(end - token.c_str());
+      if (used == 0) {
+        ++i;
+        continue;
+      }
+      if (!std::isfinite(number) || std::fabs(number) > PictureCheck::kLargest) {
+        return fmt::format("{}: the number {} is out of bounds", name, token.substr(0, used));
+      }
+      numbers.push_back(number);
+      i += used;
+    } else if (std::isalpha(static_cast<unsigned char>(c)) && i + 1 < value.size() &&
+               std::isalpha(static_cast<unsigned char>(value[i + 1]))) {
+      // A word (a keyword or a unit); its digits are part of it.
+      while (i < value.size() && IsNameChar(value[i])) ++i;
+    } else {
+      ++i;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> PictureCheck::Problem(const std::string& svg) {
+  std::vector<double> numbers;
+  std::size_t at = 0;
+  while ((at = svg.find('<', at)) != std::string::npos) {
+    std::size_t close = svg.find('>', at);
+    if (close == std::string::npos) close = svg.size();
+    std::string_view tag(svg.data() + at, close - at);
+    std::size_t eq = 0;
+    while ((eq = tag.find('=', eq)) != std::string_view::npos) {
+      std::size_t nameEnd = eq;
+      while (nameEnd > 0 && std::isspace(static_cast<unsigned char>(tag[nameEnd - 1]))) --nameEnd;
+      std::size_t nameStart = nameEnd;
+      while (nameStart > 0 && IsNameChar(tag[nameStart - 1])) --nameStart;
+      std::string_view name = tag.substr(nameStart, nameEnd - nameStart);
+      std::size_t open = tag.find_first_of("\"'", eq);
+      if (open == std::string_view::npos) break;
+      std::size_t end = tag.find(tag[open], open + 1);
+      if (end == std::string_view::npos) end = tag.size();
+      std::string_view value = tag.substr(open + 1, end - open - 1);
+      eq = end;
+      if (HoldsNames(name)) continue;
+      if (auto problem = CheckValue(name, value, numbers)) return problem;
+      if (name == "viewBox" && numbers.size() == 4 &&
+          (numbers[2] < kSmallestBox || numbers[3] < kSmallestBox)) {
+        return fmt::format("viewBox: a side smaller than {}", kSmallestBox);
+      }
+    }
+    at = close;
+  }
+  return std::nullopt;
+}
+
+}  // namespace tarvex::engine

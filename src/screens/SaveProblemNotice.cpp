@@ -1,0 +1,17 @@
+#include "screens/SaveProblemNotice.h"
+
+#include "engine/base/PrefsStore.h"
+#include "scene/header/Localize.h"
+#include "screens/Toast.h"
+
+namespace tarvex {
+
+SaveProblemNotice::SaveProblemNotice() : engine::Node("SaveProblemNotice") {}
+
+void SaveProblemNotice::OnUpdate(float) {
+  if (!Toast::instance() || !engine::PrefsStore::HasDefault()) return;
+  if (engine::PrefsStore::Default().TakeSavingNotice().empty()) return;
+  Toast::ShowMessage(Localize(kMessage), kSeconds);
+}
+
+}  // namespace tarvex

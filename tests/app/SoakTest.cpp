@@ -1,0 +1,169 @@
+// The soak run: levels of every mode and the challenge through scripted play, with Back pressed
+// at random, kills and restarts every few levels. No crash, no sanitizer report, progress never
+// backwards. CI plays 50 levels on the sanitizer build; `make soak` plays SOAK_LEVELS (1000).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <random>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/base/PrefsStore.h"
+#include "engine/base/TempDir.h"
+#include "support/RunCommand.h"
+
+namespace tarvex {
+namespace {
+
+using nlohmann::json;
+using testing::RunCommand;
+
+const char* const kWorldModes[] = {"Star", "Classic", "Rotation", "Moving"};
+constexpr int kLevelsPerWorld = 60;
+
+int SoakLevels() {
+  const char* levels = std::getenv("TARVEX_SOAK_LEVELS");
+  return levels ? std::atoi(levels) : 50;
+}
+
+class Soak : public ::testing::Test {
+ protected:
+  std::filesystem::path Store() const { return dir_.Path() / "data" / "prefs.db"; }
+
+  // Unlocked levels per mode and world, as the store holds them between runs.
+  std::map<std::string, int> Progress() const {
+    std::map<std::string, int> unlocked;
+    if (!std::filesystem::exists(Store())) return unlocked;
+    engine::PrefsStore store(Store(), engine::PrefsStore::Access::ReadOnly);
+    for (const std::string& key : store.Keys()) {
+      if (key.rfind("unlocked_level_", 0) == 0) unlocked[key] = store.GetInt(key);
+    }
+    return unlocked;
+  }
+
+  // The next run opens `mode` where its progress stands, through the home screen's Play.
+  void ContinueIn(const std::string& mode) const {
+    auto unlocked = Progress();
+    int world = 0;
+    while (world < 7 && unlocked["unlocked_level_" + mode + "_" + std::to_string(world)] >=
+                            kLevelsPerWorld) {
+      ++world;
+    }
+    int level = unlocked["unlocked_level_" + mode + "_" + std::to_string(world)];
+    engine::PrefsStore store(Store());
+    store.SetString("continue_play_mode", mode);
+    store.SetInt("continue_play_world", world);
+    store.SetInt("continue_play_level", std::min(level, kLevelsPerWorld - 1));
+    store.Save();
+  }
+
+  json Session(bool firstRun, bool challenge, int levels) {
+    json steps = json::array();
+    if (firstRun) {
+      steps.push_back({{"wait", 5}});
+    } else if (challenge) {
+      steps.push_back({{"wait", 7}});
+      steps.push_back({{"tapIfShown", "HomeController/Page/modes/challengeModeLine/Challenge"}});
+      steps.push_back({{"wait", 5}});
+    } else {
+      steps.push_back({{"wait", 7}});
+      steps.push_back({{"tap", "HomeController/Page/playButton"}});
+      steps.push_back({{"wait", 2}});
+    }
+    for (int i = 0; i < levels; ++i) {
+      // Back on the board opens the pause dialog, and again closes it.
+      if (std::uniform_int_distribution<int>(0, 1)(random_) == 1) {
+        for (int b = 0; b < 2; ++b) {
+          steps.push_back({{"back", true}});
+          steps.push_back({{"wait", 0.5}});
+        }
+      }
+      // A dialog the game opened by itself (the rate request, or pause after a Back that
+      // closed that one) is answered so the board takes the moves.
+      steps.push_back({{"tapIfShown", "DialogController/RateDialog/Panel/ButtonNo"}});
+      steps.push_back({{"tapIfShown", "DialogController/PauseDialog/Panel/ButtonContinue"}});
+      steps.push_back({{"wait", 0.5}});
+      steps.push_back({{"solve", true}});
+      steps.push_back({{"wait", challenge ? 3 : 6}});
+      steps.push_back({{"tapIfShown", "DialogController/WinDialog/Panel/ButtonNext"}});
+      steps.push_back({{"tapIfShown", "DialogController/FailedDialog/Panel/ButtonRetry"}});
+      steps.push_back({{"wait", 2}});
+    }
+    if (challenge) steps.push_back({{"wait", 60}});
+    return steps;
+  }
+
+  engine::testing::TempDir dir_;
+  std::mt19937 random_{20261225};
+};
+
+TEST_F(Soak, LevelsOfEveryModeWithBackPressesKillsAndRestarts) {
+  const int target = SoakLevels();
+#if !defined(__SANITIZE_ADDRESS__)
+  if (!std::getenv("TARVEX_SOAK_LEVELS")) GTEST_SKIP() << "runs on the sanitizer build";
+#endif
+  int played = 0, sessions = 0, idle = 0;
+  std::map<std::string, int> best;
+  while (played < target) {
+    const bool firstRun = sessions == 0;
+    const bool challenge = !firstRun && sessions % 5 == 4;
+    const std::string mode = kWorldModes[sessions % 4];
+    if (!firstRun && !challenge) ContinueIn(mode);
+    const int levels = std::uniform_int_distribution<int>(3, 5)(random_);
+    // About one run in four is killed part of the way through.
+    const bool kill = !firstRun && std::uniform_int_distribution<int>(0, 3)(random_) == 0;
+    const auto script = dir_.Path() / "script.json";
+    const auto events = dir_.Path() / ("events" + std::to_string(sessions) + ".jsonl");
+    std::ofstream(script) << Session(firstRun, challenge, levels).dump();
+    std::string command = std::string(TARVEX_EXE) +
+                          " play --headless --window 135x240 --seed " + std::to_string(sessions) +
+                          " --script " + script.string() + " --data-dir " +
+                          (dir_.Path() / "data").string() + " --events " + events.string();
+    if (kill) {
+      command = "timeout -s KILL " +
+                std::to_string(std::uniform_int_distribution<int>(2, 6)(random_)) + " " + command;
+    }
+    auto r = RunCommand(command);
+    SCOPED_TRACE("run " + std::to_string(sessions) + ": " + command);
+    if (!kill || r.exitCode != 137) {
+      ASSERT_EQ(r.exitCode, 0) << r.output;
+    }
+    for (const char* report : {"AddressSanitizer", "LeakSanitizer", "runtime error:"}) {
+      ASSERT_EQ(r.output.find(report), std::string::npos) << r.output;
+    }
+    int ended = 0;
+    std::ifstream in(events);
+    for (std::string line; std::getline(in, line);) {
+      auto e = json::parse(line, nullptr, false);
+      if (e.is_object() && e.value("event", "") == "level" &&
+          (e.value("outcome", "") == "complete" || e.value("outcome", "") == "failed")) {
+        ++ended;
+      }
+    }
+    for (const auto& [key, unlocked] : Progress()) {
+      EXPECT_GE(unlocked, best[key]) << key << " went backwards";
+      best[key] = std::max(best[key], unlocked);
+    }
+    played += ended;
+    idle = ended == 0 && !kill && !challenge ? idle + 1 : 0;
+    ASSERT_LT(idle, 3) << "three runs in a row played no level:\n" << r.output;
+    ++sessions;
+  }
+  int unlocked = 0;
+  std::string progress;
+  for (const auto& [key, count] : best) {
+    unlocked += count;
+    progress += " " + key + "=" + std::to_string(count);
+  }
+  std::cout << "soak: " << played << " levels played in " << sessions << " runs;" << progress
+            << "\n";
+  EXPECT_GT(unlocked, target / 4) << played << " levels played in " << sessions << " runs";
+}
+
+}  // namespace
+}  // namespace tarvex
