@@ -44,6 +44,52 @@ void ShuffleWith(const engine::Random::ShuffleSource& source, std::vector<T>& it
   }
 }
 
+// Items in stable order of their 128-bit keys, the key's halves apart (two word compares are
+// cheaper than one 128-bit one).
+template <typename T>
+void PutInKeyOrder(const std::uint64_t* high, const std::uint64_t* low, T* items,
+                   std::size_t count) {
+  std::array<std::uint8_t, kShortRun> order;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::size_t j = i;
+    for (; j > 0; --j) {
+      const std::size_t k = order[j - 1];
+      if (high[k] != high[i] ? high[k] < high[i] : low[k] <= low[i]) break;
+      order[j] = order[j - 1];
+    }
+    order[j] = static_cast<std::uint8_t>(i);
+  }
+  std::array<T, kShortRun> shuffled;
+  for (std::size_t i = 0; i < count; ++i) shuffled[i] = std::move(items[order[i]]);
+  std::move(shuffled.begin(), shuffled.begin() + static_cast<std::ptrdiff_t>(count), items);
+}
+
+// A run of a length known when compiled (the scramble's four directions and few empty cells):
+// each item goes straight to its rank, unrolled and without branches, unless two high words tie.
+template <std::size_t N, typename T>
+void ShuffleShort(const engine::Random::ShuffleSource& source, T* items) {
+  std::array<std::uint64_t, N> high, low;
+  for (std::size_t i = 0; i < N; ++i) {
+    high[i] = source();
+    low[i] = source();
+  }
+  bool tied = false;
+  for (std::size_t i = 0; i < N; ++i) {
+    for (std::size_t j = 0; j < i; ++j) tied |= high[i] == high[j];
+  }
+  if (tied) {
+    PutInKeyOrder(high.data(), low.data(), items, N);
+    return;
+  }
+  std::array<T, N> shuffled;
+  for (std::size_t i = 0; i < N; ++i) {
+    std::size_t rank = 0;
+    for (std::size_t j = 0; j < N; ++j) rank += high[j] < high[i];
+    shuffled[rank] = std::move(items[i]);
+  }
+  std::move(shuffled.begin(), shuffled.end(), items);
+}
+
 // The very permutation engine::Random::Shuffle makes from the same source words (a 128-bit key
 // per item, items in stable key order), without allocating: a scramble shuffles twice a step.
 template <typename T>
@@ -54,22 +100,36 @@ void ShuffleWith(const engine::Random::ShuffleSource& source, T* items, std::siz
     std::move(copy.begin(), copy.end(), items);
     return;
   }
-  struct Keyed {
-    unsigned __int128 key;
-    std::size_t index;
-  };
-  std::array<Keyed, kShortRun> keys;
-  for (std::size_t i = 0; i < count; ++i) {
-    const unsigned __int128 high = source();
-    const Keyed keyed{(high << 64) | source(), i};
-    std::size_t j = i;
-    for (; j > 0 && keys[j - 1].key > keyed.key; --j) keys[j] = keys[j - 1];
-    keys[j] = keyed;
+  switch (count) {
+    case 2:
+      return ShuffleShort<2>(source, items);
+    case 3:
+      return ShuffleShort<3>(source, items);
+    case 4:
+      return ShuffleShort<4>(source, items);
+    case 5:
+      return ShuffleShort<5>(source, items);
+    case 6:
+      return ShuffleShort<6>(source, items);
+    default:
+      break;
   }
-  std::array<T, kShortRun> shuffled;
-  for (std::size_t i = 0; i < count; ++i) shuffled[i] = std::move(items[keys[i].index]);
-  std::move(shuffled.begin(), shuffled.begin() + static_cast<std::ptrdiff_t>(count), items);
+  std::array<std::uint64_t, kShortRun> high, low;
+  for (std::size_t i = 0; i < count; ++i) {
+    high[i] = source();
+    low[i] = source();
+  }
+  PutInKeyOrder(high.data(), low.data(), items, count);
 }
+
+// Boards have at most 36 cells, so a set of cell numbers fits one word.
+std::uint64_t CellSet(const std::vector<int>& cells) {
+  std::uint64_t set = 0;
+  for (int cell : cells) set |= std::uint64_t{1} << cell;
+  return set;
+}
+
+bool Holds(std::uint64_t set, int cell) { return (set >> cell) & 1; }
 
 template <typename T>
 std::vector<T> Without(const std::vector<T>& items, const std::vector<T>& removed) {
@@ -270,8 +330,9 @@ void Generator::Fill() {
 
   const std::vector<int> stars = ShuffledFirst(inner, settings.StarCount());
   std::vector<int> offPath;
+  const std::uint64_t onPath = CellSet(path);
   for (int n = 0; n < levelSizeCount_; ++n) {
-    if (!Contains(path, n)) offPath.push_back(n);
+    if (!Holds(onPath, n)) offPath.push_back(n);
   }
   // Single precision, as the counts were tuned with it.
   const int otherCount = static_cast<int>(
@@ -288,17 +349,20 @@ void Generator::Fill() {
   const std::vector<int> fixed = ShuffledFirst(all, fixCount);
   const std::vector<int> rotatable = GetRotateHashSet(inner, others, fixed, blanks);
 
+  const std::uint64_t allSet = CellSet(all), fixedSet = CellSet(fixed),
+                      blankSet = CellSet(blanks), starSet = CellSet(stars),
+                      rotatableSet = CellSet(rotatable);
   for (int n = 0; n < levelSizeCount_; ++n) {
     TileP& tile = TileAt(ConvertToVector(n, levelSize_.y));
     if (n == start) {
       tile = MakeTile(TileDefs::Type::Start, {});
     } else if (n == goal) {
       tile = MakeTile(TileDefs::Type::Goal, {});
-    } else if (Contains(all, n)) {
-      tile = MakeTile(Contains(fixed, n) ? TileDefs::Type::Fixed : TileDefs::Type::Normal,
-                      GetRandomPaths(Contains(blanks, n), settings.ShuffleSource()));
-      tile.hasStar = useStar_ && Contains(stars, n);
-      tile.canRotate = useRotation_ && Contains(rotatable, n);
+    } else if (Holds(allSet, n)) {
+      tile = MakeTile(Holds(fixedSet, n) ? TileDefs::Type::Fixed : TileDefs::Type::Normal,
+                      GetRandomPaths(Holds(blankSet, n), settings.ShuffleSource()));
+      tile.hasStar = useStar_ && Holds(starSet, n);
+      tile.canRotate = useRotation_ && Holds(rotatableSet, n);
     } else {
       tile = MakeTile(TileDefs::Type::None, {});
     }
@@ -363,8 +427,16 @@ void Generator::RandomRemove() {
 void Generator::Move() {
   LevelData level;
   level.size = levelSize_.x;
-  level.maps = ConvertToMaps(levelMaps_);
+  // The tiles lent to the record for building the state, and taken back: copying them would
+  // allocate every track list.
+  level.maps.emplace();
+  level.maps->reserve(static_cast<std::size_t>(levelSizeCount_));
+  for (int k = 0; k < levelSizeCount_; ++k) {
+    recordTiles_[k] = &TileAt(ConvertToVector(ConvertToIndex(k, levelSize_), levelSize_.y));
+    level.maps->push_back(std::move(*recordTiles_[k]));
+  }
   ScrambleBoard board{LevelStatus(level)};
+  for (int k = 0; k < levelSizeCount_; ++k) *recordTiles_[k] = std::move((*level.maps)[k]);
   int remaining = generateSettings_.MoveCount();
   if (board.HasTurnable()) {
     for (int k = 0; k < levelSizeCount_; ++k) {
@@ -375,6 +447,7 @@ void Generator::Move() {
       }
     }
   }
+  seen_.Reserve(static_cast<std::size_t>(std::max(remaining, 0)));
   for (int step = 0; step < remaining; ++step) {
     if (!TryToNext(board)) break;
     // Coming back to a board already seen does not count the loop.
@@ -383,7 +456,7 @@ void Generator::Move() {
 }
 
 void Generator::ToNextRotate(ScrambleBoard& board, int k) {
-  TileP& tile = TileAt(ConvertToVector(ConvertToIndex(k, levelSize_), levelSize_.y));
+  TileP& tile = *recordTiles_[k];
   std::vector<TileDefs::Path> paths = tile.paths.value_or(std::vector<TileDefs::Path>{});
   const int turns = 1 + generateSettings_.Random().Range(0, GetRotateCount(paths));
   for (int turn = 0; turn < turns; ++turn) {
@@ -403,25 +476,27 @@ bool Generator::TryToNext(ScrambleBoard& board) {
   for (int p = 0; p < count; ++p) {
     const int position = positions[p];
     const int empty = board.NoneAt(position);
-    std::array<std::uint8_t, 4> codes = LevelAnalytics::directionCodes;
-    Shuffle(codes.data(), codes.size());
-    for (std::uint8_t code : codes) {
-      int neighbour = 0;
-      if (!LevelAnalytics::FindNextIndex(levelSize_.x, empty, code, neighbour) ||
-          !board.IsNormal(neighbour)) {
-        continue;
-      }
+    // The shuffle orders places, not values: shuffling the codes' places gives their order.
+    std::array<std::uint8_t, 4> directions = {0, 1, 2, 3};
+    Shuffle(directions.data(), directions.size());
+    for (std::uint8_t direction : directions) {
+      const int neighbour = board.Neighbour(empty, direction);
+      if (neighbour < 0 || !board.IsNormal(neighbour)) continue;
       board.Slide(empty, neighbour, position);
-      std::swap(TileAt(ConvertToVector(ConvertToIndex(neighbour, levelSize_), levelSize_.y)),
-                TileAt(ConvertToVector(ConvertToIndex(empty, levelSize_), levelSize_.y)));
+      std::swap(*recordTiles_[neighbour], *recordTiles_[empty]);
       return true;
     }
   }
   return false;
 }
 
-void Generator::GetLevel(LevelData& level) const {
-  level.maps = ConvertToMaps(levelMaps_);
+void Generator::GetLevel(LevelData& level) {
+  // The board is done with: its tiles move into the record.
+  level.maps.emplace();
+  level.maps->reserve(static_cast<std::size_t>(levelSizeCount_));
+  for (auto row = levelMaps_.rbegin(); row != levelMaps_.rend(); ++row) {
+    for (TileP& tile : *row) level.maps->push_back(std::move(tile));
+  }
   level.hintPath = ConvertToHintPath(levelHintPath_, levelSize_.x);
   level.targetMove = targetMove_;
   level.moveBall = useMoving_;

@@ -3,6 +3,7 @@
 // filler tiles and empty cells), then scrambles it with legal, reversible slides and turns,
 // counting the slides (without loops) as the level's target. Cells are (row, column), row 0 at
 // the top; the record's maps run from the bottom row.
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -56,7 +57,7 @@ class Generator {
   void Move();
   void ToNextRotate(ScrambleBoard& board, int k);
   bool TryToNext(ScrambleBoard& board);
-  void GetLevel(LevelData& level) const;
+  void GetLevel(LevelData& level);
   TileP& TileAt(Vector2Int cell) { return levelMaps_[cell.x][cell.y]; }
   template <typename T>
   void Shuffle(std::vector<T>& items) const;
@@ -70,6 +71,8 @@ class Generator {
   std::vector<Vector2Int> levelHintPath_;
   Vector2Int levelSize_;
   int levelSizeCount_ = 0;
+  // Maps index to the tile in levelMaps_, set when the scramble starts.
+  std::array<TileP*, ScrambleBoard::kMaxCells> recordTiles_{};
   SeenStates seen_;
   int targetMove_ = 0;
   bool useStar_ = false;

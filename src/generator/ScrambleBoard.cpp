@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "generator/LevelAnalytics.h"
+
 namespace tarvex::LevelGenerate {
 
 ScrambleBoard::ScrambleBoard(const LevelStatusAnalytics::LevelStatus& status) {
@@ -18,6 +20,14 @@ ScrambleBoard::ScrambleBoard(const LevelStatusAnalytics::LevelStatus& status) {
     SetByte(cell, status.datas[cell]);
     if (status.normals[cell]) normals_ |= std::uint64_t{1} << cell;
     if (hasRotates_ && (*status.rotates)[cell]) rotates_ |= std::uint64_t{1} << cell;
+    for (int direction = 0; direction < 4; ++direction) {
+      int next = 0;
+      neighbours_[cell][direction] = static_cast<std::int8_t>(
+          LevelStatusAnalytics::LevelAnalytics::FindNextIndex(
+              size_, cell, LevelStatusAnalytics::LevelAnalytics::directionCodes[direction], next)
+              ? next
+              : -1);
+    }
   }
   key_[kKeyWords - 1] = rotates_;
 }

@@ -11,9 +11,10 @@ namespace tarvex::LevelGenerate {
 
 class ScrambleBoard {
  public:
-  static constexpr int kMaxCells = 64;
+  // The largest board the generator makes, 6 x 6: a smaller key is cheaper to hash and compare.
+  static constexpr int kMaxCells = 36;
   // Enough 64-bit words for the cell bytes of the largest board, then the turnable tiles.
-  static constexpr int kKeyWords = kMaxCells / 8 + 1;
+  static constexpr int kKeyWords = (kMaxCells + 7) / 8 + 1;
   using Key = std::array<std::uint64_t, kKeyWords>;
 
   explicit ScrambleBoard(const LevelStatusAnalytics::LevelStatus& status);
@@ -24,6 +25,9 @@ class ScrambleBoard {
   bool IsNormal(int cell) const { return (normals_ >> cell) & 1; }
   bool HasTurnable() const { return hasRotates_; }
   bool IsTurnable(int cell) const { return (rotates_ >> cell) & 1; }
+  // The cell next to `cell` in direction LevelAnalytics::directionCodes[direction], or -1 off
+  // the board: looked up, as the scramble asks this several times a step.
+  int Neighbour(int cell, int direction) const { return neighbours_[cell][direction]; }
 
   // The tile at `normal` slides into the empty cell `none`, entry `position` of the empty cells;
   // its turnability goes with it.
@@ -46,6 +50,7 @@ class ScrambleBoard {
   std::uint64_t normals_ = 0;
   std::uint64_t rotates_ = 0;
   bool hasRotates_ = false;
+  std::array<std::array<std::int8_t, 4>, kMaxCells> neighbours_{};
   // The cell bytes packed eight to a word, then the turnable cells' mask.
   Key key_{};
 };

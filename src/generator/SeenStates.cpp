@@ -1,43 +1,64 @@
 #include "generator/SeenStates.h"
 
+#include <bit>
 #include <stdexcept>
 
 namespace tarvex::LevelGenerate {
+namespace {
+
+constexpr std::uint64_t Slot(std::uint64_t hash, std::size_t entry) {
+  return (hash & 0xFFFFFFFF00000000ull) | (static_cast<std::uint64_t>(entry) + 1);
+}
+
+}  // namespace
 
 std::uint64_t SeenStates::Hash(const ScrambleBoard::Key& key) {
-  std::uint64_t h = 0x9E3779B97F4A7C15ull;
-  for (std::uint64_t word : key) {
-    h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
-    h ^= h >> 31;
+  // Independent products, summed, then one mix: the words do not wait on each other.
+  static constexpr std::uint64_t kOdd[] = {
+      0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull, 0x94D049BB133111EBull, 0xD6E8FEB86659FD93ull,
+      0xA0761D6478BD642Full, 0xE7037ED1A0B428DBull, 0x8EBC6AF09C88C6E3ull, 0x589965CC75374CC3ull};
+  std::uint64_t h = 0;
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    h += (key[i] ^ (key[i] >> 29)) * kOdd[i % std::size(kOdd)];
   }
-  return h;
+  h ^= h >> 32;
+  h *= 0xD6E8FEB86659FD93ull;
+  return h ^ (h >> 29);
+}
+
+void SeenStates::Reserve(std::size_t boards) {
+  entries_.reserve(boards);
+  const std::size_t wanted = std::bit_ceil(boards * 2 + 2);
+  if (wanted > slots_.size()) Rehash(wanted);
 }
 
 int SeenStates::FindOrAdd(const ScrambleBoard::Key& key, int count) {
   if (count <= 0) throw std::invalid_argument("seen boards keep positive move counts");
-  if ((used_ + 1) * 2 > entries_.size()) Grow();
-  const std::size_t mask = entries_.size() - 1;
-  for (std::size_t slot = Hash(key) & mask;; slot = (slot + 1) & mask) {
-    Entry& entry = entries_[slot];
-    if (entry.count == 0) {
-      entry = {key, count};
-      ++used_;
+  if ((entries_.size() + 1) * 2 > slots_.size()) Rehash(slots_.empty() ? 256 : slots_.size() * 2);
+  const std::uint64_t hash = Hash(key);
+  const std::uint64_t tag = hash & 0xFFFFFFFF00000000ull;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    const std::uint64_t stored = slots_[slot];
+    if (stored == 0) {
+      slots_[slot] = Slot(hash, entries_.size());
+      entries_.push_back({key, hash, count});
       return count;
     }
-    if (entry.key == key) return entry.count;
+    if ((stored & 0xFFFFFFFF00000000ull) == tag) {
+      const Entry& entry = entries_[(stored & 0xFFFFFFFFull) - 1];
+      if (entry.key == key) return entry.count;
+    }
   }
 }
 
-void SeenStates::Grow() {
-  std::vector<Entry> old;
-  old.swap(entries_);
-  entries_.resize(old.empty() ? 256 : old.size() * 2);
-  const std::size_t mask = entries_.size() - 1;
-  for (const Entry& entry : old) {
-    if (entry.count == 0) continue;
-    std::size_t slot = Hash(entry.key) & mask;
-    while (entries_[slot].count != 0) slot = (slot + 1) & mask;
-    entries_[slot] = entry;
+void SeenStates::Rehash(std::size_t slots) {
+  slots_.assign(slots, 0);
+  const std::size_t mask = slots - 1;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    std::size_t slot = entries_[i].hash & mask;
+    while (slots_[slot] != 0) slot = (slot + 1) & mask;
+    slots_[slot] = Slot(entries_[i].hash, i);
   }
 }
 

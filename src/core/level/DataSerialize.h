@@ -9,6 +9,8 @@
 // the type. Maps keyed by an int, a named enumeration or Point2 are JSON objects whose member
 // names are the keys' text forms; std::optional is null when empty.
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <span>
@@ -17,6 +19,7 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -26,13 +29,11 @@ class DataSerialize {
  public:
   using Json = nlohmann::ordered_json;
 
+  // Records, numbers, enumerations, lists and optionals are written straight to the text, the
+  // very text a Json tree would dump, without building the tree: a level has a few hundred
+  // values. Anything else goes through a Json value.
   template <typename T>
-  static std::string Serialize(const T& obj, bool stringEnum = false) {
-    EnumMode mode(stringEnum);
-    Json j = obj;
-    // Text that is not valid UTF-8 is written with replacement characters rather than failing.
-    return j.dump(-1, ' ', false, nlohmann::detail::error_handler_t::replace);
-  }
+  static std::string Serialize(const T& obj, bool stringEnum = false);
 
   // Throws nlohmann::json::exception (or std::invalid_argument for a bad key text) on bad input.
   template <typename T>
@@ -192,7 +193,85 @@ K KeyFromText(const std::string& text) {
   }
 }
 
+template <typename T>
+struct IsVector : std::false_type {};
+template <typename T, typename A>
+struct IsVector<std::vector<T, A>> : std::bool_constant<!std::is_same_v<T, bool>> {};
+
+template <typename T>
+concept DirectRecord = requires(std::string& out, const T& v) { TarvexWriteJson(out, v); };
+
+inline void DumpThroughJson(std::string& out, const DataSerialize::Json& j) {
+  // Text that is not valid UTF-8 is written with replacement characters rather than failing.
+  out += j.dump(-1, ' ', false, nlohmann::detail::error_handler_t::replace);
+}
+
+template <typename T>
+void WriteJson(std::string& out, const T& value) {
+  if constexpr (std::is_same_v<T, bool>) {
+    out += value ? "true" : "false";
+  } else if constexpr (std::is_integral_v<T> && !std::is_same_v<T, char>) {
+    char buffer[24];
+    const auto end =
+        std::is_signed_v<T>
+            ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(value)).ptr
+            : std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::uint64_t>(value)).ptr;
+    out.append(buffer, end);
+  } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
+    // The Json tree keeps every number as a double and writes it with this very routine.
+    const double x = value;
+    if (!std::isfinite(x)) {
+      out += "null";
+      return;
+    }
+    char buffer[64];
+    out.append(buffer, nlohmann::detail::to_chars(buffer, buffer + sizeof buffer, x));
+  } else if constexpr (NamedEnum<T>) {
+    if (DataSerialize::StringEnums() && NameOf(value)) {
+      DumpThroughJson(out, DataSerialize::Json(value));
+    } else {
+      WriteJson(out, static_cast<std::underlying_type_t<T>>(value));
+    }
+  } else if constexpr (IsOptional<T>::value) {
+    if (value) {
+      WriteJson(out, *value);
+    } else {
+      out += "null";
+    }
+  } else if constexpr (IsVector<T>::value) {
+    out += '[';
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      if (i > 0) out += ',';
+      WriteJson(out, value[i]);
+    }
+    out += ']';
+  } else if constexpr (DirectRecord<T>) {
+    TarvexWriteJson(out, value);
+  } else {
+    DumpThroughJson(out, DataSerialize::Json(value));
+  }
+}
+
+// Member names are identifiers, so they need no escaping.
+template <typename T>
+void WriteMember(std::string& out, const char* name, const T& value) {
+  if (out.back() != '{') out += ',';
+  out += '"';
+  out += name;
+  out += "\":";
+  WriteJson(out, value);
+}
+
 }  // namespace json_detail
+
+template <typename T>
+std::string DataSerialize::Serialize(const T& obj, bool stringEnum) {
+  EnumMode mode(stringEnum);
+  std::string out;
+  json_detail::WriteJson(out, obj);
+  return out;
+}
+
 }  // namespace tarvex
 
 namespace nlohmann {
@@ -240,6 +319,8 @@ struct adl_serializer<std::map<K, V, C, A>,
 
 #define TARVEX_JSON_WRITE_FIELD(field) \
   ::tarvex::json_detail::WriteField(tarvex_j, #field, tarvex_v.field);
+#define TARVEX_JSON_WRITE_MEMBER(field) \
+  ::tarvex::json_detail::WriteMember(tarvex_out, #field, tarvex_v.field);
 #define TARVEX_JSON_READ_FIELD(field) \
   ::tarvex::json_detail::ReadField(tarvex_j, #field, tarvex_v.field);
 
@@ -253,6 +334,12 @@ struct adl_serializer<std::map<K, V, C, A>,
   void from_json(const J& tarvex_j, Type& tarvex_v) {                                             \
     if (!tarvex_j.is_object()) ::tarvex::json_detail::TypeError("type must be object", tarvex_j); \
     NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(TARVEX_JSON_READ_FIELD, __VA_ARGS__))                \
+  }                                                                                               \
+  template <typename Out, std::enable_if_t<std::is_same_v<Out, std::string>, int> = 0>            \
+  void TarvexWriteJson(Out& tarvex_out, const Type& tarvex_v) {                                   \
+    tarvex_out += '{';                                                                            \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(TARVEX_JSON_WRITE_MEMBER, __VA_ARGS__))              \
+    tarvex_out += '}';                                                                            \
   }
 
 #define TARVEX_JSON_ENUM(Enum, ...)                                                             \
