@@ -10,6 +10,7 @@
 #include "persistence/Config.h"
 #include "persistence/Prefs.h"
 #include "rules/CurrencyController.h"
+#include "services/ads/AdmobController.h"
 #include "screens/Toast.h"
 
 namespace tarvex {
@@ -82,6 +83,8 @@ int GameTest::UnlockLevels(int level, int n) {
       Config::UnlockLevel(mode, target);
       highest = std::max(highest, target + n * w);
     }
+    // A tester jumping past the banner level sees the ads a player would have by then.
+    AdmobController::CheckLevel(level);
   }
   return highest;
 }

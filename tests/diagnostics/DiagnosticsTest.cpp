@@ -12,6 +12,7 @@
 #include "game/flow/FlowFixture.h"
 #include "persistence/Prefs.h"
 #include "screens/Toast.h"
+#include "services/ads/AdUtils.h"
 
 namespace tarvex::testing {
 namespace {
@@ -91,8 +92,10 @@ class Diagnostics : public FlowTest {
 
 TEST_F(Diagnostics, UnlockLevelFillsWholeWorldsAndPartOfTheLast) {
   OpenHome(true);
+  ASSERT_FALSE(AdUtils::IsAdsEnabled());
   // 20 levels to a world: worlds 0 and 1 whole, world 2 up to level 5, world 3 untouched.
   EXPECT_EQ(GameTest::UnlockLevels(45, 20), 45);
+  EXPECT_TRUE(AdUtils::IsAdsEnabled()) << "past the banner level the ad rules switch the banner on";
   for (Mode mode : {Mode::Classic, Mode::Star, Mode::Rotation, Mode::Moving}) {
     const std::string name = Level::ModeName(mode);
     SCOPED_TRACE(name);
