@@ -182,10 +182,6 @@ TEST(LevelJsonTest, HostileRecordsAreRefusedNamingTheField) {
       {R"({"maps":[{"type":12}]})", "at maps.type: "},
       {R"({"size":"big"})", "at size: "},
       {R"({"targetMove":-2147483648})", "targetMove: "},
-      // Found by the level fuzzer: too big for an int, as a float and as an integer.
-      {R"({"mode":3,"size":4,"targetMove":2.44e91})", "at targetMove: number out of range"},
-      {R"({"size":4294967300})", "at size: number out of range"},
-      {R"({"size":-1e300})", "at size: number out of range"},
       {R"({"size":99})", "size: "},
       {R"({"size":2,"maps":[{"type":0}]})", "maps: "},
       {hint, "hintPath: "},

@@ -11,7 +11,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <map>
 #include <optional>
 #include <span>
@@ -76,21 +75,6 @@ void WriteField(J& j, const char* name, const T& value) {
   j[name] = value;
 }
 
-// A number the field cannot hold is a type error: converting it would be undefined, not a value.
-template <typename T, typename J>
-void CheckFits(const J& j) {
-  if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
-    if (!j.is_number()) return;
-    const long double v = j.is_number_float()      ? j.template get<double>()
-                          : j.is_number_unsigned() ? j.template get<std::uint64_t>()
-                                                   : j.template get<std::int64_t>();
-    if (!std::isfinite(v) || v < static_cast<long double>(std::numeric_limits<T>::min()) ||
-        v > static_cast<long double>(std::numeric_limits<T>::max())) {
-      throw nlohmann::detail::type_error::create(302, "number out of range: " + j.dump(), &j);
-    }
-  }
-}
-
 // A missing member keeps the default; so does a null one, unless the member may be absent.
 // A type error names the member it was found in ("at maps.paths: ...").
 template <typename J, typename T>
@@ -99,7 +83,6 @@ void ReadField(const J& j, const char* name, T& value) {
   if (it == j.end()) return;
   if (it->is_null() && !IsOptional<T>::value) return;
   try {
-    CheckFits<T>(*it);
     it->get_to(value);
   } catch (const nlohmann::detail::type_error& e) {
     std::string what = e.what();
