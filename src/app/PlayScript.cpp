@@ -9,7 +9,7 @@
 #include "core/Tile.h"
 #include "engine/runtime/App.h"
 #include "engine/runtime/Backend.h"
-#include "engine/ui/NodeInspector.h"
+#include "engine/ui/ScreenQuery.h"
 #include "scene/MainController.h"
 
 namespace tarvex::app {
@@ -137,25 +137,25 @@ class Player {
     return node && node->ActiveInHierarchy() ? node : nullptr;
   }
 
-  engine::NodeInspector Inspector() const {
-    return engine::NodeInspector(app_.Root(), {&app_.SceneRoot(), &app_.PersistentRoot()});
+  engine::ScreenQuery Query() const {
+    return engine::ScreenQuery(app_.Root(), {&app_.SceneRoot(), &app_.PersistentRoot()});
   }
 
   bool TapText(const std::string& label, std::size_t i) {
-    engine::NodeInspector inspector = Inspector();
-    std::vector<engine::Node*> found = inspector.TouchableWithText(label);
+    engine::ScreenQuery query = Query();
+    std::vector<engine::Node*> found = query.TouchableWithText(label);
     if (found.empty()) Fail(i, "nothing to tap shows \"" + label + "\"");
     if (found.size() > 1) {
       std::string paths;
-      for (engine::Node* n : found) paths += (paths.empty() ? "" : ", ") + inspector.PathOf(*n);
+      for (engine::Node* n : found) paths += (paths.empty() ? "" : ", ") + query.PathOf(*n);
       Fail(i, "more than one element shows \"" + label + "\": " + paths);
     }
-    return Tap(engine::NodeInspector::TapPoint(*found.front()));
+    return Tap(engine::ScreenQuery::TapPoint(*found.front()));
   }
 
   void DumpTree(const std::string& file, std::size_t i) const {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << Inspector().Dump().dump(1) << "\n";
+    out << Query().Dump().dump(1) << "\n";
     if (!out.flush()) Fail(i, "cannot write the node tree to " + file);
   }
 

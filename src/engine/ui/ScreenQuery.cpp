@@ -1,4 +1,4 @@
-#include "engine/ui/NodeInspector.h"
+#include "engine/ui/ScreenQuery.h"
 
 #include <cxxabi.h>
 
@@ -38,15 +38,15 @@ bool Overlaps(const Rect& a, const Rect& b) {
 
 }  // namespace
 
-NodeInspector::NodeInspector(Node& canvas, std::vector<Node*> roots)
+ScreenQuery::ScreenQuery(Node& canvas, std::vector<Node*> roots)
     : canvas_(canvas), roots_(std::move(roots)) {}
 
-Vec2 NodeInspector::TapPoint(const Node& node) {
+Vec2 ScreenQuery::TapPoint(const Node& node) {
   Rect r = node.WorldRect();
   return {r.x + r.w / 2, r.y + r.h / 2};
 }
 
-bool NodeInspector::Visible(const Node& node) const {
+bool ScreenQuery::Visible(const Node& node) const {
   if (!node.ActiveInHierarchy() || node.IsDestroyed() || node.WorldAlpha() <= 0) return false;
   Rect r = node.WorldRect();
   return r.w > 0 && r.h > 0 && Overlaps(r, canvas_.WorldRect());
@@ -54,7 +54,7 @@ bool NodeInspector::Visible(const Node& node) const {
 
 // A tap at the node's centre lands on it or inside it, and the click is answered there, not by
 // something around it.
-bool NodeInspector::Touchable(const Node& node) const {
+bool ScreenQuery::Touchable(const Node& node) const {
   Node* hit = Input::HitTest(canvas_, TapPoint(node));
   if (!hit || !node.IsAncestorOf(hit) || !hit->InteractableInHierarchy()) return false;
   for (const Node* n = hit; n && node.IsAncestorOf(n); n = n->Parent()) {
@@ -63,7 +63,7 @@ bool NodeInspector::Touchable(const Node& node) const {
   return false;
 }
 
-std::vector<Node*> NodeInspector::TouchableWithText(std::string_view label) const {
+std::vector<Node*> ScreenQuery::TouchableWithText(std::string_view label) const {
   std::vector<Node*> found;
   std::function<void(Node&)> walk = [&](Node& node) {
     if (!node.ActiveSelf() || node.IsDestroyed()) return;
@@ -82,7 +82,7 @@ std::vector<Node*> NodeInspector::TouchableWithText(std::string_view label) cons
   return found;
 }
 
-std::string NodeInspector::PathOf(const Node& node) const {
+std::string ScreenQuery::PathOf(const Node& node) const {
   std::string path;
   for (const Node* n = &node; n; n = n->Parent()) {
     if (std::find(roots_.begin(), roots_.end(), n) != roots_.end()) return path;
@@ -91,7 +91,7 @@ std::string NodeInspector::PathOf(const Node& node) const {
   return {};
 }
 
-nlohmann::json NodeInspector::DumpNode(const Node& node, const std::string& path) const {
+nlohmann::json ScreenQuery::DumpNode(const Node& node, const std::string& path) const {
   Rect r = node.WorldRect();
   nlohmann::json out = {
       {"path", path},
@@ -113,7 +113,7 @@ nlohmann::json NodeInspector::DumpNode(const Node& node, const std::string& path
   return out;
 }
 
-nlohmann::json NodeInspector::Dump() const {
+nlohmann::json ScreenQuery::Dump() const {
   nlohmann::json nodes = nlohmann::json::array();
   for (Node* root : roots_) {
     for (std::size_t i = 0; i < root->ChildCount(); ++i) {

@@ -11,11 +11,11 @@
 
 namespace tarvex::engine {
 
-class NodeInspector {
+class ScreenQuery {
  public:
   // `canvas` is the whole tree (its rectangle is the screen); `roots` are the layers whose
   // children name paths start from, as Node::Find takes them.
-  NodeInspector(Node& canvas, std::vector<Node*> roots);
+  ScreenQuery(Node& canvas, std::vector<Node*> roots);
 
   // The visible, interactable elements that answer a tap at their centre, whose own text or a
   // direct child's text equals `label`. A button and its label count once, as the button.

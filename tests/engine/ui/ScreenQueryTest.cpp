@@ -1,4 +1,4 @@
-#include "engine/ui/NodeInspector.h"
+#include "engine/ui/ScreenQuery.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ namespace tarvex::engine {
 namespace {
 
 // A 1080 x 1920 canvas with a scene layer holding a "Page" of two labelled buttons.
-class NodeInspectorTest : public ::testing::Test {
+class ScreenQueryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     canvas_.SetPivot({0, 0});
@@ -34,9 +34,9 @@ class NodeInspectorTest : public ::testing::Test {
     return b;
   }
   std::vector<std::string> Found(const std::string& label) {
-    NodeInspector inspector(canvas_, {scene_});
+    ScreenQuery query(canvas_, {scene_});
     std::vector<std::string> paths;
-    for (Node* n : inspector.TouchableWithText(label)) paths.push_back(inspector.PathOf(*n));
+    for (Node* n : query.TouchableWithText(label)) paths.push_back(query.PathOf(*n));
     return paths;
   }
 
@@ -47,12 +47,12 @@ class NodeInspectorTest : public ::testing::Test {
   Button* shop_ = nullptr;
 };
 
-TEST_F(NodeInspectorTest, ALabelledButtonIsFoundOnceAsTheButton) {
+TEST_F(ScreenQueryTest, ALabelledButtonIsFoundOnceAsTheButton) {
   EXPECT_EQ(Found("PLAY"), std::vector<std::string>{"Page/Play"});
   EXPECT_TRUE(Found("Play").empty()) << "a node's name is not its shown text";
 }
 
-TEST_F(NodeInspectorTest, ElementsAPlayerCannotTapAreNotFound) {
+TEST_F(ScreenQueryTest, ElementsAPlayerCannotTapAreNotFound) {
   struct Case {
     const char* name;
     void (*spoil)(Node& page, Button& play);
@@ -84,7 +84,7 @@ TEST_F(NodeInspectorTest, ElementsAPlayerCannotTapAreNotFound) {
   }
 }
 
-TEST_F(NodeInspectorTest, AHitTextThatAnswersNoClickIsNotTouchable) {
+TEST_F(ScreenQueryTest, AHitTextThatAnswersNoClickIsNotTouchable) {
   Text* title = page_->Create<Text>("Title", "PAUSED");
   title->SetSize({600, 100});
   title->SetLocalPosition({540, 1500});
@@ -92,15 +92,15 @@ TEST_F(NodeInspectorTest, AHitTextThatAnswersNoClickIsNotTouchable) {
   EXPECT_TRUE(Found("PAUSED").empty());
 }
 
-TEST_F(NodeInspectorTest, TwoElementsShowingOneTextAreBothFound) {
+TEST_F(ScreenQueryTest, TwoElementsShowingOneTextAreBothFound) {
   shop_->SetLabel("PLAY");
   EXPECT_EQ(Found("PLAY"), (std::vector<std::string>{"Page/Play", "Page/Shop"}));
 }
 
-TEST_F(NodeInspectorTest, TheDumpListsPathsKindsTextsAndStates) {
+TEST_F(ScreenQueryTest, TheDumpListsPathsKindsTextsAndStates) {
   shop_->SetInteractable(false);
   play_->Label()->SetActive(false);
-  nlohmann::json dump = NodeInspector(canvas_, {scene_}).Dump();
+  nlohmann::json dump = ScreenQuery(canvas_, {scene_}).Dump();
   EXPECT_EQ(dump["canvas"], nlohmann::json({1080, 1920}));
   ASSERT_EQ(dump["nodes"].size(), 1u);
   const nlohmann::json& page = dump["nodes"][0];
