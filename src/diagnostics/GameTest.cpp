@@ -10,8 +10,9 @@
 #include "persistence/Config.h"
 #include "persistence/Prefs.h"
 #include "rules/CurrencyController.h"
-#include "services/ads/AdmobController.h"
+#include "scene/header/Localize.h"
 #include "screens/Toast.h"
+#include "services/ads/AdmobController.h"
 
 namespace tarvex {
 namespace {
@@ -50,19 +51,19 @@ void GameTest::ClearAllData() {
   if (!Allowed("ClearAllData")) return;
   CPlayerPrefs::DeleteAll();
   CPlayerPrefs::Save();
-  Say("Clear data completed.");
+  Say(Localize("Clear data completed."));
 }
 
 void GameTest::AddGem(int count) {
   if (!Allowed(fmt::format("AddGem({})", count))) return;
   CurrencyController::CreditBalance(count);
-  Say(fmt::format("Add {} gem.", count));
+  Say(fmt::format(fmt::runtime(Localize("Add {0} gem.")), count));
 }
 
 void GameTest::ClearGem() {
   if (!Allowed("ClearGem")) return;
   CurrencyController::SetBalance(0);
-  Say("Clear gem completed.");
+  Say(Localize("Clear gem completed."));
 }
 
 int GameTest::UnlockLevels(int level, int n) {
@@ -92,11 +93,11 @@ int GameTest::UnlockLevels(int level, int n) {
 void GameTest::UnlockLevel(int level) {
   if (!Allowed(fmt::format("UnlockLevel({})", level))) return;
   if (level < 0) {
-    Say("Enter a level number first.");
+    Say(Localize("Enter a level number first."));
     return;
   }
   int highest = UnlockLevels(level, Config::GetLevelCount());
-  Say(fmt::format("Level {} unlocked.", highest + 1));
+  Say(fmt::format(fmt::runtime(Localize("Level {0} unlocked.")), highest + 1));
 }
 
 std::vector<std::string> GameTest::SupportedLanguages() { return {"English"}; }

@@ -38,19 +38,19 @@ constexpr float kBarWidth = 480;
 const char* AchievementItem::MessageKey(Type type) {
   switch (type) {
     case Type::LaunchDay:
-      return "Log in to the game for xx days";
+      return engine::LocalizationKey("Log in to the game for xx days");
     case Type::HintUse:
-      return "Use xx Hints";
+      return engine::LocalizationKey("Use xx Hints");
     case Type::GemInVideo:
-      return "Get xx gems by watching the video";
+      return engine::LocalizationKey("Get xx gems by watching the video");
     case Type::StarCollectClassic:
-      return "Collect xx stars in classic mode";
+      return engine::LocalizationKey("Collect xx stars in classic mode");
     case Type::StarCollectStar:
-      return "Collect xx stars in star mode";
+      return engine::LocalizationKey("Collect xx stars in star mode");
     case Type::StarCollectRotation:
-      return "Collect xx stars in rotation mode";
+      return engine::LocalizationKey("Collect xx stars in rotation mode");
     case Type::StarCollectMoving:
-      return "Collect xx stars in moving mode";
+      return engine::LocalizationKey("Collect xx stars in moving mode");
   }
   return "";
 }
@@ -70,8 +70,8 @@ void AchievementItem::OnCreate() {
   progressBar_->SetLocalPosition({-50, -40});
   progressBar_->SetBackgroundPicture("Art/Daily/progress_back.svg");
   progressBar_->SetFillPicture("Art/Daily/progress_fill.svg");
-  progressText_ = FlowStyle::AddText(*progressBar_, "Text", "", 32, engine::Color::White(),
-                                     {300, 40});
+  progressText_ =
+      FlowStyle::AddText(*progressBar_, "Text", "", 32, engine::Color::White(), {300, 40});
 
   button_ = Create<engine::Button>("Button", "Art/Dialogs/button_green.svg");
   button_->SetSize({230, 160});
@@ -110,9 +110,9 @@ void AchievementItem::UpdateUI() {
   progress_ = progress;
   SetActive(target.has_value());
   if (!target) return;
-  progressBar_->SetValue(target->target > 0 ? static_cast<float>(progress) /
-                                                  static_cast<float>(target->target)
-                                            : 1.0f);
+  progressBar_->SetValue(target->target > 0
+                             ? static_cast<float>(progress) / static_cast<float>(target->target)
+                             : 1.0f);
   progressText_->SetString(fmt::format("{0}/{1}", progress, target->target));
   const bool gems = type_ == Type::LaunchDay || type_ == Type::HintUse;
   imageReward_->SetPicture(kRewardSprites[gems ? 0 : 1]);

@@ -7,10 +7,7 @@
 namespace tarvex {
 
 std::string LevelTitle::Text(int levelIndex) {
-  std::string format = Localize("Level");
-  // A table without the number's place still shows the number after the word.
-  if (format.find("{0}") == std::string::npos) format += " {0}";
-  return Upper(fmt::format(fmt::runtime(format), levelIndex + 1));
+  return Upper(fmt::format(fmt::runtime(Localize("Level {0}")), levelIndex + 1));
 }
 
 std::string LevelTitle::Upper(std::string text) {

@@ -256,7 +256,9 @@ void ShopDialog::UpdateBallItems() {
     ShopItem& item = *ballShopItems_[i];
     const int index = static_cast<int>(i);
     const bool bought = ThemeStrategy::IsBoughtBall(index);
-    item.SetTextInfo(newUI ? "" : Localize(bought ? "Owned" : "Not owned"));
+    item.SetTextInfo(newUI ? ""
+                           : Localize(bought ? engine::LocalizationKey("Owned")
+                                             : engine::LocalizationKey("Not owned")));
     if (bought) {
       if (index == current) {
         item.SetButtonShow(false);

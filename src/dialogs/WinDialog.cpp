@@ -69,7 +69,7 @@ void WinDialog::OnCreate() {
   buttonMenu_ = DialogButtons::AddRound(panel, "ButtonMenu", "Art/Screens/button_menu.svg", -180);
   buttonReplay_ =
       DialogButtons::AddRound(panel, "ButtonReplay", "Art/Screens/button_retry.svg", -20);
-  buttonNext_ = AddButton("ButtonNext", "NEXT", "Art/Dialogs/button_green.svg", 240);
+  buttonNext_ = AddButton("ButtonNext", Localize("NEXT"), "Art/Dialogs/button_green.svg", 240);
   buttonNext_->SetSize({300, 130});
 
   complete_ = AddMessage();

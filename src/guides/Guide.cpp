@@ -30,14 +30,18 @@ bool ReadFlag(const std::string& key) {
 const char* TipText(Guide::Type type) {
   switch (type) {
     case Guide::Type::StarTip:
-      return "Slide the tiles so the track runs over the stars on its way to the goal.";
+      return engine::LocalizationKey(
+          "Slide the tiles so the track runs over the stars on its way to the goal.");
     case Guide::Type::RotationTip:
-      return "Tap a tile with the turn mark to turn it. Slide and turn until the track is whole.";
+      return engine::LocalizationKey(
+          "Tap a tile with the turn mark to turn it. Slide and turn until the track is whole.");
     case Guide::Type::MovingTip:
-      return "The ball is already rolling! Build the track ahead of it, one tile at a time.";
+      return engine::LocalizationKey(
+          "The ball is already rolling! Build the track ahead of it, one tile at a time.");
     case Guide::Type::ClassicTip:
     default:
-      return "Slide the tiles into the empty cells to join the start to the goal.";
+      return engine::LocalizationKey(
+          "Slide the tiles into the empty cells to join the start to the goal.");
   }
 }
 }  // namespace

@@ -16,15 +16,16 @@ constexpr engine::Vec2 kPictureBox{520, 220};
 }  // namespace
 
 const std::array<const char*, 4> GuideDialog::contents = {
-    "Try move the blocks with the target number of move.",
-    "Make your path with 3 stars. Forget the moves.",
-    "You can tap to rotate a block to make path.",
-    "You can carry tile and ball at a time to move.",
+    engine::LocalizationKey("Try move the blocks with the target number of move."),
+    engine::LocalizationKey("Make your path with 3 stars. Forget the moves."),
+    engine::LocalizationKey("You can tap to rotate a block to make path."),
+    engine::LocalizationKey("You can carry tile and ball at a time to move."),
 };
 
-// The daily page's text; the English wording stands until the language tables carry its key.
+// The daily page's text.
 const std::array<const char*, 1> GuideDialog::view2MessageKeys = {
-    "Solve today's puzzle within its move limit: every move counts, so plan before you slide.",
+    engine::LocalizationKey(
+        "Solve today's puzzle within its move limit: every move counts, so plan before you slide."),
 };
 
 const std::array<const char*, 4> GuideDialog::sprites = {

@@ -15,11 +15,10 @@ namespace {
 constexpr float kPreviewScale = 0.7f;
 constexpr float kPanelHeight = 1180;
 
-// The English wording stands until the language tables carry the items' keys.
-constexpr const char* kGuideText =
-    "The light bulb starts the level again and shows you every move of the solution.";
-constexpr const char* kHintText =
-    "The magnifying glass outlines the whole track. Cells whose tile already fits light up.";
+constexpr const char* kGuideText = engine::LocalizationKey(
+    "The light bulb starts the level again and shows you every move of the solution.");
+constexpr const char* kHintText = engine::LocalizationKey(
+    "The magnifying glass outlines the whole track. Cells whose tile already fits light up.");
 }  // namespace
 
 bool ItemGuideDialog::isGuide = false;
@@ -53,7 +52,8 @@ void ItemGuideDialog::OnCreate() {
 
 void ItemGuideDialog::OnStart() {
   Dialog::OnStart();
-  SetTitle(Localize(isGuide_ ? "Light Bulb" : "Magnifying Glass"));
+  SetTitle(Localize(isGuide_ ? engine::LocalizationKey("Light Bulb")
+                             : engine::LocalizationKey("Magnifying Glass")));
   textMessage_->SetString(Localize(isGuide_ ? kGuideText : kHintText));
   engine::NodeRef<ItemGuideDialog> self(this);
   itemPreview_->Init(Prefs::GetCurrentMode(), isGuide_, [self] {

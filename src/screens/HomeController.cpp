@@ -107,13 +107,13 @@ void HomeController::OnCreate() {
 
   modes_ = page->Create<engine::Node>("modes");
   modes_->SetLocalPosition({0, kModeTop});
-  AddModeButton(*modes_, "Classic", "CLASSIC", CLASSIC);
-  AddModeButton(*modes_, "Star", "STAR", STAR);
-  AddModeButton(*modes_, "Rotation", "ROTATION", ROTATION);
-  AddModeButton(*modes_, "Moving", "MOVING", MOVING);
+  AddModeButton(*modes_, "Classic", engine::LocalizationKey("CLASSIC"), CLASSIC);
+  AddModeButton(*modes_, "Star", engine::LocalizationKey("STAR"), STAR);
+  AddModeButton(*modes_, "Rotation", engine::LocalizationKey("ROTATION"), ROTATION);
+  AddModeButton(*modes_, "Moving", engine::LocalizationKey("MOVING"), MOVING);
   // The challenge row shows only where the challenge rules are on for this player.
   challengeModeLine_ = modes_->Create<engine::Node>("challengeModeLine");
-  AddModeButton(*challengeModeLine_, "Challenge", "CHALLENGE", CHALLENGE);
+  AddModeButton(*challengeModeLine_, "Challenge", engine::LocalizationKey("CHALLENGE"), CHALLENGE);
   challengeModeLine_->SetActive(false);
   LayoutModes(kModePitch);
 

@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "persistence/Config.h"
 #include "rules/ContrastStrategy.h"
+#include "scene/header/Localize.h"
 #include "screens/CUtils.h"
 #include "services/analytics/FlurryAnalyticsManager.h"
 
@@ -37,7 +38,7 @@ constexpr engine::Vec2 kShadowSize{130, 32};
 constexpr engine::Vec2 kBallSize{120, 120};
 
 constexpr const char* kTitle = "Tarvex Ball";
-constexpr const char* kSubtitle = "Slide the tiles. Join the track.";
+constexpr const char* kSubtitle = engine::LocalizationKey("Slide the tiles. Join the track.");
 
 engine::TextStyle TitleStyle() {
   engine::TextStyle style;
@@ -124,7 +125,7 @@ void LoadingController::OnCreate() {
   groupTitle_ = page_->Create<engine::Node>("GroupTitle");
   groupTitle_->SetSize({1000, 70});
   groupTitle_->SetLocalPosition({0, 410});
-  auto* subtitle = groupTitle_->Create<engine::Text>("Subtitle", kSubtitle);
+  auto* subtitle = groupTitle_->Create<engine::Text>("Subtitle", Localize(kSubtitle));
   subtitle->SetStyle(SubtitleStyle());
   subtitle->SetColor({255, 243, 214, 190});
   subtitle->SetSize({1000, 70});

@@ -1,6 +1,7 @@
 #include "screens/YesNoDialog.h"
 
 #include "engine/ui/Button.h"
+#include "scene/header/Localize.h"
 #include "screens/Sound.h"
 
 namespace tarvex {
@@ -10,8 +11,8 @@ YesNoDialog::YesNoDialog() : Dialog("YesNoDialog") {}
 void YesNoDialog::OnCreate() {
   Dialog::OnCreate();
   message_ = AddMessage();
-  no_ = AddButton("NoButton", "No", "Art/Dialogs/button_red.svg", -190);
-  yes_ = AddButton("YesButton", "Yes", "Art/Dialogs/button_green.svg", 190);
+  no_ = AddButton("NoButton", Localize("NO"), "Art/Dialogs/button_red.svg", -190);
+  yes_ = AddButton("YesButton", Localize("YES"), "Art/Dialogs/button_green.svg", 190);
   yesClick_ = yes_->onClick.Subscribe([this] { OnYesClick(); });
   noClick_ = no_->onClick.Subscribe([this] { OnNoClick(); });
 }

@@ -61,19 +61,21 @@ GameHeader::GameHeader() : engine::Node("GameHeader") {
   imagePointBack_->SetRaycastTarget(false);
 
   // The moves count is shared by both panels; each panel places it.
-  labelMove_ = AddLabel(counters_, "LabelMove", "Moves", {-240, 28});
+  labelMove_ = AddLabel(counters_, "LabelMove", engine::LocalizationKey("Moves"), {-240, 28});
   textMove_ = AddNumber(counters_, "TextMove", {-240, -20});
 
   moveContent1_ = counters_->Create<engine::Node>("MoveContent1");
-  engine::Text* labelTarget = AddLabel(moveContent1_, "LabelTarget", "Target", {0, 28});
+  engine::Text* labelTarget =
+      AddLabel(moveContent1_, "LabelTarget", engine::LocalizationKey("Target"), {0, 28});
   textTarget_ = AddNumber(moveContent1_, "TextTarget", {0, -20});
-  engine::Text* labelBest = AddLabel(moveContent1_, "LabelBest", "Best", {240, 28});
+  engine::Text* labelBest =
+      AddLabel(moveContent1_, "LabelBest", engine::LocalizationKey("Best"), {240, 28});
   textBest_ = AddNumber(moveContent1_, "TextBest", {240, -20});
   counters_->Create<PointBack>(std::array<engine::Text*, 3>{labelMove_, labelTarget, labelBest},
                                std::array<engine::Text*, 3>{textMove_, textTarget_, textBest_});
 
   moveContent2_ = counters_->Create<engine::Node>("MoveContent2");
-  AddLabel(moveContent2_, "LabelRemain", "Moves left", {180, 28});
+  AddLabel(moveContent2_, "LabelRemain", engine::LocalizationKey("Moves left"), {180, 28});
   textRemain_ = AddNumber(moveContent2_, "TextRemain", {180, -20});
 
   SetContentEnable(0);

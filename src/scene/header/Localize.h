@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/base/LocalizationKey.h"
+
 namespace tarvex {
 
 std::string Localize(const std::string& english);
