@@ -8,8 +8,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/ProgressBar.h"
+#include "localization/LocalizationText.h"
 #include "scene/FlowStyle.h"
-#include "scene/header/Localize.h"
 #include "screens/AchievementController.h"
 #include "screens/Sound.h"
 
@@ -85,10 +85,12 @@ void AchievementItem::OnCreate() {
   textRewardCount_ =
       FlowStyle::AddText(*buttonContent_, "TextRewardCount", "", 44, buttonTextColors[0], {80, 60});
   textRewardCount_->SetLocalPosition({30, 0});
-  textClaim_ = FlowStyle::AddText(*button_, "TextClaim", Localize("CLAIM"), 40,
-                                  engine::Color::White(), {190, 50});
+  textClaim_ = FlowStyle::AddText(*button_, "TextClaim", "", 40, engine::Color::White(), {190, 50});
   textClaim_->SetLocalPosition({0, -36});
+  LocalizationText::Bind(*textClaim_, "CLAIM");
   click_ = button_->onClick.Subscribe([this] { OnClick(); });
+  language_ = LocalizationController::OnLanguageChanged().Subscribe(
+      [this](const LanguageInfo&) { UpdateUI(); });
 
   // The sweep is clipped to the row.
   auto* sweepArea = Create<engine::Mask>("SweepArea");
@@ -117,16 +119,12 @@ void AchievementItem::UpdateUI() {
   const bool gems = type_ == Type::LaunchDay || type_ == Type::HintUse;
   imageReward_->SetPicture(kRewardSprites[gems ? 0 : 1]);
   textRewardCount_->SetString(fmt::format("{0}", target->reward));
-  // The message keys carry "xx" where the target goes; the table's texts carry "{0}".
-  std::string message = Localize(MessageKey(type_));
-  if (auto at = message.find("xx"); at != std::string::npos) message.replace(at, 2, "{0}");
-  fmt::dynamic_format_arg_store<fmt::format_context> args;
-  args.push_back(target->target);
-  try {
-    textMessage_->SetString(fmt::vformat(message, args));
-  } catch (const fmt::format_error&) {
-    textMessage_->SetString(message);
-  }
+  // The message keys carry "xx" where the target goes.
+  std::string message = LocalizationController::GetText(MessageKey(type_));
+  if (auto at = message.find("xx"); at != std::string::npos)
+    message.replace(at, 2, std::to_string(target->target));
+  textMessage_->SetString(std::move(message));
+  LocalizationController::ProcessText(*textMessage_);
   SetButtonEnable(progress >= target->target);
 }
 

@@ -16,13 +16,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ProgressBar.h"
+#include "localization/LocalizationText.h"
 #include "persistence/Prefs.h"
 #include "rules/CurrencyController.h"
 #include "rules/DailyChallengeStrategy.h"
 #include "rules/DateTimeExtension.h"
 #include "rules/TimeStrategy.h"
 #include "scene/FlowStyle.h"
-#include "scene/header/Localize.h"
 #include "screens/CUtils.h"
 #include "screens/Sound.h"
 
@@ -84,7 +84,7 @@ void DailyChallengeDialog::OnCreate() {
 
   textMonth_ = Title();
   textMonth_->SetLocalPosition({0, kPanelSize.y / 2 - 90});
-  textMonth_->SetString(Localize(kMonths[static_cast<std::size_t>(today.Month() - 1)]));
+  LocalizationText::Bind(*textMonth_, kMonths[static_cast<std::size_t>(today.Month() - 1)]);
   textYear_ = FlowStyle::AddText(panel, "TextYear", fmt::format("{0}", today.Year()), 44,
                                  FlowStyle::kCream, {300, 60});
   textYear_->SetLocalPosition({0, kPanelSize.y / 2 - 160});
@@ -98,10 +98,11 @@ void DailyChallengeDialog::OnCreate() {
   clicks_.push_back(buttonClose_->onClick.Subscribe([this] { OnClickClose(); }));
 
   for (std::size_t i = 0; i < kWeekdays.size(); ++i) {
-    auto* label = FlowStyle::AddText(*contentGroup_, std::string("Weekday") + kWeekdays[i],
-                                     Localize(kWeekdays[i]), 36, FlowStyle::kBrown, {110, 50});
+    auto* label = FlowStyle::AddText(*contentGroup_, std::string("Weekday") + kWeekdays[i], "", 36,
+                                     FlowStyle::kBrown, {110, 50});
     label->SetLocalPosition({(static_cast<float>(i) - 3) * kCellPitch, kWeekdayY});
     label->SetBestFit(false);
+    LocalizationText::Bind(*label, kWeekdays[i]);
   }
   dailyPlane_ = contentGroup_->Create<engine::Node>("DailyPlane");
   BuildCalendar(today);
@@ -110,8 +111,9 @@ void DailyChallengeDialog::OnCreate() {
   buttonPlay_ = contentGroup_->Create<engine::Button>("ButtonPlay", "Art/Dialogs/button_green.svg");
   buttonPlay_->SetSize({420, 140});
   buttonPlay_->SetLocalPosition({0, -kPanelSize.y / 2 + 105});
-  FlowStyle::AddText(*buttonPlay_, "Label", Localize("PLAY"), 60, engine::Color::White(),
-                     {360, 100});
+  LocalizationText::Bind(
+      *FlowStyle::AddText(*buttonPlay_, "Label", "", 60, engine::Color::White(), {360, 100}),
+      "PLAY");
   // Without today's record (never, once the clock has run) there is no puzzle to start.
   buttonPlay_->SetActive(DailyChallengeStrategy::GetDayInfo(today).has_value());
   clicks_.push_back(buttonPlay_->onClick.Subscribe([this] { OnClickPlay(); }));

@@ -2,19 +2,12 @@
 
 #include <fmt/format.h>
 
-#include "scene/header/Localize.h"
+#include "localization/LocalizationText.h"
 
 namespace tarvex {
 
-std::string LevelTitle::Text(int levelIndex) {
-  return Upper(fmt::format(fmt::runtime(Localize("Level {0}")), levelIndex + 1));
-}
-
-std::string LevelTitle::Upper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
+void LevelTitle::Show(engine::Text& title, int levelIndex) {
+  LocalizationText::Bind(title, "Level {0}", {std::to_string(levelIndex + 1)}).setUpper(true);
 }
 
 }  // namespace tarvex

@@ -35,6 +35,8 @@ class ShopWatchContent : public ShopDialogContent {
   engine::Image* imageLight() const { return imageLight_; }
   // The message: the shortage, then the two ways to earn gems in their colours.
   static std::string Message();
+  // Puts Message() into the message text, in the language in use.
+  void ShowMessage();
 
   void OnCreate() override;
   void OnDestroy() override;
@@ -48,6 +50,7 @@ class ShopWatchContent : public ShopDialogContent {
   engine::TweenPtr sequence_;
   std::function<void()> onClickBuy_;
   std::function<void()> onClickWatch_;
+  engine::Subscription language_;
   engine::Subscription buy_;
   engine::Subscription watch_;
 };

@@ -3,9 +3,9 @@
 #include "engine/runtime/NodeTweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "localization/LocalizationText.h"
 #include "persistence/CPlayerPrefs.h"
 #include "persistence/Prefs.h"
-#include "scene/header/Localize.h"
 
 namespace tarvex {
 namespace {
@@ -87,7 +87,7 @@ void Guide::OnCreate() {
   contentGroup_->SetSize(Size());
   auto* panel = contentGroup_->Create<engine::Image>("Panel", "Art/Dialogs/panel.svg");
   panel->SetSize(Size());
-  auto* text = contentGroup_->Create<engine::Text>("Text", Localize(TipText(type_)));
+  auto* text = contentGroup_->Create<engine::Text>("Text");
   engine::TextStyle style;
   style.size = 40;
   style.bold = true;
@@ -96,6 +96,7 @@ void Guide::OnCreate() {
   text->SetColor(kTextColor);
   text->SetSize({920, kPanelHeight - 40});
   text->SetBestFit(true, 24, 40);
+  LocalizationText::Bind(*text, TipText(type_));
   contentGroup_->SetAlpha(0);
   contentGroup_->SetActive(false);
 }

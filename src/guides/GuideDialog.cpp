@@ -4,9 +4,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "guides/GuideController.h"
+#include "localization/LocalizationText.h"
 #include "persistence/Prefs.h"
 #include "rules/DailyChallengeStrategy.h"
-#include "scene/header/Localize.h"
 #include "screens/Sound.h"
 
 namespace tarvex {
@@ -61,7 +61,8 @@ void GuideDialog::OnCreate() {
   view2Message_->SetLocalPosition({0, 20});
   content2_->SetActive(false);
 
-  buttonClose_ = AddButton("ButtonClose", Localize("OK"), "Art/Dialogs/button_green.svg", 0);
+  buttonClose_ =
+      AddButton("ButtonClose", engine::LocalizationKey("OK"), "Art/Dialogs/button_green.svg", 0);
   subscriptions_.push_back(buttonClose_->onClick.Subscribe([this] {
     Sound::PlayDefaultButton();
     Close();
@@ -82,13 +83,13 @@ void GuideDialog::GenerateUI() {
     buttonClose_->SetActive(true);
     // The daily puzzle has one kind of challenge in force: a limit on the steps.
     tip1_->SetActive(true);
-    view2Message_->SetString(Localize(view2MessageKeys[0]));
+    LocalizationText::Bind(*view2Message_, view2MessageKeys[0]);
   }
-  SetTitle(Localize(titleText));
+  SetTitle(titleText);
 }
 
 void GuideDialog::ShowGuideType(int index) {
-  content_->SetString(Localize(contents[index]));
+  LocalizationText::Bind(*content_, contents[index]);
   imageTip_->SetPicture(sprites[index]);
 }
 

@@ -6,8 +6,8 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/Text.h"
 #include "guides/ItemPreview.h"
+#include "localization/LocalizationText.h"
 #include "persistence/Prefs.h"
-#include "scene/header/Localize.h"
 #include "screens/Sound.h"
 
 namespace tarvex {
@@ -40,7 +40,7 @@ void ItemGuideDialog::OnCreate() {
   textMessage_->SetLocalPosition({0, -310});
 
   imageButtonContent_ =
-      AddButton("ButtonOk", Localize("GOT IT"), "Art/Dialogs/button_green.svg", 0);
+      AddButton("ButtonOk", engine::LocalizationKey("GOT IT"), "Art/Dialogs/button_green.svg", 0);
   imageButtonContent_->SetLocalPosition({0, -kPanelHeight / 2 + 100});
   imageButtonContent_->SetLocalScale(0);
   imageButtonContent_->SetInteractable(false);
@@ -52,9 +52,9 @@ void ItemGuideDialog::OnCreate() {
 
 void ItemGuideDialog::OnStart() {
   Dialog::OnStart();
-  SetTitle(Localize(isGuide_ ? engine::LocalizationKey("Light Bulb")
-                             : engine::LocalizationKey("Magnifying Glass")));
-  textMessage_->SetString(Localize(isGuide_ ? kGuideText : kHintText));
+  SetTitle(isGuide_ ? engine::LocalizationKey("Light Bulb")
+                    : engine::LocalizationKey("Magnifying Glass"));
+  LocalizationText::Bind(*textMessage_, isGuide_ ? kGuideText : kHintText);
   engine::NodeRef<ItemGuideDialog> self(this);
   itemPreview_->Init(Prefs::GetCurrentMode(), isGuide_, [self] {
     if (self) self->ShowButton();

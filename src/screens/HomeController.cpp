@@ -10,6 +10,7 @@
 #include "engine/runtime/NodeTweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "localization/LocalizationText.h"
 #include "persistence/Config.h"
 #include "persistence/ConfigController.h"
 #include "persistence/DataManager.h"
@@ -19,7 +20,6 @@
 #include "rules/ThemeStrategy.h"
 #include "rules/TimeStrategy.h"
 #include "scene/FlowStyle.h"
-#include "scene/header/Localize.h"
 #include "screens/ButtonShop.h"
 #include "screens/CUtils.h"
 #include "screens/DialogController.h"
@@ -102,7 +102,8 @@ void HomeController::OnCreate() {
   playButton_ = page->Create<engine::Button>("playButton", "Art/Screens/button_wide_green.svg");
   playButton_->SetSize({760, 200});
   playButton_->SetLocalPosition({0, 230});
-  FlowStyle::AddText(*playButton_, "Label", Localize("PLAY"), 96, FlowStyle::kCream, {600, 150});
+  LocalizationText::Bind(
+      *FlowStyle::AddText(*playButton_, "Label", "", 96, FlowStyle::kCream, {600, 150}), "PLAY");
   clicks_.push_back(playButton_->onClick.Subscribe([this] { OnPlayClick(); }));
 
   modes_ = page->Create<engine::Node>("modes");
@@ -150,8 +151,9 @@ engine::Button* HomeController::AddModeButton(engine::Node& parent, const std::s
   auto* button = parent.Create<engine::Button>(
       name, challenge ? "Art/Screens/button_wide_green.svg" : "Art/Screens/button_wide.svg");
   button->SetSize({680, 152});
-  FlowStyle::AddText(*button, "Label", Localize(label), 68,
-                     challenge ? FlowStyle::kCream : FlowStyle::kBrown, {560, 110});
+  auto* text = FlowStyle::AddText(*button, "Label", "", 68,
+                                  challenge ? FlowStyle::kCream : FlowStyle::kBrown, {560, 110});
+  LocalizationText::Bind(*text, label);
   modeButtons_.push_back(button);
   clicks_.push_back(button->onClick.Subscribe([this, index] { OnClick(index); }));
   return button;

@@ -14,9 +14,9 @@
 #include "engine/runtime/Timer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "localization/LocalizationText.h"
 #include "persistence/Config.h"
 #include "rules/ContrastStrategy.h"
-#include "scene/header/Localize.h"
 #include "screens/CUtils.h"
 #include "services/analytics/FlurryAnalyticsManager.h"
 
@@ -125,10 +125,11 @@ void LoadingController::OnCreate() {
   groupTitle_ = page_->Create<engine::Node>("GroupTitle");
   groupTitle_->SetSize({1000, 70});
   groupTitle_->SetLocalPosition({0, 410});
-  auto* subtitle = groupTitle_->Create<engine::Text>("Subtitle", Localize(kSubtitle));
+  auto* subtitle = groupTitle_->Create<engine::Text>("Subtitle");
   subtitle->SetStyle(SubtitleStyle());
   subtitle->SetColor({255, 243, 214, 190});
   subtitle->SetSize({1000, 70});
+  LocalizationText::Bind(*subtitle, kSubtitle);
 
   auto* logo = page_->Create<engine::Image>("Logo", kLogo);
   logo->SetSize(kLogoSize);

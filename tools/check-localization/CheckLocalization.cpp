@@ -3,8 +3,9 @@
 //   check-localization --src DIR --tables DIR     report every problem, exit 1 if there is any
 //   check-localization --src DIR --keys           print the keys, one JSON string a line
 //
-// A key is the English text given as a string literal to GetText, LocalizationKey, SetKey or
-// LocalizationKeys (every member of its list) anywhere under --src. Every table (*.json under --tables) must be one JSON object of strings holding
+// A key is an English text given as a string literal to a call that takes a key (GetText,
+// LocalizationKey, LocalizationText::Bind, ... see kCalls), or listed in LocalizationKeys, anywhere
+// under --src. Every table (*.json under --tables) must be one JSON object of strings holding
 // exactly those keys, each translation keeping the placeholders of its key ({0}, {1}, ... and
 // the "xx" of the achievement texts); English.json maps every key to itself.
 #include <algorithm>
@@ -23,7 +24,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kCalls[] = {"GetText", "LocalizationKey", "LocalizationKeys", "SetKey", "Localize"};
+// The calls that take a key, and which argument it is.
+struct KeyCall {
+  const char* name;
+  int argument;
+};
+const KeyCall kCalls[] = {{"GetText", 0},
+                          {"LocalizationKey", 0},
+                          {"LocalizationKeys", 0},
+                          {"SetKey", 0},
+                          {"SetTitle", 0},
+                          {"SetWorldName", 0},
+                          {"Bind", 1},
+                          {"SetLocalizedMessage", 0}};
 
 struct Use {
   std::string file;
@@ -67,9 +80,15 @@ bool ReadLiteral(const std::string& text, std::size_t& at, std::string& out) {
     if (at >= text.size()) return false;
     char e = text[at++];
     switch (e) {
-      case 'n': out += '\n'; break;
-      case 't': out += '\t'; break;
-      case 'r': out += '\r'; break;
+      case 'n':
+        out += '\n';
+        break;
+      case 't':
+        out += '\t';
+        break;
+      case 'r':
+        out += '\r';
+        break;
       case 'u':
       case 'U': {
         std::size_t digits = e == 'u' ? 4 : 8;
@@ -78,7 +97,8 @@ bool ReadLiteral(const std::string& text, std::size_t& at, std::string& out) {
         at += digits;
         break;
       }
-      default: out += e;
+      default:
+        out += e;
     }
   }
   if (at >= text.size()) return false;
@@ -102,13 +122,34 @@ bool ReadKey(const std::string& text, std::size_t& at, std::string& key) {
   return true;
 }
 
-// Every literal key of one source file: the first argument of a call, or every member of the
-// braced list given to LocalizationKeys.
+// Skips one argument (brackets and literals included) up to the comma after it.
+bool SkipArgument(const std::string& text, std::size_t& at) {
+  int depth = 0;
+  while (at < text.size()) {
+    char c = text[at];
+    if (c == '"') {
+      std::string ignored;
+      if (!ReadLiteral(text, at, ignored)) return false;
+      continue;
+    }
+    if (c == '(' || c == '{' || c == '[') ++depth;
+    if (c == ')' || c == '}' || c == ']') {
+      if (depth == 0) return false;
+      --depth;
+    }
+    ++at;
+    if (c == ',' && depth == 0) return true;
+  }
+  return false;
+}
+
+// Every literal key of one source file: the key argument of a call when it is a literal (and
+// nothing more), or every member of the braced list given to LocalizationKeys.
 void CollectKeys(const fs::path& path, const std::string& shown,
                  std::map<std::string, std::vector<Use>>& keys) {
   std::string text = ReadFile(path);
-  for (const char* call : kCalls) {
-    std::string name = call;
+  for (const KeyCall& call : kCalls) {
+    std::string name = call.name;
     const bool list = name == "LocalizationKeys";
     for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
       if ((at > 0 && IsWordChar(text[at - 1])) ||
@@ -119,6 +160,12 @@ void CollectKeys(const fs::path& path, const std::string& shown,
       if (p >= text.size() || text[p] != '(') continue;
       ++p;
       SkipSpace(text, p);
+      bool skipped = true;
+      for (int k = 0; k < call.argument && skipped; ++k) {
+        skipped = SkipArgument(text, p);
+        SkipSpace(text, p);
+      }
+      if (!skipped) continue;
       if (list) {
         if (p >= text.size() || text[p] != '{') continue;
         ++p;
@@ -128,6 +175,8 @@ void CollectKeys(const fs::path& path, const std::string& shown,
       while (true) {
         std::string key;
         if (!ReadKey(text, p, key)) break;
+        // A literal that only starts an expression ("a" + b) is not a key.
+        if (p >= text.size() || (text[p] != ',' && text[p] != ')' && text[p] != '}')) break;
         keys[key].push_back({shown, line});
         if (!list || p >= text.size() || text[p] != ',') break;
         ++p;
@@ -193,7 +242,8 @@ int CheckTable(const fs::path& path, const std::map<std::string, std::vector<Use
       continue;
     }
     const std::string text = value.get<std::string>();
-    if (english && text != key) report("English text of " + quoted.dump() + " differs from its key");
+    if (english && text != key)
+      report("English text of " + quoted.dump() + " differs from its key");
     if (Placeholders(text) != Placeholders(key))
       report("placeholders of " + quoted.dump() + ": key has " + Join(Placeholders(key)) +
              ", translation has " + Join(Placeholders(text)));
@@ -239,7 +289,8 @@ int main(int argc, char** argv) {
   for (const auto& entry : fs::directory_iterator(tables))
     if (entry.path().extension() == ".json") files.push_back(entry.path());
   std::sort(files.begin(), files.end());
-  if (std::none_of(files.begin(), files.end(), [](const fs::path& f) { return f.stem() == "English"; })) {
+  if (std::none_of(files.begin(), files.end(),
+                   [](const fs::path& f) { return f.stem() == "English"; })) {
     std::cout << "English.json: missing\n";
     return 1;
   }

@@ -8,8 +8,8 @@
 #include "core/level/Level.h"
 #include "engine/runtime/NodeTweens.h"
 #include "engine/runtime/Sequence.h"
+#include "localization/LocalizationText.h"
 #include "persistence/Prefs.h"
-#include "scene/header/Localize.h"
 #include "scene/header/PointBack.h"
 
 namespace tarvex {
@@ -102,7 +102,7 @@ engine::Text* GameHeader::AddLabel(engine::Node* parent, const char* name,
                                    const std::string& english, engine::Vec2 at) {
   engine::Text* label = AddText(*parent, name, {230, 44}, 34, false, kLabel);
   label->SetLocalPosition(at);
-  label->SetString(Localize(english));
+  LocalizationText::Bind(*label, english);
   return label;
 }
 
@@ -118,16 +118,14 @@ std::string GameHeader::NumberOrDash(int value, int none) {
   return value == none ? "-" : Number(value);
 }
 
-void GameHeader::SetWorldName(const std::string& value) {
-  worldName_ = value;
-  textWorld_->SetString(value);
+void GameHeader::SetWorldName(const std::string& key) {
+  worldName_ = key;
+  LocalizationText::Bind(*textWorld_, key);
 }
 
 void GameHeader::SetCurrentLevel(int value) {
   currentLevel_ = value;
-  fmt::dynamic_format_arg_store<fmt::format_context> args;
-  args.push_back(Number(value + 1));
-  textLevel_->SetString(fmt::vformat(Localize("Level {0}"), args));
+  LocalizationText::Bind(*textLevel_, "Level {0}", {Number(value + 1)});
 }
 
 void GameHeader::SetCurrentMove(int value) {
@@ -156,7 +154,7 @@ void GameHeader::UpdateRemainMoveText(const std::string& text) {
 }
 
 void GameHeader::GrowAndShow(engine::Node& owner, engine::Text& label, const std::string& text,
-                             engine::TweenPtr& animation) {
+                             engine::TweenPtr& animation, const std::string& key) {
   if (animation) animation->Kill();
   label.SetLocalScale(1.0f);
   engine::TweenPtr grow = engine::DOScale(label, kGrow, kGrowTime);
@@ -166,8 +164,12 @@ void GameHeader::GrowAndShow(engine::Node& owner, engine::Text& label, const std
   engine::NodeRef<engine::Text> target(&label);
   auto sequence = engine::Sequence::Create();
   sequence->Append(grow)
-      .AppendCallback([target, text] {
-        if (target) target->SetString(text);
+      .AppendCallback([target, text, key] {
+        if (!target) return;
+        if (key.empty())
+          LocalizationText::ShowPlain(*target, text);
+        else
+          LocalizationText::Bind(*target, key, {text});
       })
       .Append(shrink);
   sequence->SetLink(&owner);

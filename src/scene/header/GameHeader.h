@@ -24,12 +24,13 @@ class GameHeader : public engine::Node, public IGameHeader {
   // One line of header text in a box of its own, centred.
   // Grows `label` to 1.2 in 0.1 s, puts `text`, shrinks back in 0.1 s (in-out sine), replacing
   // the animation held in `animation`; the animation dies with `owner`.
+  // With `key`, `text` fills its {0} in the language in use.
   static void GrowAndShow(engine::Node& owner, engine::Text& label, const std::string& text,
-                          engine::TweenPtr& animation);
+                          engine::TweenPtr& animation, const std::string& key = "");
   static engine::Text* AddText(engine::Node& parent, const std::string& name, engine::Vec2 box,
                                float fontSize, bool bold, engine::Color color);
 
-  void SetWorldName(const std::string& value) override;
+  void SetWorldName(const std::string& key) override;
   std::string WorldName() const override { return worldName_; }
   void SetCurrentLevel(int value) override;
   int CurrentLevel() const override { return currentLevel_; }
