@@ -73,9 +73,10 @@ TextMap ReadTable(SystemLanguageEx language) {
       bad.push_back(key);
   }
   if (!bad.empty()) {
-    engine::Log::Warning("Localization: {} has {} texts that are not strings (first \"{}\"); they "
-                         "are English",
-                         path, bad.size(), bad.front());
+    engine::Log::Warning(
+        "Localization: {} has {} texts that are not strings (first \"{}\"); they "
+        "are English",
+        path, bad.size(), bad.front());
   }
   return map;
 }
@@ -97,7 +98,6 @@ std::map<std::string, std::string> LoadImageMap(SystemLanguageEx language) {
   std::map<std::string, std::string> map;
   const std::string folder =
       fmt::format("Localization/Image/{}", SystemLanguageExtension::Name(language));
-  if (!engine::Resources::Exists(folder)) return map;
   for (const std::string& path : engine::Resources::List(folder, ".svg")) {
     std::string name = path.substr(path.find_last_of('/') + 1);
     name = name.substr(0, name.size() - 4);
@@ -116,6 +116,21 @@ std::string Format(const std::string& text, const std::vector<std::string>& valu
     engine::Log::Warning("Localization: cannot fill in \"{}\" ({})", text, e.what());
     return text;
   }
+}
+
+// Whether the text holds right-to-left letters (Arabic, its presentation forms). An English
+// text standing in for a missing translation reads left to right even in Arabic.
+bool HasRightToLeftLetters(const std::string& text) {
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead >= 0xD8 && lead <= 0xDB) return true;  // U+0600..U+06FF
+    if (lead == 0xEF && i + 2 < text.size()) {
+      const auto next = static_cast<unsigned char>(text[i + 1]);
+      if ((next >= 0xAD && next <= 0xB7) || (next >= 0xB9 && next <= 0xBB))
+        return true;  // FB50-FDFF, FE70-FEFF
+    }
+  }
+  return false;
 }
 
 std::vector<std::string> SplitLines(const std::string& text) {
@@ -154,7 +169,9 @@ const std::vector<LanguageInfo>& LocalizationController::languageInfos() {
   return infos;
 }
 
-const LanguageInfo& LocalizationController::DefaultLanguageInfo() { return languageInfos().front(); }
+const LanguageInfo& LocalizationController::DefaultLanguageInfo() {
+  return languageInfos().front();
+}
 
 const LanguageInfo& LocalizationController::GetLanguageInfo() {
   return S().current ? *S().current : DefaultLanguageInfo();
@@ -226,7 +243,7 @@ std::string LocalizationController::GetLanguageProcessedText(const std::string& 
   static const std::regex protectedPlaceholder("\u3002RegexReplacement([0-9]+)\u3002");
   std::string result = std::regex_replace(text, placeholder, kProtected);
   // Thai marks are placed by the shaper when the text is drawn; nothing to adjust here.
-  if (language == L::Arabic) {
+  if (language == L::Arabic && HasRightToLeftLetters(result)) {
     std::vector<std::string> lines;
     for (std::string& line : SplitLines(result)) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -241,7 +258,11 @@ std::string LocalizationController::GetLanguageProcessedText(const std::string& 
 
 std::string LocalizationController::JoinLines(const std::vector<std::string>& lines) {
   std::vector<std::string> ordered = lines;
-  if (GetLanguageInfo().RightToLeft()) std::reverse(ordered.begin(), ordered.end());
+  const bool rightToLeft = GetLanguageInfo().RightToLeft() &&
+                           std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+                             return HasRightToLeftLetters(l);
+                           });
+  if (rightToLeft) std::reverse(ordered.begin(), ordered.end());
   std::string joined;
   for (std::size_t i = 0; i < ordered.size(); ++i) joined += (i ? "\n" : "") + ordered[i];
   return joined;
@@ -249,7 +270,7 @@ std::string LocalizationController::JoinLines(const std::vector<std::string>& li
 
 void LocalizationController::ProcessText(engine::Text& text) {
   engine::TextStyle style = text.Style();
-  const bool rightToLeft = GetLanguageInfo().RightToLeft();
+  const bool rightToLeft = GetLanguageInfo().RightToLeft() && HasRightToLeftLetters(text.String());
   if (rightToLeft) {
     std::vector<std::string> lines = SplitLines(text.String());
     std::reverse(lines.begin(), lines.end());

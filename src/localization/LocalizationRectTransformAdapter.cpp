@@ -16,6 +16,20 @@ RectTransformAdaptData LocalizationRectTransformAdapter::Capture(engine::Node& n
   return data;
 }
 
+LocalizationRectTransformAdapter& LocalizationRectTransformAdapter::MirrorForRightToLeft(
+    engine::Node& node) {
+  std::vector<RectTransformAdaptData> sets;
+  for (const LanguageInfo& info : LocalizationController::languageInfos()) {
+    if (!info.RightToLeft()) continue;
+    RectTransformAdaptData data = Capture(node);
+    data.language = info.language;
+    data.anchoredPosition.x = -data.anchoredPosition.x;
+    data.pivot.x = 1 - data.pivot.x;
+    sets.push_back(data);
+  }
+  return *node.Create<LocalizationRectTransformAdapter>(std::move(sets));
+}
+
 void LocalizationRectTransformAdapter::OnAwake() { node_ = Parent(); }
 
 RectTransformAdaptData LocalizationRectTransformAdapter::GetDefaultAdaptData() {

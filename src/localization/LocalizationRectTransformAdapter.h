@@ -9,6 +9,9 @@ class LocalizationRectTransformAdapter : public LocalizationAdapter<RectTransfor
  public:
   explicit LocalizationRectTransformAdapter(std::vector<RectTransformAdaptData> authored = {});
   static RectTransformAdaptData Capture(engine::Node& node);
+  // Attaches an adapter that puts `node` (unanchored) on the other side of its parent's centre
+  // line in the right-to-left languages.
+  static LocalizationRectTransformAdapter& MirrorForRightToLeft(engine::Node& node);
 
  protected:
   void OnAwake() override;

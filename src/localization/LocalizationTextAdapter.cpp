@@ -42,6 +42,21 @@ TextAdaptData LocalizationTextAdapter::Capture(engine::Text& text) {
   return data;
 }
 
+LocalizationTextAdapter& LocalizationTextAdapter::MirrorForRightToLeft(engine::Text& text) {
+  std::vector<TextAdaptData> sets;
+  for (const LanguageInfo& info : LocalizationController::languageInfos()) {
+    if (!info.RightToLeft()) continue;
+    TextAdaptData data = Capture(text);
+    data.language = info.language;
+    auto [h, v] = AlignOf(data.alignment);
+    if (h != engine::HAlign::Center)
+      h = h == engine::HAlign::Left ? engine::HAlign::Right : engine::HAlign::Left;
+    data.alignment = AnchorOf(h, v);
+    sets.push_back(data);
+  }
+  return *text.Create<LocalizationTextAdapter>(std::move(sets));
+}
+
 void LocalizationTextAdapter::OnAwake() { text_ = dynamic_cast<engine::Text*>(Parent()); }
 
 TextAdaptData LocalizationTextAdapter::GetDefaultAdaptData() {

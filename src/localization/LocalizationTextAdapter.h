@@ -11,6 +11,9 @@ class LocalizationTextAdapter : public LocalizationAdapter<TextAdaptData> {
   explicit LocalizationTextAdapter(std::vector<TextAdaptData> authored = {});
   // The values of `text` as they are now, for authoring a set from them.
   static TextAdaptData Capture(engine::Text& text);
+  // Attaches an adapter that aligns `text` to the other side (left and right swapped) in the
+  // right-to-left languages.
+  static LocalizationTextAdapter& MirrorForRightToLeft(engine::Text& text);
 
  protected:
   void OnAwake() override;

@@ -10,6 +10,7 @@
 #include "engine/runtime/NodeTweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "localization/LocalizationRectTransformAdapter.h"
 #include "localization/LocalizationText.h"
 #include "persistence/Config.h"
 #include "persistence/ConfigController.h"
@@ -136,8 +137,14 @@ void HomeController::OnCreate() {
 
   // The daily puzzle's calendar and the achievements stand in the top left corner; each shows
   // itself once the player has got that far.
-  page->Create<DailyChallengeButton>()->SetLocalPosition({-420, 850});
-  page->Create<AchievementButton>()->SetLocalPosition({-420, 660});
+  auto* daily = page->Create<DailyChallengeButton>();
+  daily->SetLocalPosition({-420, 850});
+  auto* achievements = page->Create<AchievementButton>();
+  achievements->SetLocalPosition({-420, 660});
+  // A right-to-left reader finds the corner buttons on the right and the row the other way round.
+  for (engine::Node* node :
+       std::initializer_list<engine::Node*>{daily, achievements, music, sound, shop})
+    LocalizationRectTransformAdapter::MirrorForRightToLeft(*node);
   if (engine::App* app = engine::App::Instance()) {
     DailyRewardDialog::Prepare(app->GetGraphics());
     DailyChallengeDialog::Prepare(app->GetGraphics());

@@ -5,7 +5,9 @@
 
 #include "engine/runtime/NodeTweens.h"
 #include "engine/runtime/Sequence.h"
+#include "localization/LocalizationRectTransformAdapter.h"
 #include "localization/LocalizationText.h"
+#include "localization/LocalizationTextAdapter.h"
 #include "rules/ChallengeStrategy.h"
 #include "scene/header/GameHeader.h"
 #include "scene/header/GemCounter.h"
@@ -52,6 +54,13 @@ ChallengeGameHeader::ChallengeGameHeader() : engine::Node("ChallengeGameHeader")
   rubyRegion_->SetSize({150, 84});
   rubyRegion_->SetRaycastTarget(false);
   rubyRegion_->SetLocalPosition({430, -85});
+  // Right-to-left languages read the header from the right.
+  for (engine::Text* text : {textWorld_, textLevel_})
+    LocalizationTextAdapter::MirrorForRightToLeft(*text);
+  for (engine::Node* node : std::initializer_list<engine::Node*>{
+           textWorld_, textLevel_, scorePanel, scoreLabel, textScore_, bestLabel, textBest_,
+           timeProgressBar_, rubyRegion_})
+    LocalizationRectTransformAdapter::MirrorForRightToLeft(*node);
   rubyImage_ = rubyRegion_->Create<engine::Image>("RubyImage", "Art/Header/ruby.svg");
   rubyImage_->SetSize({60, 60});
   rubyImage_->SetRaycastTarget(false);

@@ -8,7 +8,9 @@
 #include "core/level/Level.h"
 #include "engine/runtime/NodeTweens.h"
 #include "engine/runtime/Sequence.h"
+#include "localization/LocalizationRectTransformAdapter.h"
 #include "localization/LocalizationText.h"
+#include "localization/LocalizationTextAdapter.h"
 #include "persistence/Prefs.h"
 #include "scene/header/PointBack.h"
 
@@ -75,8 +77,20 @@ GameHeader::GameHeader() : engine::Node("GameHeader") {
                                std::array<engine::Text*, 3>{textMove_, textTarget_, textBest_});
 
   moveContent2_ = counters_->Create<engine::Node>("MoveContent2");
-  AddLabel(moveContent2_, "LabelRemain", engine::LocalizationKey("Moves left"), {180, 28});
+  engine::Text* labelRemain =
+      AddLabel(moveContent2_, "LabelRemain", engine::LocalizationKey("Moves left"), {180, 28});
   textRemain_ = AddNumber(moveContent2_, "TextRemain", {180, -20});
+
+  // Right-to-left languages read the header from the right: name and counters swap sides.
+  for (engine::Text* text : {textWorld_, textLevel_})
+    LocalizationTextAdapter::MirrorForRightToLeft(*text);
+  for (engine::Node* node : std::initializer_list<engine::Node*>{
+           textWorld_, textLevel_, starTransforms_[0], starTransforms_[1], starTransforms_[2],
+           rubyRegion_, counters_, labelTarget, textTarget_, labelBest, textBest_, labelRemain,
+           textRemain_})
+    LocalizationRectTransformAdapter::MirrorForRightToLeft(*node);
+  language_ = LocalizationController::OnLanguageChanged().Subscribe(
+      [this](const LanguageInfo&) { SetContentEnable(contentIndex_); });
 
   SetContentEnable(0);
   SetCurrentLevel(0);
@@ -182,9 +196,11 @@ std::vector<engine::Node*> GameHeader::StarTransforms() const {
 }
 
 void GameHeader::SetContentEnable(int index) {
+  contentIndex_ = index;
   moveContent1_->SetActive(index == 0);
   moveContent2_->SetActive(index == 1);
-  float x = index == 1 ? -180.0f : -240.0f;
+  const float side = LocalizationController::GetLanguageInfo().RightToLeft() ? -1.0f : 1.0f;
+  float x = side * (index == 1 ? -180.0f : -240.0f);
   labelMove_->SetLocalPosition({x, labelMove_->LocalPosition().y});
   textMove_->SetLocalPosition({x, textMove_->LocalPosition().y});
   if (imagePointBack_ && index >= 0 && index < static_cast<int>(spriteContents_.size())) {

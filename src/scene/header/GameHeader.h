@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/IGameHeader.h"
+#include "engine/base/Event.h"
 #include "engine/runtime/Node.h"
 #include "engine/runtime/Tween.h"
 #include "engine/ui/Image.h"
@@ -93,6 +94,8 @@ class GameHeader : public engine::Node, public IGameHeader {
   engine::Node* moveContent2_ = nullptr;
   engine::Image* imagePointBack_ = nullptr;
   std::vector<std::string> spriteContents_;
+  int contentIndex_ = 0;
+  engine::Subscription language_;
 };
 
 }  // namespace tarvex
