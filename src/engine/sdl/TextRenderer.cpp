@@ -182,7 +182,9 @@ TextRenderer::Layout TextRenderer::Build(const std::string& utf8, const TextStyl
           chars[i - 1].script != ch.script) {
         Run run;
         run.family = ch.family;
-        run.script = ch.script->tag;
+        // Text already in display order is drawn glyph by glyph as it stands: a right-to-left
+        // script tag would have the shaper turn the run around again.
+        run.script = style.visualOrder ? kLatin.tag : ch.script->tag;
         run.rightToLeft = rtl;
         run.level = ch.level;
         run.tagged = spans[static_cast<size_t>(ch.span)].tagged;

@@ -325,6 +325,18 @@ TEST_F(HeadlessRender, ThaiAndChineseTextIsDrawn) {
   EXPECT_GT(thai.x, 100);
 }
 
+TEST_F(HeadlessRender, ThaiWrapsBetweenWordsThoughItWritesNoSpaces) {
+  TextStyle style;
+  style.size = 60;
+  style.wrap = true;
+  // "Slide the tiles into the empty cells to join the start to the goal", one run of letters.
+  const std::string thai = "เลื่อนแผ่นป้ายเข้าไปในช่องว่างเพื่อเชื่อมจุดเริ่มต้นกับเส้นชัย";
+  const float line = G().MeasureText("ด่าน", style).y;
+  Vec2 wrapped = G().MeasureText(thai, style, 500);
+  EXPECT_GT(wrapped.y, 2.5f * line) << "broken into several lines";
+  EXPECT_LE(wrapped.x, 500);
+}
+
 TEST_F(HeadlessRender, ScreenshotIsAPng) {
   G().FillRect({}, {0, 0, 1080, 1920}, kGreen);
   fs::path png = root_ / "shot.png";
