@@ -67,6 +67,10 @@ void LocalizationText::Refresh() {
     shown = TextCase::Lower(shown);
   text_->SetString(std::move(shown));
   LocalizationController::ProcessText(*text_);
+  // Translations run longer than the English: a text with a box of its own shrinks to fit it.
+  const engine::Vec2 box = text_->Size();
+  if (!text_->BestFit() && box.x > 0 && box.y > 0)
+    text_->SetBestFit(true, text_->Style().size / 2, text_->Style().size);
 }
 
 }  // namespace tarvex
