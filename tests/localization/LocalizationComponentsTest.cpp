@@ -128,7 +128,7 @@ TEST_F(LocalizationComponentsTest, AdaptersOnAScreenOpenedAfterAChangeStartWithI
 }
 
 TEST_F(LocalizationComponentsTest, PicturesComeFromTheLanguagesSetOrNone) {
-  const auto folder = dir_.Path() / "content" / "Localization" / "Image" / "French";
+  const auto folder = dir_ / "content" / "Localization" / "Image" / "French";
   std::filesystem::create_directories(folder);
   std::ofstream(folder / "title.svg") << "<svg xmlns='http://www.w3.org/2000/svg'/>";
   LocalizationController::ChangeLanguage(L::English);

@@ -88,7 +88,7 @@ TEST_F(LocalizationControllerTest, ABadTableLogsOneLineAndItsTextsAreEnglish) {
       {"a number among the texts", R"({"PLAY": "JOUER", "Moves": 3})", "JOUER"},
   };
   for (const Case& c : cases) {
-    std::filesystem::remove(dir_.Path() / "content/Localization/Text/French.json");
+    std::filesystem::remove(dir_ / "content/Localization/Text/French.json");
     if (c.table) WriteTable("French", *c.table);
     warnings_.clear();
     LocalizationController::ChangeLanguage(L::French);

@@ -3,6 +3,8 @@
 // choosing, the engine's warnings collected, and an app to run frames (screens start) on.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,7 +13,6 @@
 #include "engine/base/Log.h"
 #include "engine/base/PrefsStore.h"
 #include "engine/base/Resources.h"
-#include "engine/base/TempDir.h"
 #include "engine/runtime/App.h"
 #include "localization/LocalizationController.h"
 #include "persistence/CPlayerPrefs.h"
@@ -22,8 +23,12 @@ namespace tarvex::testing {
 class LocalizationFixture : public ::testing::Test {
  protected:
   LocalizationFixture() {
-    engine::Resources::SetContentRoot(dir_.Path() / "content");
-    std::filesystem::create_directories(dir_.Path() / "content" / "Localization" / "Text");
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "tarvex-localization-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot create a temporary directory";
+    dir_ = pattern;
+    engine::Resources::SetContentRoot(dir_ / "content");
+    std::filesystem::create_directories(dir_ / "content" / "Localization" / "Text");
     OpenStore();
     SetDeviceLanguage(SystemLanguageEx::English);
     engine::Log::SetQuiet(true);
@@ -41,10 +46,12 @@ class LocalizationFixture : public ::testing::Test {
     engine::PrefsStore::OpenDefault(std::nullopt);
     CPlayerPrefs::ResetForTest();
     engine::Resources::ResetForTest();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
   }
 
   void WriteTable(const std::string& language, const std::string& json) {
-    std::ofstream(dir_.Path() / "content" / "Localization" / "Text" / (language + ".json")) << json;
+    std::ofstream(dir_ / "content" / "Localization" / "Text" / (language + ".json")) << json;
   }
   void SetDeviceLanguage(SystemLanguageEx language) {
     PlatformUtility::Queries queries;
@@ -57,7 +64,7 @@ class LocalizationFixture : public ::testing::Test {
     engine::PrefsStore::OpenDefault(std::nullopt);
     CPlayerPrefs::ResetForTest();
     CPlayerPrefs::SetSalts(12345, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13});
-    engine::PrefsStore::OpenDefault(dir_.Path() / "prefs.db");
+    engine::PrefsStore::OpenDefault(dir_ / "prefs.db");
   }
   void Restart() {
     LocalizationController::ResetForTest();
@@ -66,7 +73,7 @@ class LocalizationFixture : public ::testing::Test {
   }
   void StepFrame() { app_.Step(engine::App::kFrameTime); }
 
-  engine::testing::TempDir dir_;
+  std::filesystem::path dir_;
   engine::App app_;
   std::vector<std::string> warnings_;
   engine::Log::Listener previous_;
