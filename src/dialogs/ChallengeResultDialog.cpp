@@ -5,6 +5,7 @@
 #include "dialogs/InlineItemMessage.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "localization/LocalizationRectTransformAdapter.h"
 #include "localization/LocalizationText.h"
 #include "rules/ChallengeStrategy.h"
 #include "scene/MainController.h"
@@ -42,6 +43,10 @@ engine::Text* ChallengeResultDialog::AddScore(const char* name, const std::strin
   value->SetColor(kScore);
   value->SetSize({380, fontSize + 10});
   value->SetLocalPosition(at);
+  // The scores read from the right in a right-to-left language.
+  for (engine::Node* node :
+       {static_cast<engine::Node*>(caption), static_cast<engine::Node*>(value)})
+    LocalizationRectTransformAdapter::MirrorForRightToLeft(*node);
   return value;
 }
 
