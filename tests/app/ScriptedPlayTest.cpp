@@ -393,6 +393,7 @@ TEST_F(ScriptedPlay, BadScriptsAndLevelsExitWithTwoAndSayWhy) {
       {"not an array", R"({"wait":1})", "", "must be a JSON array"},
       {"unknown step", R"([{"jump":true}])", "", "script step 0: unknown step"},
       {"bad slide", R"([{"slide":[1,1],"dir":"Sideways"}])", "", "script step 0: slide needs"},
+      {"bad memory step", R"([{"memory":3}])", "", R"(script step 0: memory needs)"},
       {"board step off the game screen", R"([{"slide":[1,1],"dir":"Up"}])", "",
        "script step 0: no game screen"},
       {"bad level file", R"([{"wait":1}])", "--level " + noLevel.string(), "level file"},
