@@ -52,7 +52,7 @@ class Soak : public ::testing::Test {
   }
 
   // The challenge's best score ever, from the stored record (0 before the first run).
-  int ChallengeBest() const {
+  double ChallengeBest() const {
     auto r = RunCommand(std::string(TARVEX_EXE) + " prefs dump --data-dir " +
                             (dir_.Path() / "data").string(),
                         true);
@@ -62,7 +62,8 @@ class Soak : public ::testing::Test {
       return 0;
     }
     if (!all.contains("challenge_info")) return 0;
-    return all["challenge_info"]["decoded"].value("bestScore", 0);
+    json info = json::parse(all["challenge_info"].value("raw", ""), nullptr, false);
+    return info.is_object() ? info.value("bestScore", 0.0) : 0;
   }
 
   // The next run opens `mode` where its progress stands, through the home screen's Play.
@@ -115,7 +116,13 @@ class Soak : public ::testing::Test {
       steps.push_back({{"tapIfShown", "DialogController/FailedDialog/Panel/ButtonRetry"}});
       steps.push_back({{"wait", 2}});
     }
-    if (challenge) steps.push_back({{"wait", 60}});
+    if (challenge) {
+      // The clock runs out; a run over the reward score first shows its reward, claimed here.
+      steps.push_back({{"wait", 30}});
+      steps.push_back(
+          {{"tapIfShown", "MainController/RewardAnimationPage/GroupContent/GroupButton/Button"}});
+      steps.push_back({{"wait", 30}});
+    }
     return steps;
   }
 
@@ -128,7 +135,8 @@ TEST_F(Soak, LevelsOfEveryModeWithBackPressesKillsAndRestarts) {
 #if !defined(__SANITIZE_ADDRESS__)
   if (!std::getenv("TARVEX_SOAK_LEVELS")) GTEST_SKIP() << "runs on the sanitizer build";
 #endif
-  int played = 0, sessions = 0, idle = 0, challengeRuns = 0, bestChallenge = 0;
+  int played = 0, sessions = 0, idle = 0, challengeRuns = 0;
+  double bestChallenge = 0;
   std::map<std::string, int> best;
   while (played < target) {
     const bool firstRun = sessions == 0;
@@ -160,8 +168,10 @@ TEST_F(Soak, LevelsOfEveryModeWithBackPressesKillsAndRestarts) {
     }
     int ended = 0, challengeWins = 0;
     bool resultShown = false;
+    std::string seen;
     std::ifstream in(events);
     for (std::string line; std::getline(in, line);) {
+      seen += line + "\n";
       auto e = json::parse(line, nullptr, false);
       if (!e.is_object()) continue;
       if (e.value("event", "") == "level" &&
@@ -181,10 +191,10 @@ TEST_F(Soak, LevelsOfEveryModeWithBackPressesKillsAndRestarts) {
     // and shows its result; the best score ever only grows.
     if (challenge) {
       if (!kill) {
-        EXPECT_GT(challengeWins, 0) << r.output;
-        EXPECT_TRUE(resultShown) << "the challenge run did not end with its result";
+        EXPECT_GT(challengeWins, 0) << seen;
+        EXPECT_TRUE(resultShown) << "the challenge run did not end with its result:\n" << seen;
       }
-      const int challengeBest = ChallengeBest();
+      const double challengeBest = ChallengeBest();
       EXPECT_GE(challengeBest, bestChallenge) << "the challenge's best score went backwards";
       bestChallenge = std::max(bestChallenge, challengeBest);
       challengeRuns += kill ? 0 : 1;
@@ -194,15 +204,19 @@ TEST_F(Soak, LevelsOfEveryModeWithBackPressesKillsAndRestarts) {
     ASSERT_LT(idle, 3) << "three runs in a row played no level:\n" << r.output;
     ++sessions;
   }
-  int unlocked = 0;
+  int unlocked = 0, stars = 0;
   std::string progress;
   for (const auto& [key, count] : best) {
+    if (key.starts_with("num_star_")) {
+      stars += count;
+      continue;
+    }
     unlocked += count;
     progress += " " + key + "=" + std::to_string(count);
   }
   std::cout << "soak: " << played << " levels played in " << sessions << " runs, "
-            << challengeRuns << " whole challenge runs (best score " << bestChallenge << ");"
-            << progress << "\n";
+            << challengeRuns << " whole challenge runs (best score " << bestChallenge << "), "
+            << stars << " stars;" << progress << "\n";
   EXPECT_GT(unlocked, target / 4) << played << " levels played in " << sessions << " runs";
 }
 
