@@ -3,6 +3,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <fstream>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -13,7 +14,8 @@
 #endif
 #endif
 #ifdef TARVEX_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's own count (gcc ships no header declaring it).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace tarvex::engine {
