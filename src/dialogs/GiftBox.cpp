@@ -32,8 +32,8 @@ engine::ParticleEmitter* GiftBox::AddOpeningBurst(engine::Node& parent) {
   burst.sizeEnd = 10;
   burst.spinMin = -360;
   burst.spinMax = 360;
-  burst.palette = {{255, 209, 102, 255}, {229, 72, 77, 255}, {61, 139, 253, 255},
-                   {47, 179, 107, 255}};
+  burst.palette = {
+      {255, 209, 102, 255}, {229, 72, 77, 255}, {61, 139, 253, 255}, {47, 179, 107, 255}};
   return particles;
 }
 

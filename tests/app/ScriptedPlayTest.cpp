@@ -101,6 +101,14 @@ json SolveSteps(const std::filesystem::path& levelFile) {
 
 // A new player's first level opens with "How To Play"; the player reads it and closes it.
 const json kCloseHowToPlay = {{"tap", "DialogController/GuideDialog/Panel/ButtonClose"}};
+// On a new player's first level: Back closes "How To Play", Back pauses, and Back plays on.
+const json kBackThroughHowToPlayAndPause = json::array({{{"wait", 5}},
+                                                        {{"back", true}},
+                                                        {{"wait", 1}},
+                                                        {{"back", true}},
+                                                        {{"wait", 4}},
+                                                        {{"back", true}},
+                                                        {{"wait", 1}}});
 // The dialogs of a first level where the player leaves "How To Play", then pauses and goes on.
 const std::vector<std::string> kHowToPlayThenPause = {
     R"({"event":"dialog","type":"Guide","open":true})",
@@ -246,13 +254,7 @@ TEST_F(ScriptedPlay, ACatalogueRecordShowsItsOwnWorldAndLevel) {
 
 // The first back closes "How To Play" (the tips take over); then back opens and closes the pause.
 TEST_F(ScriptedPlay, BackOnTheGameScreenOpensPauseAndAgainClosesIt) {
-  auto r = Play(json::array({{{"wait", 5}},
-                             {{"back", true}},
-                             {{"wait", 1}},
-                             {{"back", true}},
-                             {{"wait", 1}},
-                             {{"back", true}},
-                             {{"wait", 1}}}));
+  auto r = Play(kBackThroughHowToPlayAndPause);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(Only(Events(), {"dialog"}), kHowToPlayThenPause);
 }
@@ -479,14 +481,8 @@ std::vector<std::string> AnalyticsEvents(const std::filesystem::path& file) {
 // An interstitial is loaded within a second, but neither "How To Play" nor the pause is a break
 // in play: no ad shows, and the first one of the install is still due at the first win.
 TEST_F(ScriptedPlay, NoInterstitialOverHowToPlayOrThePause) {
-  auto r = Play(json::array({{{"wait", 5}},
-                             {{"back", true}},
-                             {{"wait", 1}},
-                             {{"back", true}},
-                             {{"wait", 4}},
-                             {{"back", true}},
-                             {{"wait", 1}}}),
-                "", "events.jsonl", "fill=1,delay=0.5,interstitial=2");
+  auto r =
+      Play(kBackThroughHowToPlayAndPause, "", "events.jsonl", "fill=1,delay=0.5,interstitial=2");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(Only(Events(), {"dialog"}), kHowToPlayThenPause);
   for (const std::string& event : AnalyticsEvents(root_ / "data" / "analytics.jsonl"))

@@ -53,9 +53,9 @@ class Soak : public ::testing::Test {
 
   // The challenge's best score ever, from the stored record (0 before the first run).
   double ChallengeBest() const {
-    auto r = RunCommand(std::string(TARVEX_EXE) + " prefs dump --data-dir " +
-                            (dir_.Path() / "data").string(),
-                        true);
+    auto r = RunCommand(
+        std::string(TARVEX_EXE) + " prefs dump --data-dir " + (dir_.Path() / "data").string(),
+        true);
     json all = json::parse(r.output, nullptr, false);
     if (r.exitCode != 0 || !all.is_object()) {
       ADD_FAILURE() << "prefs dump: " << r.output;
@@ -214,9 +214,9 @@ TEST_F(Soak, LevelsOfEveryModeWithBackPressesKillsAndRestarts) {
     unlocked += count;
     progress += " " + key + "=" + std::to_string(count);
   }
-  std::cout << "soak: " << played << " levels played in " << sessions << " runs, "
-            << challengeRuns << " whole challenge runs (best score " << bestChallenge << "), "
-            << stars << " stars;" << progress << "\n";
+  std::cout << "soak: " << played << " levels played in " << sessions << " runs, " << challengeRuns
+            << " whole challenge runs (best score " << bestChallenge << "), " << stars << " stars;"
+            << progress << "\n";
   EXPECT_GT(unlocked, target / 4) << played << " levels played in " << sessions << " runs";
 }
 
@@ -227,8 +227,8 @@ TEST_F(Soak, LevelsOfEveryModeWithBackPressesKillsAndRestarts) {
 // layouts before they drop the oldest, so that growth stops after some hundreds of slides; the
 // undo entry of a slide is 28 bytes.)
 TEST_F(Soak, HeapStaysFlatWhileSlidingWithinALevel) {
-  const auto level = std::filesystem::path(TARVEX_CONTENT_DIR) /
-                     "ContrastResources25/Star/World_0/Level_0.json";
+  const auto level =
+      std::filesystem::path(TARVEX_CONTENT_DIR) / "ContrastResources25/Star/World_0/Level_0.json";
   const auto memory = dir_.Path() / "memory.jsonl";
   constexpr int kWarmUp = 30, kSlides = 150;
   json steps = json::array({{{"wait", 3}}});
@@ -244,10 +244,10 @@ TEST_F(Soak, HeapStaysFlatWhileSlidingWithinALevel) {
   slide(kSlides);
   const auto script = dir_.Path() / "slides.json";
   std::ofstream(script) << steps.dump();
-  auto r = RunCommand(std::string(TARVEX_EXE) +
-                      " play --headless --ads fill=0 --window 135x240 --level " + level.string() +
-                      " --script " + script.string() + " --data-dir " +
-                      (dir_.Path() / "data").string());
+  auto r =
+      RunCommand(std::string(TARVEX_EXE) +
+                 " play --headless --ads fill=0 --window 135x240 --level " + level.string() +
+                 " --script " + script.string() + " --data-dir " + (dir_.Path() / "data").string());
   ASSERT_EQ(r.exitCode, 0) << r.output;
   std::vector<json> samples;
   std::ifstream in(memory);
@@ -256,8 +256,9 @@ TEST_F(Soak, HeapStaysFlatWhileSlidingWithinALevel) {
   auto perSlide = [&](const char* key) {
     return (samples[1][key].get<double>() - samples[0][key].get<double>()) / kSlides;
   };
-  std::cout << "soak: over " << kSlides << " slides the heap in use grew by " << perSlide("heapBytes")
-            << " bytes a slide, the resident size by " << perSlide("residentBytes") << "\n";
+  std::cout << "soak: over " << kSlides << " slides the heap in use grew by "
+            << perSlide("heapBytes") << " bytes a slide, the resident size by "
+            << perSlide("residentBytes") << "\n";
   EXPECT_LT(perSlide("heapBytes"), kMaxBytesPerSlide);
 }
 

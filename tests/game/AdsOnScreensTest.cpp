@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/InputController.h"
+#include "dialogs/ChallengeResultDialog.h"
 #include "dialogs/ChallengeResurrectButton.h"
 #include "dialogs/ChallengeResurrectPage.h"
-#include "dialogs/ChallengeResultDialog.h"
 #include "dialogs/DailyChallengeDialog.h"
 #include "dialogs/DailyRewardDialog.h"
 #include "dialogs/DialogRewardAd.h"
