@@ -132,24 +132,10 @@ void DailyChallengeDialog::OnCreate() {
   gemRewardTarget_->SetGemCount(gemBalance_);
   giftBoxTarget_ = animLayer_->Create<engine::Node>("GiftBoxTarget");
   giftBoxTarget_->SetLocalPosition({0, 80});
-  particles_ = animLayer_->Create<engine::ParticleEmitter>("Particles");
+  particles_ = Corvane::GiftBox::AddOpeningBurst(*animLayer_);
   particles_->SetLocalPosition({0, 180});
-  engine::ParticleEmitter::Settings& burst = particles_->GetSettings();
-  burst.rate = 0;
-  burst.burst = 60;
-  burst.lifetimeMin = 0.8f;
-  burst.lifetimeMax = 1.6f;
-  burst.speedMin = 300;
-  burst.speedMax = 700;
-  burst.gravity = {0, -900};
-  burst.sizeStart = 26;
-  burst.sizeEnd = 10;
-  burst.spinMin = -360;
-  burst.spinMax = 360;
-  burst.palette = {
-      {255, 209, 102, 255}, {229, 72, 77, 255}, {61, 139, 253, 255}, {47, 179, 107, 255}};
-  textRewardCount_ =
-      FlowStyle::AddText(*animLayer_, "TextRewardCount", "", 90, FlowStyle::kCream, {400, 120});
+  textRewardCount_ = FlowStyle::AddText(*animLayer_, "TextRewardCount", "", 90,
+                                        FlowStyle::kCream, {400, 120});
   textRewardCount_->SetLocalPosition({0, -220});
   textRewardCount_->SetAlpha(0);
   animContent_ = animLayer_->Create<engine::Node>("AnimContent");

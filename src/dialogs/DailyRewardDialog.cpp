@@ -106,22 +106,8 @@ void DailyRewardDialog::OnCreate() {
     clicks_.push_back(button->onClick.Subscribe([this, j] { OnClickButtonGift(j); }));
   }
 
-  particleSystems_ = panel.Create<engine::ParticleEmitter>("Particles");
+  particleSystems_ = Corvane::GiftBox::AddOpeningBurst(panel);
   particleSystems_->SetLocalPosition(targetPosition_->LocalPosition() + engine::Vec2{0, 120});
-  engine::ParticleEmitter::Settings& burst = particleSystems_->GetSettings();
-  burst.rate = 0;
-  burst.burst = 60;
-  burst.lifetimeMin = 0.8f;
-  burst.lifetimeMax = 1.6f;
-  burst.speedMin = 300;
-  burst.speedMax = 700;
-  burst.gravity = {0, -900};
-  burst.sizeStart = 26;
-  burst.sizeEnd = 10;
-  burst.spinMin = -360;
-  burst.spinMax = 360;
-  burst.palette = {
-      {255, 209, 102, 255}, {229, 72, 77, 255}, {61, 139, 253, 255}, {47, 179, 107, 255}};
 
   textCount_ = FlowStyle::AddText(panel, "TextCount", count, 90,
                                   textColors[static_cast<std::size_t>(spriteIndex_)], {400, 120});

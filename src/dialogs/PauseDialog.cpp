@@ -9,7 +9,10 @@
 
 namespace tarvex {
 
-PauseDialog::PauseDialog() : Dialog("PauseDialog") {}
+PauseDialog::PauseDialog() : Dialog("PauseDialog") {
+  // Pausing interrupts play; an ad on top would only lengthen the interruption.
+  setEnableAd(false);
+}
 
 void PauseDialog::OnCreate() {
   Dialog::OnCreate();

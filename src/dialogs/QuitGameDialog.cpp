@@ -8,7 +8,10 @@
 
 namespace tarvex {
 
-QuitGameDialog::QuitGameDialog() : Dialog("QuitGameDialog") {}
+QuitGameDialog::QuitGameDialog() : Dialog("QuitGameDialog") {
+  // A player on the way out is not held up by an ad.
+  setEnableAd(false);
+}
 
 void QuitGameDialog::OnCreate() {
   Dialog::OnCreate();

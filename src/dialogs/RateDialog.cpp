@@ -12,7 +12,10 @@ namespace {
 constexpr int kTopScore = 5;
 }  // namespace
 
-RateDialog::RateDialog() : Dialog("RateDialog") {}
+RateDialog::RateDialog() : Dialog("RateDialog") {
+  // Opens as a level starts; an ad would cover the very question it asks.
+  setEnableAd(false);
+}
 
 void RateDialog::OnCreate() {
   Dialog::OnCreate();

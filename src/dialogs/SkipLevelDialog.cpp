@@ -13,7 +13,10 @@
 
 namespace tarvex {
 
-SkipLevelDialog::SkipLevelDialog() : Dialog("SkipLevelDialog") {}
+SkipLevelDialog::SkipLevelDialog() : Dialog("SkipLevelDialog") {
+  // Opened in the middle of a level: not a break in play, so no interstitial.
+  setEnableAd(false);
+}
 
 void SkipLevelDialog::OnCreate() {
   Dialog::OnCreate();

@@ -35,7 +35,10 @@ const std::array<const char*, 4> GuideDialog::sprites = {
     "Art/Guide/tip_moving.svg",
 };
 
-GuideDialog::GuideDialog() : Dialog("GuideDialog") {}
+GuideDialog::GuideDialog() : Dialog("GuideDialog") {
+  // "How To Play" opens as a level starts: no place for an interstitial.
+  setEnableAd(false);
+}
 
 bool GuideDialog::InDaily() const { return Prefs::GetCurrentMode() == Mode::Daily; }
 

@@ -23,7 +23,10 @@ constexpr const char* kHintText = engine::LocalizationKey(
 
 bool ItemGuideDialog::isGuide = false;
 
-ItemGuideDialog::ItemGuideDialog() : Dialog("ItemGuideDialog") {}
+ItemGuideDialog::ItemGuideDialog() : Dialog("ItemGuideDialog") {
+  // Explains a hint the player just asked for, in the middle of a level.
+  setEnableAd(false);
+}
 
 void ItemGuideDialog::OnCreate() {
   Dialog::OnCreate();
