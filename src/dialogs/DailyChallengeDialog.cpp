@@ -48,9 +48,9 @@ constexpr std::array<const char*, 12> kMonths{
     engine::LocalizationKey("September"), engine::LocalizationKey("October"),
     engine::LocalizationKey("November"),  engine::LocalizationKey("December")};
 constexpr std::array<const char*, 7> kWeekdays{
-    engine::LocalizationKey("Sun"), engine::LocalizationKey("Mon"), engine::LocalizationKey("Tue"),
-    engine::LocalizationKey("Wed"), engine::LocalizationKey("Thu"), engine::LocalizationKey("Fri"),
-    engine::LocalizationKey("Sat")};
+    engine::LocalizationKey("Su"), engine::LocalizationKey("Mo"), engine::LocalizationKey("Tu"),
+    engine::LocalizationKey("We"), engine::LocalizationKey("Th"), engine::LocalizationKey("Fr"),
+    engine::LocalizationKey("Sa")};
 
 engine::TweenPtr FadeIn(engine::Node& node, float alpha, float duration) {
   auto tween = engine::DOFade(node, alpha, duration);
