@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <optional>
 
+#include "app/PlayEvents.h"
 #include "app/PlaySession.h"
 #include "app/Scenes.h"
 #include "app/web/WebPage.h"
@@ -19,6 +21,7 @@
 #include "engine/sdl/SdlAudio.h"
 #include "screens/GameMaster.h"
 #include "screens/LoadingController.h"
+#include "services/ads/AdSettings.h"
 
 // From shell/library.js: keeps the JavaScript helpers that SDL2's audio calls in the build.
 extern "C" void tarvex_keep_sdl_helpers();
@@ -28,11 +31,13 @@ namespace {
 
 // A frame after a long stall (a breakpoint, a throttled tab) moves the game on by this at most.
 constexpr float kLongestStep = 0.1f;
+constexpr const char* kEventsFile = "/tmp/events.jsonl";
 
 struct WebSession {
   std::unique_ptr<engine::Backend> backend;
   std::unique_ptr<engine::SdlAudio> audio;
   std::unique_ptr<engine::App> app;
+  std::optional<PlayEvents> events;
   engine::Subscription firstFrame;
   double last = 0;
   bool paused = false;
@@ -71,6 +76,16 @@ bool Start(std::string& error) {
     engine::PrefsStore::Default().ReportSavingProblem(problem);
   }
 
+  // ?ads=fill=0 and the like: how the test ad network behaves, as `play --ads` takes it.
+  if (std::string ads = WebPage::QueryParameter("ads"); !ads.empty()) {
+    AdSettings check;
+    if (!AdSettings::ApplyOverride(ads, check, error)) {
+      error = "ads=" + ads + ": " + error;
+      return false;
+    }
+    AdSettings::SetCommandLine(ads, std::nullopt);
+  }
+
   session = new WebSession;
   WebSession& s = *session;
   // The browser draws through WebGL; SDL's software path would put CSS pixels, not device ones.
@@ -82,6 +97,8 @@ bool Start(std::string& error) {
   LoadingController::Prepare(s.backend->GetGraphics());
   s.audio = engine::SdlAudio::Start(false);
   s.app = std::make_unique<engine::App>(s.backend.get());
+  // What happens, as `play --events` writes it: the browser tests read it from the page.
+  s.events.emplace(kEventsFile, *s.app);
   RegisterScenes(s.app->Scenes());
   GameMaster::Ensure();
   s.app->Scenes().LoadScene(0);

@@ -23,6 +23,14 @@ EM_JS(char*, tarvex_storage_problem, (), {
   return out;
 });
 
+EM_JS(char*, tarvex_query_parameter, (const char* name), {
+  var text = new URLSearchParams(location.search).get(UTF8ToString(name)) || "";
+  var size = lengthBytesUTF8(text) + 1;
+  var out = _malloc(size);
+  stringToUTF8(text, out, size);
+  return out;
+});
+
 EM_JS(void, tarvex_sync_saves, (), {
   var state = Module.tarvexSync || (Module.tarvexSync = {running: false, again: false});
   if (state.running) { state.again = true; return; }
@@ -65,6 +73,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tarvex_web_saves_refused(const char* why) {
 namespace tarvex::app {
 
 void WebPage::ViewportSize(int& width, int& height) { tarvex_viewport(&width, &height); }
+
+std::string WebPage::QueryParameter(const std::string& name) {
+  char* text = tarvex_query_parameter(name.c_str());
+  std::string value = text;
+  std::free(text);
+  return value;
+}
 
 std::string WebPage::StorageProblem() {
   char* text = tarvex_storage_problem();

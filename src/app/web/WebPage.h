@@ -9,6 +9,8 @@ class WebPage {
  public:
   // The page's size in CSS pixels; the canvas fills it.
   static void ViewportSize(int& width, int& height);
+  // The value of `name` in the page address's query (?ads=fill=0), empty when absent.
+  static std::string QueryParameter(const std::string& name);
   // Why the saves folder could not be tied to IndexedDB (private mode, no quota); empty when it
   // is, which the page settles before the game starts.
   static std::string StorageProblem();

@@ -1,6 +1,6 @@
 // What the browser tests read from the running game, so that they can touch the screen where a
-// player would: the screen's elements, and where the recorded solution of the open level puts
-// each finger. Positions are canvas units from the lower-left corner; the canvas fills the page.
+// player would: the screen's elements, where the recorded solution of the open level puts each
+// finger, and the saves. (What happens is written to /tmp/events.jsonl, as `play --events`.) Positions are canvas units from the lower-left corner; the canvas fills the page.
 #include <emscripten.h>
 
 #include <cmath>
@@ -10,8 +10,10 @@
 
 #include "core/Board.h"
 #include "core/Tile.h"
+#include "engine/base/PrefsStore.h"
 #include "engine/runtime/App.h"
 #include "engine/ui/ScreenQuery.h"
+#include "persistence/PrefsDump.h"
 #include "scene/MainController.h"
 
 namespace {
@@ -31,6 +33,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tarvex_web_screen() {
   if (!app) return Answer(nullptr);
   tarvex::engine::ScreenQuery query(app->Root(), {&app->SceneRoot(), &app->PersistentRoot()});
   return Answer(query.Dump());
+}
+
+// The saves, decoded, as `tarvex prefs dump` prints them.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tarvex_web_prefs() {
+  using tarvex::engine::PrefsStore;
+  if (!PrefsStore::HasDefault()) return Answer(nullptr);
+  return Answer(tarvex::PrefsDump::Dump(PrefsStore::Default()));
 }
 
 // Move `index` of the open level's recorded solution: {"slide":[x,y],"to":[x,y]} for a tile to

@@ -6,13 +6,15 @@ const FILES = ["./", "index.html", "tarvex.js", "tarvex.wasm", "tarvex.data",
                "manifest.webmanifest", "icon-192.png", "icon-512.png"];
 
 self.addEventListener("install", (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)));
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES))
+      .then(() => self.skipWaiting()));
 });
 
 self.addEventListener("activate", (event) => {
   event.waitUntil(caches.keys().then((names) => Promise.all(
       names.filter((name) => name.startsWith("tarvex-") && name !== CACHE)
-          .map((name) => caches.delete(name)))));
+          .map((name) => caches.delete(name))))
+      .then(() => self.clients.claim()));
 });
 
 self.addEventListener("fetch", (event) => {
