@@ -1,6 +1,7 @@
 // What the browser tests read from the running game, so that they can touch the screen where a
 // player would: the screen's elements, where the recorded solution of the open level puts each
-// finger, and the saves. (What happens is written to /tmp/events.jsonl, as `play --events`.) Positions are canvas units from the lower-left corner; the canvas fills the page.
+// finger, and the saves. (What happens is written to /tmp/events.jsonl, as `play --events`.)
+// Positions are canvas units from the lower-left corner; the canvas fills the page.
 #include <emscripten.h>
 
 #include <cmath>

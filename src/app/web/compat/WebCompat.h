@@ -37,7 +37,8 @@ inline to_chars_result to_chars(char* first, char* last, double value, chars_for
   char text[64];
   int length = 0;
   for (int precision = 0; precision <= 17; ++precision) {
-    length = snprintf(text, sizeof text, pattern, precision + (format == chars_format::scientific ? 0 : 1), value);
+    length = snprintf(text, sizeof text, pattern,
+                      precision + (format == chars_format::scientific ? 0 : 1), value);
     if (strtod(text, nullptr) == value) break;
   }
   if (length < 0 || length > last - first) return {last, errc::value_too_large};
