@@ -277,9 +277,14 @@ try {
     });
     await page.goto(url, { waitUntil: 'domcontentloaded' });
     const first = await waitFirstFrame(page);
-    await sleep(2500);
     const problem = await page.evaluate(() => Module.tarvexStorageProblem || '');
     check(first.at && problem.length > 0, `without IndexedDB the game still starts (${problem})`);
+    await waitPastLoading(page);
+    let told = false;
+    for (let i = 0; i < 100 && !told; i++, await sleep(100)) {
+      told = (await events(page)).includes('"text":"Progress cannot be saved"');
+    }
+    check(told, 'and it tells the player "Progress cannot be saved"');
     await page.screenshot({ path: path.join(shots, 'phone-no-storage.png') });
     await context.close();
   }
