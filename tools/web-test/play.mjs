@@ -210,8 +210,17 @@ try {
     check(!crossOrigin, 'the page runs without cross-origin isolation (no SharedArrayBuffer needed)');
     await sleep(1500);
     await page.screenshot({ path: path.join(shots, 'phone-board.png') });
+    // Headless Chromium lets audio start untouched; a phone holds it suspended until the first
+    // touch, as here.
+    const silent = await page.evaluate(async () => {
+      const audio = Module.SDL2 && Module.SDL2.audioContext;
+      if (audio) await audio.suspend();
+      return audio && audio.state;
+    });
     check(await tapText(page, cdp, 'OK'), 'the first level opens with its how-to-play page; a tap closes it');
     await sleep(600);
+    const sound = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+    check(silent !== 'running' && sound === 'running', `sound starts at the first touch (audio ${silent}, then ${sound})`);
     // The browser's back button is the phone's back key: on the board it opens the pause page,
     // and again closes it.
     const before = (await events(page)).length;
