@@ -134,6 +134,18 @@ async function findText(page, label) {
   return found.length ? found[found.length - 1] : null;
 }
 
+// The element whose name path holds `inside` and ends with `tail`.
+async function findPath(page, inside, tail) {
+  const screen = await call(page, '_tarvex_web_screen');
+  let found = null;
+  const walk = (n) => {
+    if (n.active !== false && n.path && n.path.includes(inside) && n.path.endsWith(tail) && n.rect) found = n;
+    for (const c of n.children || []) walk(c);
+  };
+  for (const n of screen.nodes) walk(n);
+  return found;
+}
+
 async function tapText(page, cdp, label, timeout = 10000) {
   const until = Date.now() + timeout;
   for (;;) {
@@ -252,6 +264,20 @@ try {
     check(kept && kept.unlocked_level_Star_0 && kept.unlocked_level_Star_0.raw === 1,
       'a reload keeps the unlocked level (read back from IndexedDB)');
     await page.screenshot({ path: path.join(shots, 'phone-home.png') });
+
+    // Back on the home screen asks to quit; quitting ends the run with a note, not a blank page.
+    await page.evaluate(() => history.back());
+    await sleep(1000);
+    const quit = await findPath(page, 'QuitGameDialog', '/ButtonYes');
+    if (quit) {
+      const [x, y, w, h] = quit.rect;
+      await tap(cdp, await toPage(page, [x + w / 2, y + h / 2]));
+    }
+    await sleep(1500);
+    const closed = await page.evaluate(() => document.getElementById('note').classList.contains('gone') ? '' :
+      document.getElementById('text').textContent);
+    check(!!quit && /closed/.test(closed), `Back on the home screen and QUIT end the run with a note ("${closed}")`);
+    await page.screenshot({ path: path.join(shots, 'phone-quit.png') });
 
     // Offline: the service worker serves the whole page.
     await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller, { timeout: 20000 })
