@@ -54,13 +54,13 @@ void Frame() {
     s.app->Step(dt);
   } catch (const std::exception& e) {
     emscripten_cancel_main_loop();
-    WebPage::ShowNote(std::string("Tarvex Ball stopped: ") + e.what());
+    WebPage::ShowNote(std::string("Tarvex Ball stopped: ") + e.what() + ". Tap to start again.");
     return;
   }
   if (s.app->QuitRequested()) {
     emscripten_cancel_main_loop();
     if (engine::PrefsStore::HasDefault()) engine::PrefsStore::Default().Save();
-    WebPage::ShowNote("Tarvex Ball has closed. Reload the page to play again.");
+    WebPage::ShowNote("Tarvex Ball has closed. Tap to play again.");
   }
 }
 
