@@ -160,6 +160,20 @@ async function tapText(page, cdp, label, timeout = 10000) {
   }
 }
 
+// Closes the how-to-play page with a tap on its OK; a tap that lands while the page is still
+// sliding in is tried again.
+async function closeGuide(page, cdp) {
+  const closed = '{"event":"dialog","type":"Guide","open":false}';
+  for (let attempt = 0; attempt < 4; attempt++) {
+    if (!(await tapText(page, cdp, 'OK'))) return false;
+    for (let i = 0; i < 15; i++) {
+      if ((await events(page)).includes(closed)) return true;
+      await sleep(100);
+    }
+  }
+  return false;
+}
+
 // Plays the open level's recorded solution with touches; true once the win dialog is open.
 async function solveWithTouches(page, cdp) {
   for (let index = 0, waited = 0; ; ) {
@@ -229,7 +243,7 @@ try {
       if (audio) await audio.suspend();
       return audio && audio.state;
     });
-    check(await tapText(page, cdp, 'OK'), 'the first level opens with its how-to-play page; a tap closes it');
+    check(await closeGuide(page, cdp), 'the first level opens with its how-to-play page; a tap closes it');
     await sleep(600);
     const sound = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
     check(silent !== 'running' && sound === 'running', `sound starts at the first touch (audio ${silent}, then ${sound})`);
@@ -333,7 +347,7 @@ try {
     await waitPastLoading(page);
     await sleep(1500);
     await page.screenshot({ path: path.join(shots, 'tablet-board.png') });
-    await tapText(page, cdp, 'OK');
+    await closeGuide(page, cdp);
     await sleep(600);
     check(await solveWithTouches(page, cdp), 'the first level is won with touches on a tablet too');
     await sleep(1500);
@@ -360,7 +374,7 @@ try {
     results.firstFrameWarmThrottledMs = Math.round(warm.at);
     await waitPastLoading(page);
     await sleep(1000);
-    await tapText(page, cdp, 'OK');
+    await closeGuide(page, cdp);
     await sleep(1000);
     const frames = await frameTimes(page, () => solveWithTouches(page, cdp));
     results.framesWhilePlaying = frames;

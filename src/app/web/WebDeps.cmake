@@ -35,9 +35,13 @@ set_property(TARGET fmt::fmt PROPERTY INTERFACE_COMPILE_DEFINITIONS FMT_HEADER_O
 tarvex_web_import(SQLite::SQLite3 sqlite3)
 tarvex_web_import(OpenSSL::Crypto crypto)
 # Static libraries link in this order: each before what it uses.
-tarvex_web_import(PkgConfig::SDL2 SDL2_ttf SDL2_image SDL2_mixer harfbuzz freetype SDL2)
+tarvex_web_import(PkgConfig::SDL2 SDL2_ttf SDL2_image harfbuzz freetype SDL2)
 set_property(TARGET PkgConfig::SDL2 APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES
              "${TARVEX_WEB_DEPS}/include/SDL2")
+# stb's PNG writer is compiled into the game (src/engine/web/StbImageWrite.cpp).
+tarvex_web_import(PkgConfig::STB)
+set_property(TARGET PkgConfig::STB APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES
+             "${TARVEX_WEB_DEPS}/include/stb")
 tarvex_web_import(PkgConfig::TEXTLIBS fribidi harfbuzz freetype)
 set_property(TARGET PkgConfig::TEXTLIBS APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES
              "${TARVEX_WEB_DEPS}/include/fribidi" "${TARVEX_WEB_DEPS}/include/harfbuzz"
