@@ -18,6 +18,7 @@
 #include "engine/runtime/Timer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "localization/LocalizationText.h"
 #include "persistence/Config.h"
 #include "persistence/DataManager.h"
 #include "persistence/Prefs.h"
@@ -29,7 +30,6 @@
 #include "scene/header/ChallengeGameHeader.h"
 #include "scene/header/DailyGameHeader.h"
 #include "scene/header/GameHeader.h"
-#include "scene/header/Localize.h"
 #include "scene/header/StartTimer.h"
 
 namespace tarvex {
@@ -276,7 +276,7 @@ void Board::StartScene() {
   setTargetMove(InStarMode() ? 0 : level_.targetMove);
   setRemainMove(targetMove_);
   if (InChallenge()) {
-    header_->SetWorldName(Localize("Challenge Mode"));
+    header_->SetWorldName("Challenge Mode");
     header_->SetCurrentLevel(challengeLevelIndex_);
     buttonSpacing_ = 75;
     for (BoardButton* b : {pauseButton_, acceButton_, hintButton_, guideHintButton_}) {
@@ -288,13 +288,12 @@ void Board::StartScene() {
       daily->SetGoal(level_.targetMove);
     }
     setBestMove(-1);
-    header_->SetWorldName(Localize("Daily challenge"));
+    header_->SetWorldName("Daily challenge");
     header_->SetCurrentLevel(Prefs::currentLevel());
     buttonSpacing_ = 60;
   } else {
     setBestMove(Prefs::bestMove());
-    header_->SetWorldName(
-        Localize(Config::GetWorldName(Prefs::GetCurrentMode(), Prefs::currentWorld())));
+    header_->SetWorldName(Config::GetWorldName(Prefs::GetCurrentMode(), Prefs::currentWorld()));
     header_->SetCurrentLevel(Prefs::currentLevel());
   }
   LayoutButtons();
@@ -1009,7 +1008,10 @@ void Board::UpdateHintButtonText() {
     engine::Node* gem = button->Find("Gem");
     if (!label || !gem) continue;
     CurrencyController::ItemLabel shown = CurrencyController::GetItemLabel(ItemOf(type));
-    label->SetString(shown.free ? Localize("Free") : "\u00d7" + std::to_string(shown.number));
+    if (shown.free)
+      LocalizationText::Bind(*label, "Free");
+    else
+      LocalizationText::ShowPlain(*label, "\u00d7" + std::to_string(shown.number));
     gem->SetActive(shown.gemIcon);
   }
 }
