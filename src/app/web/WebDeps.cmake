@@ -42,6 +42,9 @@ set_property(TARGET PkgConfig::SDL2 APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIE
 tarvex_web_import(PkgConfig::STB)
 set_property(TARGET PkgConfig::STB APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES
              "${TARVEX_WEB_DEPS}/include/stb")
+tarvex_web_import(PkgConfig::FRIBIDI fribidi)
+set_property(TARGET PkgConfig::FRIBIDI APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES
+             "${TARVEX_WEB_DEPS}/include/fribidi")
 tarvex_web_import(PkgConfig::TEXTLIBS fribidi harfbuzz freetype)
 set_property(TARGET PkgConfig::TEXTLIBS APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES
              "${TARVEX_WEB_DEPS}/include/fribidi" "${TARVEX_WEB_DEPS}/include/harfbuzz"
