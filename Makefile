@@ -4,7 +4,9 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 600
 # How many levels `make soak` plays (CI's `make test` plays 50).
 SOAK_LEVELS ?= 1000
-.PHONY: play test setup build build-asan build-fuzz fuzz soak bench format clean
+# Where `make serve-web` serves the web build.
+WEB_PORT ?= 8800
+.PHONY: play test setup build build-asan build-fuzz fuzz soak bench format clean web serve-web test-web
 
 setup:
 	@bash scripts/setup
@@ -40,6 +42,20 @@ fuzz: build-fuzz
 
 bench: build
 	@bash tools/run-bench
+
+# The game as a web page in build/web (see the README's web section).
+web: setup
+	@bash scripts/setup-web
+	@cmake --preset web >/dev/null
+	@cmake --build --preset web -j $(JOBS)
+
+serve-web:
+	@test -f build/web/index.html || { echo "serve-web: no web build yet; run make web" >&2; exit 1; }
+	@echo "Tarvex Ball: http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops it)"
+	@cd build/web && /usr/bin/python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
+test-web: web
+	@node tools/web-test/play.mjs
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')

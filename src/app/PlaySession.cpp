@@ -129,6 +129,32 @@ void PrintHeadlessHint() {
 
 }  // namespace
 
+bool PrepareContent(const std::optional<std::filesystem::path>& content,
+                    const std::filesystem::path& executable, std::string& error) {
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink(executable, ec);
+  if (ec) exe = executable;
+  if (!engine::Resources::Init(content, exe, TARVEX_CONTENT_DIR)) {
+    error = "no content folder found; pass --content DIR";
+    return false;
+  }
+  // Stored values are encrypted with the salts of the shipped settings; without them nothing could
+  // be saved, so a wrong folder is refused here rather than failing mid-run.
+  if (!engine::Resources::Exists(ConfigController::kSettingsResource)) {
+    error = engine::Resources::ContentRoot().string() + " has no " +
+            ConfigController::kSettingsResource + "; pass --content DIR";
+    return false;
+  }
+  std::string settingsProblem;
+  auto settings = engine::Resources::LoadText(ConfigController::kSettingsResource);
+  if (!settings || !CPlayerPrefs::LoadSettings(*settings, &settingsProblem)) {
+    error = std::string(ConfigController::kSettingsResource) + ": " +
+            (settings ? settingsProblem : "cannot be read");
+    return false;
+  }
+  return true;
+}
+
 int RunPlay(const PlayOptions& options, const std::filesystem::path& executable) {
 #ifdef __GLIBC__
   // Pictures and sounds are made in buffers of a few megabytes on worker threads. glibc raises
@@ -139,25 +165,9 @@ int RunPlay(const PlayOptions& options, const std::filesystem::path& executable)
   if (engine::Trace::Enabled())
     engine::Log::Info("trace: start-up: play begins {:.1f} ms after the process started",
                       MillisecondsSinceProcessStart());
-  std::error_code ec;
-  auto exe = std::filesystem::read_symlink(executable, ec);
-  if (ec) exe = executable;
-  if (!engine::Resources::Init(options.content, exe, TARVEX_CONTENT_DIR)) {
-    std::cerr << "tarvex play: no content folder found; pass --content DIR\n";
-    return 2;
-  }
-  // Stored values are encrypted with the salts of the shipped settings; without them nothing could
-  // be saved, so a wrong folder is refused here rather than failing mid-run.
-  if (!engine::Resources::Exists(ConfigController::kSettingsResource)) {
-    std::cerr << "tarvex play: " << engine::Resources::ContentRoot().string() << " has no "
-              << ConfigController::kSettingsResource << "; pass --content DIR\n";
-    return 2;
-  }
-  std::string settingsProblem;
-  auto settings = engine::Resources::LoadText(ConfigController::kSettingsResource);
-  if (!settings || !CPlayerPrefs::LoadSettings(*settings, &settingsProblem)) {
-    std::cerr << "tarvex play: " << ConfigController::kSettingsResource << ": "
-              << (settings ? settingsProblem : "cannot be read") << "\n";
+  std::string contentProblem;
+  if (!PrepareContent(options.content, executable, contentProblem)) {
+    std::cerr << "tarvex play: " << contentProblem << "\n";
     return 2;
   }
   std::optional<PlayScript> script;

@@ -30,6 +30,11 @@ struct PlayOptions {
 // Parses "WxH"; false when the text is not two positive integers joined by an x.
 bool ParseWindowSize(const std::string& text, int& width, int& height);
 
+// Finds the content folder (as Resources::Init does) and loads the shipped settings whose salts
+// encrypt the stored values: nothing could be saved without them. False with a message.
+bool PrepareContent(const std::optional<std::filesystem::path>& content,
+                    const std::filesystem::path& executable, std::string& error);
+
 // Runs the game; returns the process exit code (0 on a normal end).
 int RunPlay(const PlayOptions& options, const std::filesystem::path& executable);
 

@@ -10,6 +10,7 @@
 #include "core/level/LevelData.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/base/Tasks.h"
 #include "generator/LevelAnalytics.h"
 #include "persistence/Config.h"
 #include "persistence/DataManager.h"
@@ -151,7 +152,7 @@ void ChallengeStrategy::Initialize() {
       });
   s.isInitialized = true;
   s.stopLoad = {};
-  s.pool = std::async(std::launch::async, LoadPool, s.stopLoad.get_token());
+  s.pool = std::async(engine::Tasks::AsyncLaunch(), LoadPool, s.stopLoad.get_token());
 }
 
 bool ChallengeStrategy::IsInitialized() { return S().isInitialized; }

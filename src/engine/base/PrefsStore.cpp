@@ -27,6 +27,11 @@ std::unique_ptr<PrefsStore>& DefaultStore() {
   return store;
 }
 
+std::function<void()>& AfterCommit() {
+  static std::function<void()> hook;
+  return hook;
+}
+
 std::string Message(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
 
 struct SqliteError : std::runtime_error {
@@ -306,6 +311,8 @@ void PrefsStore::OpenDefault(const std::optional<std::filesystem::path>& file) {
 
 bool PrefsStore::HasDefault() { return DefaultStore() != nullptr; }
 
+void PrefsStore::SetAfterCommit(std::function<void()> hook) { AfterCommit() = std::move(hook); }
+
 bool PrefsStore::HasKey(const std::string& key) const { return values_.count(key) > 0; }
 
 void PrefsStore::DeleteKey(const std::string& key) {
@@ -428,6 +435,7 @@ void PrefsStore::Commit() {
     Log::Info("Preferences {}: saving works again", file_.string());
     problem_.clear();
   }
+  if (AfterCommit()) AfterCommit()();
 }
 
 std::optional<PrefsStore::ValueType> PrefsStore::TypeOf(const std::string& key) const {

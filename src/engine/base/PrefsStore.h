@@ -4,6 +4,7 @@
 // Save() loses exactly the unsaved values, as on a phone. The values in memory always hold
 // everything, so a store that can no longer be written keeps playing and says why.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -56,6 +57,12 @@ class PrefsStore {
   // Commits the changes. A damaged file is moved aside and a fresh one written from memory; any
   // other failure keeps the changes for the next Save() and sets SavingProblem().
   void Save();
+  // Called after every commit that reached the file. The browser build copies the file into
+  // the page's lasting storage there; the desktop needs nothing.
+  static void SetAfterCommit(std::function<void()> hook);
+  // The platform under the file says the saves are not lasting (a browser that keeps no data):
+  // reported like a failed save until a later commit works.
+  void ReportSavingProblem(const std::string& why) { StopSaving(why); }
   // Why changes are not reaching the file right now; empty while saving works.
   const std::string& SavingProblem() const { return problem_; }
   // The problem, the first time it is asked for since saving stopped working; empty otherwise.

@@ -118,6 +118,8 @@ int Tasks::WorkerCount() {
   return count;
 }
 
+std::launch Tasks::AsyncLaunch() { return std::launch::async; }
+
 void Tasks::RunOnMainThread(std::function<void()> action) { QueueForMain(std::move(action)); }
 
 int Tasks::DrainMainThread() {

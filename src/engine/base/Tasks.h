@@ -2,6 +2,7 @@
 // A small worker pool with hand-back to the main thread. Work handed back runs, in the order it
 // was queued, when the main loop calls DrainMainThread() once per frame.
 #include <functional>
+#include <future>
 
 namespace tarvex::engine {
 
@@ -13,6 +14,9 @@ class Tasks {
   static int WorkerCount();
   // Queues `action` for the main thread; callable from any thread.
   static void RunOnMainThread(std::function<void()> action);
+  // How std::async should start a long job: on a thread of its own where there are threads,
+  // deferred to the first wait for its result where there are none (the browser).
+  static std::launch AsyncLaunch();
   // Runs every queued main-thread action (including ones queued while draining); main thread only.
   // Returns how many ran.
   static int DrainMainThread();

@@ -1,5 +1,5 @@
 #pragma once
-// Fonts by family name through fontconfig, opened with SDL2_ttf at the pixel sizes asked for.
+// Fonts by family name (found by FontFinder), opened with SDL2_ttf at the pixel sizes asked for.
 // The game needs Noto Sans (regular and bold); the Arabic, Thai and CJK families serve as
 // fallbacks for their scripts where installed.
 #include <SDL2/SDL_ttf.h>
@@ -9,6 +9,8 @@
 #include <set>
 #include <string>
 #include <tuple>
+
+#include "engine/sdl/FontFinder.h"
 
 namespace tarvex::engine {
 
@@ -31,12 +33,7 @@ class FontLibrary {
   bool Has(const std::string& family);
 
  private:
-  struct Face {
-    std::string file;
-    int index = 0;
-    bool syntheticBold = false;
-  };
-  std::optional<Face> Find(const std::string& family, bool bold);
+  using Face = FontFace;
   const Face* Lookup(const std::string& family, bool bold);
 
   bool open_ = false;

@@ -289,6 +289,35 @@ TEST_F(PrefsStoreTest, FullDiskKeepsTheChangesAndSavesThemOnceThereIsRoom) {
   EXPECT_EQ(PrefsStore(File(), PrefsStore::Access::ReadOnly).GetInt("gems"), 50);
 }
 
+// The browser build copies the file into IndexedDB after each commit: the hook must run once per
+// commit that reached the file, never for a save with nothing to write or one that failed, and a
+// problem reported from under the file reads like a failed save until a commit works again.
+TEST_F(PrefsStoreTest, AfterCommitHookRunsOncePerCommitThatReachedTheFile) {
+  int commits = 0;
+  PrefsStore::SetAfterCommit([&commits] { ++commits; });
+  {
+    PrefsStore store(File());
+    store.Save();
+    EXPECT_EQ(commits, 0) << "nothing to write";
+    store.SetInt("passed", 1);
+    store.Save();
+    EXPECT_EQ(commits, 1);
+    store.ReportSavingProblem("the browser keeps no data");
+    EXPECT_EQ(store.TakeSavingNotice(), "the browser keeps no data");
+    store.SetInt("passed", 2);
+    {
+      FullDisk full(1);
+      store.Save();
+    }
+    EXPECT_EQ(commits, 1) << "a failed save reached nothing";
+    store.Save();
+    EXPECT_EQ(commits, 2);
+    EXPECT_TRUE(store.SavingProblem().empty());
+  }
+  PrefsStore::SetAfterCommit({});
+  EXPECT_EQ(PrefsStore(File(), PrefsStore::Access::ReadOnly).GetInt("passed"), 2);
+}
+
 TEST_F(PrefsStoreTest, FullDiskAtStartPlaysOnFromMemory) {
   FullDisk full(1);
   PrefsStore store(File());
