@@ -15,7 +15,7 @@ include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/src/app/web/compat")
 add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/src/app/web/compat/WebCompat.h")
 # Files that the web build replaces with its own.
 set(TARVEX_PLATFORM_EXCLUDE
-    "/engine/base/Tasks\\.cpp$|/engine/sdl/(FontFinder|ImGuiLayer)\\.cpp$|/services/ads/AdCallbackThread\\.cpp$")
+    "/engine/base/Tasks\\.cpp$|/engine/sdl/(FontFinder|ImGuiLayer|ThaiWords)\\.cpp$|/services/ads/AdCallbackThread\\.cpp$")
 
 function(tarvex_web_import target)
   add_library(${target} INTERFACE IMPORTED GLOBAL)

@@ -1,13 +1,13 @@
 #include "engine/sdl/TextRenderer.h"
 
 #include <fribidi.h>
-#include <thai/thwbrk.h>
 
 #include <algorithm>
 
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/sdl/RichText.h"
+#include "engine/sdl/ThaiWords.h"
 
 namespace tarvex::engine {
 namespace {
@@ -114,21 +114,15 @@ struct Char {
 
 bool IsThai(FriBidiChar c) { return c >= 0x0E00 && c <= 0x0E7F; }
 
-// Thai writes words without spaces between them; libthai's dictionary finds where they meet.
+// Thai writes words without spaces between them; a line may also break where two words meet.
 void MarkThaiWords(std::vector<Char>& chars, size_t start, size_t end) {
   size_t first = start;
   while (first < end && !IsThai(chars[first].code)) ++first;
   if (first == end) return;
-  static ThBrk* breaker = th_brk_new(nullptr);
-  if (!breaker) return;
-  std::vector<thwchar_t> text;
-  for (size_t i = start; i < end; ++i) text.push_back(static_cast<thwchar_t>(chars[i].code));
-  text.push_back(0);
-  std::vector<int> breaks(text.size());
-  int n = th_brk_wc_find_breaks(breaker, text.data(), breaks.data(), breaks.size());
-  for (int k = 0; k < n; ++k) {
-    size_t at = start + static_cast<size_t>(breaks[static_cast<size_t>(k)]);
-    if (at > start && at < end) chars[at].wordStart = true;
+  std::vector<uint32_t> text;
+  for (size_t i = start; i < end; ++i) text.push_back(static_cast<uint32_t>(chars[i].code));
+  for (size_t at : ThaiWordStarts(text)) {
+    if (at > 0 && at < text.size()) chars[start + at].wordStart = true;
   }
 }
 
