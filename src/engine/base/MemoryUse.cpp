@@ -25,6 +25,10 @@ MemoryUse MemoryUse::Now() {
 #ifdef TARVEX_ASAN
   // The sanitizer's allocator replaces malloc's, whose counters then say nothing.
   use.heapBytes = __sanitizer_get_current_allocated_bytes();
+#elif defined(__EMSCRIPTEN__)
+  // The browser's C library keeps the older counters.
+  const struct mallinfo info = mallinfo();
+  use.heapBytes = static_cast<std::size_t>(info.uordblks) + static_cast<std::size_t>(info.hblkhd);
 #else
   const struct mallinfo2 info = mallinfo2();
   use.heapBytes = info.uordblks + info.hblkhd;
