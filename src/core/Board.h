@@ -38,7 +38,6 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   // Pause request ids: the board's own hold (countdown, guides) and any open dialog.
   static constexpr int kBoardPauseId = 0;
   static constexpr int kDialogPauseId = 1;
-  static constexpr int kCountdownSeconds = 5;
 
   static Board* instance;
 

@@ -1,0 +1,69 @@
+#include "core/level/BoardState.h"
+
+#include <cassert>
+#include <cmath>
+
+#include "core/level/BoardRules.h"
+
+namespace tarvex {
+
+using Type = TileDefs::Type;
+
+BoardState BoardState::FromLevel(const Level& level) {
+  BoardState s;
+  s.size = level.size;
+  const std::size_t count = static_cast<std::size_t>(level.size * level.size);
+  s.cells.assign(count, TileP{Type::None, std::vector<Path>{}, false, false});
+  if (level.maps) {
+    for (std::size_t i = 0; i < count && i < level.maps->size(); ++i) s.cells[i] = (*level.maps)[i];
+  }
+  const std::vector<bool> counted = BoardRules::CountedStars(s.cells);
+  for (std::size_t i = 0; i < count; ++i) {
+    TileP& tile = s.cells[i];
+    tile.hasStar = counted[i];
+    if (tile.type == Type::Start) s.start = static_cast<int>(i);
+    if (tile.type == Type::Goal) s.goal = static_cast<int>(i);
+  }
+  s.ball = s.start;
+  if (s.start >= 0) s.ballOut = BoardRules::StartSide(s);
+  return s;
+}
+
+bool BoardState::Inside(const CellPos& p) const {
+  return p.x == std::floor(p.x) && p.y == std::floor(p.y) && p.z == 0 && p.x >= 0 && p.y >= 0 &&
+         p.x < static_cast<float>(size) && p.y < static_cast<float>(size);
+}
+
+int BoardState::CellOf(const CellPos& p) const { return Inside(p) ? p.Index(size) : -1; }
+
+std::vector<BoardState::Path> BoardState::Sides(int cell) const {
+  const TileP& tile = At(cell);
+  return tile.paths ? *tile.paths : std::vector<Path>{};
+}
+
+std::optional<BoardState::Path> BoardState::BallEntry() const {
+  if (ball < 0) return std::nullopt;
+  for (Path side : Sides(ball)) {
+    if (!ballOut || side != *ballOut) return side;
+  }
+  return std::nullopt;
+}
+
+void BoardState::Validate() const {
+  [[maybe_unused]] const int count = size * size;
+  assert(static_cast<int>(cells.size()) == count);
+  assert(start >= 0 && start < count && At(start).type == Type::Start);
+  assert(goal >= 0 && goal < count && At(goal).type == Type::Goal);
+  assert(ball >= 0 && ball < count && !Empty(ball));
+  assert(moves >= 0 && starsTaken >= 0 && starsTaken <= BoardRules::kMaxStars);
+  int starts = 0, goals = 0;
+  for (const TileP& tile : cells) {
+    starts += tile.type == Type::Start;
+    goals += tile.type == Type::Goal;
+  }
+  assert(starts == 1 && goals == 1);
+  (void)starts;
+  (void)goals;
+}
+
+}  // namespace tarvex
