@@ -366,8 +366,8 @@ json BoardSim::StepsForMoves(const std::vector<AMove>& moves) {
     if (d == CellPos{}) {
       steps.push_back({{"tap", cell}});
     } else {
-      steps.push_back(
-          {{"slide", cell}, {"dir", kPathNames[static_cast<std::size_t>(TileDefs::PathFromOffset(d))]}});
+      steps.push_back({{"slide", cell},
+                       {"dir", kPathNames[static_cast<std::size_t>(TileDefs::PathFromOffset(d))]}});
     }
   }
   return steps;

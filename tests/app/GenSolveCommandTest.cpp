@@ -20,7 +20,6 @@ testing::CommandResult RunTarvex(const std::string& args) {
   return testing::RunCommand(std::string(TARVEX_EXE) + " " + args, true);
 }
 
-
 std::filesystem::path WriteTemp(const std::string& name, const std::string& text) {
   auto path = std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "-" + name);
   std::ofstream(path) << text;
@@ -58,7 +57,8 @@ TEST(SolveCommand, ScrambledLevelSolvesWithinItsScramble) {
   ASSERT_EQ(gen.exitCode, 0);
   auto level = nlohmann::json::parse(gen.output);
   auto file = WriteTemp("tarvex-scrambled.json", gen.output);
-  auto result = nlohmann::json::parse(RunTarvex("solve " + file.string() + " --max-seconds 20").output);
+  auto result =
+      nlohmann::json::parse(RunTarvex("solve " + file.string() + " --max-seconds 20").output);
   EXPECT_TRUE(result["solvable"]);
   EXPECT_LE(result["moves"].get<int>(), level["targetMove"].get<int>());
   EXPECT_EQ(result["solution"].size(), result["moves"].get<size_t>());
@@ -68,9 +68,8 @@ TEST(SolveCommand, BadFilesAreClearErrors) {
   EXPECT_EQ(RunTarvex("solve /nonexistent/level.json").exitCode, 2);
   EXPECT_EQ(RunTarvex("solve " + WriteTemp("tarvex-bad.json", "{not json").string()).exitCode, 2);
   // Two start cells: no board can play it.
-  auto twoStarts = WriteTemp(
-      "tarvex-twostarts.json",
-      R"({"size":1,"maps":[{"type":0,"paths":[0]}],"mode":0})");
+  auto twoStarts =
+      WriteTemp("tarvex-twostarts.json", R"({"size":1,"maps":[{"type":0,"paths":[0]}],"mode":0})");
   EXPECT_EQ(RunTarvex("solve " + twoStarts.string()).exitCode, 2);
 }
 
@@ -83,9 +82,12 @@ TEST(SolveCommand, ItsSolutionPlaysInSimToTheGoalInEveryMode) {
     const char* solveArgs;
   };
   // The moving level once more with a move per ball step, so that its solution has ball steps.
-  const Case cases[] = {{"Classic/World_1/Level_5", ""},  {"Star/World_1/Level_5", ""},
-                        {"Rotation/World_1/Level_5", ""}, {"Moving/World_1/Level_5", ""},
-                        {"Daily/World_0/Level_5", ""},    {"Challenge/World_1/Level_5", ""},
+  const Case cases[] = {{"Classic/World_1/Level_5", ""},
+                        {"Star/World_1/Level_5", ""},
+                        {"Rotation/World_1/Level_5", ""},
+                        {"Moving/World_1/Level_5", ""},
+                        {"Daily/World_0/Level_5", ""},
+                        {"Challenge/World_1/Level_5", ""},
                         {"Moving/World_1/Level_30", "--moves-per-ball-step 1 "}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.level) + " " + c.solveArgs);

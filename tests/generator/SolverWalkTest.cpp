@@ -45,8 +45,10 @@ Level RandomLevel(std::mt19937& rng) {
   int goal = cell(rng);
   while (goal == start) goal = cell(rng);
   std::uniform_int_distribution<int> side(0, 3);
-  maps[static_cast<std::size_t>(start)] = {Type::Start, std::vector<Path>{static_cast<Path>(side(rng))}, false, false};
-  maps[static_cast<std::size_t>(goal)] = {Type::Goal, std::vector<Path>{static_cast<Path>(side(rng))}, roll(rng) < 15, false};
+  maps[static_cast<std::size_t>(start)] = {
+      Type::Start, std::vector<Path>{static_cast<Path>(side(rng))}, false, false};
+  maps[static_cast<std::size_t>(goal)] = {
+      Type::Goal, std::vector<Path>{static_cast<Path>(side(rng))}, roll(rng) < 15, false};
   level.maps = maps;
   return level;
 }

@@ -20,12 +20,13 @@ using Status = BoardDefs::LevelStatus;
 int Cell(const BoardState& s, int x, int y) { return s.CellOf(CellPos(x, y)); }
 
 TEST(PureRules, ASlideIntoTheGapCompletesTheTrackAndTheWalkSaysWhere) {
-  BoardState s = BoardState::FromLevel(TextLevel({
-                                                     ".  NLR* .",
-                                                     "SR .    GL",
-                                                     ".  .    .",
-                                                 },
-                                                 Mode::Star));
+  BoardState s = BoardState::FromLevel(TextLevel(
+      {
+          ".  NLR* .",
+          "SR .    GL",
+          ".  .    .",
+      },
+      Mode::Star));
   BoardRules::Walk before = BoardRules::WalkFromBall(s);
   EXPECT_FALSE(before.complete);
   EXPECT_EQ(before.last, s.start) << "nothing joins the start's right side yet";
@@ -57,12 +58,13 @@ TEST(PureRules, ACopyIsAnUndo) {
 }
 
 TEST(PureRules, TheBallRidesItsTileAndItsWayOutTurnsWithIt) {
-  BoardState s = BoardState::FromLevel(TextLevel({
-                                                     ".    .    .",
-                                                     "SR   NLDr .",
-                                                     ".    .    GU",
-                                                 },
-                                                 Mode::Moving));
+  BoardState s = BoardState::FromLevel(TextLevel(
+      {
+          ".    .    .",
+          "SR   NLDr .",
+          ".    .    GU",
+      },
+      Mode::Moving));
   ASSERT_TRUE(BoardRules::StepBall(s));
   EXPECT_EQ(s.ball, Cell(s, 1, 1));
   EXPECT_EQ(s.ballOut, Path::Down);
@@ -78,12 +80,13 @@ TEST(PureRules, TheBallRidesItsTileAndItsWayOutTurnsWithIt) {
 
 TEST(PureRules, OnlyTheFirstThreeStarsInReadingOrderCount) {
   // Reading order starts at the bottom row.
-  const BoardState s = BoardState::FromLevel(TextLevel({
-                                                           "NUD* NUD* .",
-                                                           "NUD* NUD* .",
-                                                           "SR   .    GL",
-                                                       },
-                                                       Mode::Star));
+  const BoardState s = BoardState::FromLevel(TextLevel(
+      {
+          "NUD* NUD* .",
+          "NUD* NUD* .",
+          "SR   .    GL",
+      },
+      Mode::Star));
   EXPECT_TRUE(s.At(Cell(s, 0, 1)).hasStar);
   EXPECT_TRUE(s.At(Cell(s, 1, 1)).hasStar);
   EXPECT_TRUE(s.At(Cell(s, 0, 2)).hasStar);
@@ -106,7 +109,8 @@ TEST(PureRules, StarsForAFinishedLevel) {
 }
 
 TEST(PureRules, ABallStepIsNotAPlayerMove) {
-  BoardState s = BoardState::FromLevel(TextLevel({"SR NLR GL", ".  .   .", ".  .   ."}, Mode::Moving));
+  BoardState s =
+      BoardState::FromLevel(TextLevel({"SR NLR GL", ".  .   .", ".  .   ."}, Mode::Moving));
   EXPECT_FALSE(BoardRules::Play(s, BallStep()));
   EXPECT_EQ(s.moves, 0);
 }

@@ -32,9 +32,9 @@ class BoardRules {
   // The walk along the track from `cell` leaving by `out`: complete when it ends on the goal.
   struct Walk {
     bool complete = false;
-    int stars = 0;           // stars on the tiles walked onto
-    std::vector<int> cells;  // the tiles walked onto, in order (not the first one)
-    int last = -1;           // the last tile reached
+    int stars = 0;             // stars on the tiles walked onto
+    std::vector<int> cells;    // the tiles walked onto, in order (not the first one)
+    int last = -1;             // the last tile reached
     std::optional<Path> exit;  // the side the track leaves that tile by
   };
   static Walk WalkTrack(const BoardState& s, int cell, std::optional<Path> out);

@@ -36,7 +36,9 @@ struct BoardState {
   // The cell at a whole-numbered position on the board; -1 for any other.
   int CellOf(const CellPos& p) const;
   CellPos PositionOf(int cell) const { return CellPos::FromIndex(cell, size); }
-  bool Empty(int cell) const { return cells[static_cast<std::size_t>(cell)].type == TileDefs::Type::None; }
+  bool Empty(int cell) const {
+    return cells[static_cast<std::size_t>(cell)].type == TileDefs::Type::None;
+  }
   const TileP& At(int cell) const { return cells[static_cast<std::size_t>(cell)]; }
   std::vector<Path> Sides(int cell) const;
   // The side the ball came in by: the first side of its tile other than the way out.
