@@ -109,7 +109,7 @@ struct Problem {
   std::array<std::array<std::uint8_t, 64>, 8> fieldAt{};
   std::array<std::array<std::uint8_t, 64>, 8> cellAt{};
   int words = 1;
-  std::vector<AMove> recordedMoves;  // the record's own solution, if it carries one
+  std::vector<AMove> recordedMoves;   // the record's own solution, if it carries one
   std::optional<BoardState> initial;  // the board the recorded solution is checked on
   // Moving levels played in real time: at most this many moves before each ball step (0: any).
   int moveLimit = 0;
@@ -178,7 +178,8 @@ Problem BuildProblem(const Level& level, const SolveOptions& options) {
       continue;
     }
     bool star = false;
-    if (counted.size() > static_cast<std::size_t>(cell) && counted[static_cast<std::size_t>(cell)]) {
+    if (counted.size() > static_cast<std::size_t>(cell) &&
+        counted[static_cast<std::size_t>(cell)]) {
       ++starsPlaced;
       star = p.starsMatter;
     }
@@ -374,8 +375,7 @@ bool ReplaySolves(const Problem& p, const std::vector<AMove>& moves) {
     if (!BoardRules::Play(s, move)) return false;
   }
   const BoardRules::Walk walk = BoardRules::WalkFromBall(s);
-  return !moves.back().moveBall && walk.complete &&
-         (!p.starsMatter || walk.stars == p.totalStars);
+  return !moves.back().moveBall && walk.complete && (!p.starsMatter || walk.stars == p.totalStars);
 }
 
 // Storage for the big tables, probed at random: large ones are mapped straight from the system,
@@ -1142,7 +1142,8 @@ Solver::PackedWalk Solver::Walk(const Level& level, int cell, int out) {
   if (cell < 0 || cell >= p.cells) throw std::invalid_argument("no such cell");
   std::array<std::uint8_t, kMaxCells> info = p.staticInfo;
   for (std::size_t f = 0; f < p.slots.size(); ++f) info[p.slots[f]] = p.kindInfo[p.initialKinds[f]];
-  const WalkResult walk = tarvex::LevelGenerate::Walk(p, info.data(), cell, out < 0 ? kNoSide : out);
+  const WalkResult walk =
+      tarvex::LevelGenerate::Walk(p, info.data(), cell, out < 0 ? kNoSide : out);
   return {walk.complete, walk.collect, walk.last, walk.lastOut == kNoSide ? -1 : walk.lastOut};
 }
 
