@@ -9,6 +9,7 @@
 #include "core/BoardButton.h"
 #include "core/GuideMove.h"
 #include "core/TileHint.h"
+#include "core/level/BoardRules.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/runtime/App.h"
@@ -41,7 +42,6 @@ Board* Board::instance = nullptr;
 
 namespace {
 
-constexpr int kMaxStars = 3;
 constexpr float kControlEdge = 150;
 constexpr float kControlGap = 40;
 constexpr float kHeaderHalfHeight = 120;
@@ -308,29 +308,13 @@ void Board::StartScene() {
 void Board::LoadLevel(const Level& level, bool hideHint) {
   level_ = level;
   if (!level_.hintPath) level_.hintPath.emplace();
-  levelStatus_ = LevelStatus::Playing;
+  const int moves = state_.moves;
+  state_ = BoardState::FromLevel(level_);
+  state_.moves = moves;
   size_ = level_.size;
   DestroyHints();
-
-  const std::vector<TileP> none;
-  const std::vector<TileP>& maps = level_.maps ? *level_.maps : none;
-  int starsPlaced = 0;
-  for (int y = 0; y < size_; ++y) {
-    for (int x = 0; x < size_; ++x) {
-      std::size_t index = static_cast<std::size_t>(y * size_ + x);
-      if (index >= maps.size()) continue;
-      TileP p = maps[index].Clone();
-      if (p.type == Tile::Type::None) continue;
-      // Only the first three stars in reading order count.
-      if (p.hasStar) {
-        if (starsPlaced < kMaxStars) {
-          ++starsPlaced;
-        } else {
-          p.hasStar = false;
-        }
-      }
-      CreateTile(p, CellPos(static_cast<float>(x), static_cast<float>(y)));
-    }
+  for (int cell = 0; cell < size_ * size_; ++cell) {
+    if (!state_.Empty(cell)) CreateTile(state_.At(cell), state_.PositionOf(cell));
   }
 
   PrepareHints();
@@ -380,8 +364,6 @@ void Board::CreateTile(const TileP& p, CellPos position) {
   if (p.type == Tile::Type::Start) {
     startTile_ = tile;
     currentTile_ = tile;
-    std::vector<Path> sides = tile->Paths();
-    currentOutPath_ = sides.empty() ? std::nullopt : std::optional<Path>(sides.front());
   }
   if (p.hasStar) {
     // A star sits on the track in the middle of its tile, small enough to leave the track readable.
@@ -401,7 +383,7 @@ void Board::DestroyTiles() {
   for (auto& [position, tile] : tiles_) tile->Destroy();
   tiles_.clear();
   startTile_ = goalTile_ = currentTile_ = nullptr;
-  currentOutPath_.reset();
+  state_.ballOut.reset();
 }
 
 void Board::CreateBall() {
@@ -415,7 +397,7 @@ void Board::CreateBall() {
   Ball* b = provider->GetBall(ballLayer_);
   if (!b) return;
   b->SetLocalScale(width_ / static_cast<float>(size_) / Tile::imageSize);
-  b->SetTile(currentTile_, currentOutPath_);
+  b->SetTile(currentTile_, state_.ballOut);
   ball_ = engine::NodeRef<engine::Node>(b);
 }
 
@@ -436,7 +418,7 @@ void Board::CreateStartTimer() {
 
 void Board::OnStartTimerEnd() {
   // The end step may run twice (a forced end); both runs must be harmless.
-  if (levelStatus_ != LevelStatus::Playing) return;
+  if (state_.status != LevelStatus::Playing) return;
   if (IsGuideMove()) {
     if (CheckGuideMoveBall()) {
       if (Ball* b = ball()) b->SetAccelerateType(Ball::AccelerateType::Hint);
@@ -469,14 +451,11 @@ Tile* Board::GetTile(CellPos position) const {
 bool Board::IsLevelComplete() const { return listener_ && listener_->IsLevelComplete(); }
 
 bool Board::CanMove(Tile& tile, CellPos direction) {
-  if (levelStatus_ != LevelStatus::Playing) return false;
+  if (state_.status != LevelStatus::Playing) return false;
   // A ball rushing at guide or accelerate speed locks the board.
   if (Ball* b = ball(); b && b->TypeAccelerate() != Ball::AccelerateType::Normal) return false;
   CellPos target = tile.position() + direction;
-  if (!IsGuideMove()) {
-    return target.x >= 0 && target.x < static_cast<float>(size_) && target.y >= 0 &&
-           target.y < static_cast<float>(size_) && !GetTile(target);
-  }
+  if (!IsGuideMove()) return BoardRules::CanSlide(state_, tile.position(), target);
   if (guideMoves_.empty()) return false;
   const AMove& next = guideMoves_.front();
   return !next.moveBall && next.fromPosition == tile.position() && next.toPosition == target;
@@ -485,7 +464,7 @@ bool Board::CanMove(Tile& tile, CellPos direction) {
 bool Board::CanRotate(Tile& tile) {
   // A finished or failed board stays as it is: a turn would change a track the result is
   // already based on.
-  if (levelStatus_ != LevelStatus::Playing) return false;
+  if (state_.status != LevelStatus::Playing) return false;
   if (Ball* b = ball(); b && b->TypeAccelerate() != Ball::AccelerateType::Normal) return false;
   if (!IsGuideMove()) return true;
   if (guideMoves_.empty()) return false;
@@ -495,8 +474,9 @@ bool Board::CanRotate(Tile& tile) {
 }
 
 void Board::RotateTile(Tile& tile, bool clockwise) {
+  if (int cell = state_.CellOf(tile.position()); cell >= 0) BoardRules::Turn(state_, cell, clockwise);
+  ValidateState();
   if (&tile != currentTile_) return;
-  if (currentOutPath_) currentOutPath_ = Tile::GetRotatePath(*currentOutPath_, clockwise);
   if (Ball* b = ball()) b->Rotate(clockwise);
 }
 
@@ -504,6 +484,10 @@ void Board::ChangeTilePosition(Tile& tile, std::optional<CellPos> newPosition) {
   if (!newPosition) return;
   auto it = tiles_.find(tile.position());
   if (it != tiles_.end() && it->second == &tile) tiles_.erase(it);
+  const int from = state_.CellOf(tile.position());
+  const int to = state_.CellOf(*newPosition);
+  if (from >= 0 && to >= 0) BoardRules::Slide(state_, from, to);
+  ValidateState();
   tile.SetPosition(*newPosition);
   tiles_[*newPosition] = &tile;
   if (hintShowing_) CheckHintPathVaild();
@@ -511,44 +495,17 @@ void Board::ChangeTilePosition(Tile& tile, std::optional<CellPos> newPosition) {
 
 bool Board::MatchNextTile(Tile* tile, std::optional<Path> outPath, Tile*& nextTile,
                           std::optional<Path>& nextTileOutPath) const {
-  nextTile = nullptr;
-  nextTileOutPath.reset();
-  if (!tile || !outPath) return false;
-  Tile* next = GetTile(tile->position() + GetPathVector(*outPath));
-  if (!next || next == startTile_) return false;
-  nextTile = next;
-  std::vector<Path> sides = next->Paths();
-  if (sides.empty()) return false;
-  CellPos back = GetPathVector(*outPath);
-  bool matching = false;
-  std::vector<Path> rest;
-  for (Path side : sides) {
-    if (GetPathVector(side) + back == CellPos{}) {
-      matching = true;
-    } else if (std::find(rest.begin(), rest.end(), side) == rest.end()) {
-      rest.push_back(side);
-    }
-  }
-  if (rest.size() == 1) nextTileOutPath = rest.front();
-  return matching;
+  const BoardRules::Step step =
+      BoardRules::NextTile(state_, tile ? state_.CellOf(tile->position()) : -1, outPath);
+  nextTile = step.cell >= 0 ? GetTile(state_.PositionOf(step.cell)) : nullptr;
+  nextTileOutPath = step.out;
+  return step.joined;
 }
 
 bool Board::CheckComplete(int& collect) const {
-  collect = 0;
-  Tile* t = currentTile_;
-  std::optional<Path> out = currentOutPath_;
-  // Every tile can be entered at most once on an open track; more steps mean a loop.
-  std::size_t steps = 0;
-  while (out) {
-    Tile* next = nullptr;
-    std::optional<Path> nextOut;
-    if (!MatchNextTile(t, out, next, nextOut)) return false;
-    t = next;
-    out = nextOut;
-    if (t == currentTile_ || ++steps > tiles_.size()) return false;
-    if (t->star()) ++collect;
-  }
-  return t == goalTile_;
+  const BoardRules::Walk walk = BoardRules::WalkFromBall(state_);
+  collect = walk.stars;
+  return walk.complete;
 }
 
 void Board::OnMoveTileComplete(Tile& tile, std::optional<CellPos> newPosition) {
@@ -563,12 +520,12 @@ void Board::OnMoveTileComplete(Tile& tile, std::optional<CellPos> newPosition) {
   moveCursor_ = static_cast<int>(moves_.size()) - 1;
   UpdateUndoRedoButton();
   ChangeTilePosition(tile, newPosition);
-  setCurrentMove(currentMove_ + 1);
+  setCurrentMove(state_.moves + 1);
   setRemainMove(remainMove_ - 1);
 
   int collect = 0;
   if (CheckComplete(collect)) {
-    levelStatus_ = LevelStatus::Completed;
+    state_.status = LevelStatus::Completed;
     if (!InChallenge()) {
       int n = CalculateStarCount(collect);
       levelScore_ = static_cast<LevelScore>(n);
@@ -579,8 +536,8 @@ void Board::OnMoveTileComplete(Tile& tile, std::optional<CellPos> newPosition) {
         for (int i = 0; i < n; ++i) ShowHeaderStar(i, true);
       }
     }
-  } else if (InDaily() && currentMove_ >= level_.targetMove) {
-    levelStatus_ = LevelStatus::Failed;
+  } else if (InDaily() && state_.moves >= level_.targetMove) {
+    state_.status = LevelStatus::Failed;
     levelScore_ = LevelScore::Failure;
     if (listener_) listener_->OnFailed();
     if (listener_) listener_->OnBallDestroy();
@@ -588,20 +545,20 @@ void Board::OnMoveTileComplete(Tile& tile, std::optional<CellPos> newPosition) {
     SkipStartTimer(true);
   }
 
-  if (levelStatus_ == LevelStatus::Completed) {
+  if (state_.status == LevelStatus::Completed) {
     if (StartTimer* timer = startTimer()) timer->StopAndComplete();
     HideGuideHand();
     BallResume(kBoardPauseId);
-    if (!InChallenge() && (currentMove_ < bestMove_ || bestMove_ == -1)) {
-      setBestMove(currentMove_);
-      Prefs::setBestMove(currentMove_);
+    if (!InChallenge() && (state_.moves < bestMove_ || bestMove_ == -1)) {
+      setBestMove(state_.moves);
+      Prefs::setBestMove(state_.moves);
     }
     if (Ball* b = ball()) b->SetMoveType(Ball::MoveType::Normal);
     // A ball already crossing a tile keeps that crossing and its completion step.
     MoveBallAcross();
     if (listener_) listener_->OnComplete();
     HideAllHint();
-  } else if (levelStatus_ == LevelStatus::Playing && IsGuideMove()) {
+  } else if (state_.status == LevelStatus::Playing && IsGuideMove()) {
     UpdateGuideHand();
     if (CheckGuideMoveBall()) {
       if (Ball* b = ball()) b->SetAccelerateType(Ball::AccelerateType::Hint);
@@ -629,24 +586,22 @@ void Board::MoveBallAcross() {
 }
 
 void Board::OnMoveBallComplete() {
-  Tile* next = nullptr;
-  std::optional<Path> nextOut;
   Ball* b = ball();
   if (!b) return;
-  if (MatchNextTile(currentTile_, currentOutPath_, next, nextOut)) {
-    currentTile_ = next;
-    currentOutPath_ = nextOut;
-    b->SetTile(next, nextOut);
+  if (BoardRules::StepBall(state_)) {
+    ValidateState();
+    currentTile_ = GetTile(state_.PositionOf(state_.ball));
+    b->SetTile(currentTile_, state_.ballOut);
     MoveBallAcross();
-    if (levelStatus_ == LevelStatus::Playing && IsGuideMove() && !CheckGuideMoveBall()) {
+    if (state_.status == LevelStatus::Playing && IsGuideMove() && !CheckGuideMoveBall()) {
       b->SetAccelerateType(Ball::AccelerateType::Normal);
       BallPause(kBoardPauseId);
     }
-  } else if (levelStatus_ == LevelStatus::Completed) {
+  } else if (state_.status == LevelStatus::Completed) {
     OnMoveBallToGoal();
   } else {
     if (!InChallenge()) {
-      levelStatus_ = LevelStatus::Failed;
+      state_.status = LevelStatus::Failed;
       levelScore_ = LevelScore::Failure;
       b->Destroy([this] {
         if (listener_) listener_->OnBallDestroy();
@@ -715,7 +670,7 @@ void Board::AcceMove() {
 
 void Board::StopAcceMove() {
   Ball* b = ball();
-  if (b && levelStatus_ != LevelStatus::Completed) {
+  if (b && state_.status != LevelStatus::Completed) {
     b->SetAccelerateType(Ball::AccelerateType::Normal);
   }
 }
@@ -728,7 +683,7 @@ void Board::StopAllDragging() {
 // History and guides
 
 void Board::UndoMove() {
-  if (levelStatus_ != LevelStatus::Playing || moveCursor_ < 0) return;
+  if (state_.status != LevelStatus::Playing || moveCursor_ < 0) return;
   AMove e = moves_[static_cast<std::size_t>(moveCursor_)];
   Tile* tile = GetTile(e.toPosition);
   if (!tile) return;
@@ -745,14 +700,14 @@ void Board::UndoMove() {
     tile->Move(back, false, refresh);
   }
   ChangeTilePosition(*tile, back);
-  setCurrentMove(currentMove_ - 1);
+  setCurrentMove(state_.moves - 1);
   setRemainMove(remainMove_ + 1);
   --moveCursor_;
   engine::Audio::Instance().PlaySound("Slide", 1.0f);
 }
 
 void Board::RedoMove() {
-  if (levelStatus_ != LevelStatus::Playing) return;
+  if (state_.status != LevelStatus::Playing) return;
   if (moveCursor_ + 1 >= static_cast<int>(moves_.size())) return;
   AMove e = moves_[static_cast<std::size_t>(moveCursor_ + 1)];
   Tile* tile = GetTile(e.fromPosition);
@@ -769,7 +724,7 @@ void Board::RedoMove() {
     tile->Move(e.toPosition, false, refresh);
   }
   ChangeTilePosition(*tile, e.toPosition);
-  setCurrentMove(currentMove_ + 1);
+  setCurrentMove(state_.moves + 1);
   setRemainMove(remainMove_ - 1);
   engine::Audio::Instance().PlaySound("Slide", 1.0f);
 }
@@ -948,7 +903,7 @@ bool Board::PayForHint(HintType type) {
 }
 
 void Board::OnClickHint() {
-  if (isGuiding_ || levelStatus_ != LevelStatus::Playing) return;
+  if (isGuiding_ || state_.status != LevelStatus::Playing) return;
   engine::Audio::Instance().PlaySound("Button", 1.0f);
   if (Contrast::Props::IsShowHintGuide() && !DataManager::LoadShowHintGuide() &&
       onShowItemGuide.Count() > 0) {
@@ -968,7 +923,7 @@ void Board::OnClickHint() {
 }
 
 void Board::OnClickGuideHint() {
-  if (isGuiding_ || levelStatus_ != LevelStatus::Playing) return;
+  if (isGuiding_ || state_.status != LevelStatus::Playing) return;
   engine::Audio::Instance().PlaySound("Button", 1.0f);
   if (Contrast::Props::IsShowHintGuide() && !DataManager::LoadShowGuideHintGuide() &&
       onShowItemGuide.Count() > 0) {
@@ -1060,7 +1015,7 @@ void Board::JiggleButton(BoardButton& button) {
 // Counters, stars and score
 
 void Board::setCurrentMove(int value) {
-  currentMove_ = value;
+  state_.moves = value;
   if (header_) header_->SetCurrentMove(value);
 }
 
@@ -1080,13 +1035,12 @@ void Board::setRemainMove(int value) {
 }
 
 int Board::CalculateStarCount(int collect) const {
-  if (level_.mode == Level::LevelMode::Star || level_.mode == Level::LevelMode::Daily) {
-    return collect;
-  }
-  float r = static_cast<float>(targetMove_) / static_cast<float>(currentMove_);
-  if (r >= 1) return 3;
-  if (r >= 0.75f) return 2;
-  return 1;
+  return BoardRules::StarCount(level_.mode, targetMove_, state_.moves, collect);
+}
+
+void Board::ValidateState() const {
+  // Boards of broken test records (no start, say) have nothing to hold to.
+  if (state_.start >= 0 && state_.goal >= 0) state_.Validate();
 }
 
 int Board::StoredNumStar() const {
@@ -1349,7 +1303,7 @@ void Board::PlayNextLevelAnimation(engine::Node* oldBallNode, std::vector<Tile*>
     if (!self || !startRef) return;
     startRef->Rotate(kHandOverTurnTime, kept, [this, self] {
       if (!self) return;
-      if (Ball* nb = ball()) nb->SetTile(currentTile_, currentOutPath_);
+      if (Ball* nb = ball()) nb->SetTile(currentTile_, state_.ballOut);
     });
   });
   seq->AppendInterval(kHandOverSettleDelay);

@@ -15,6 +15,7 @@
 #include "core/Tile.h"
 #include "core/level/AMove.h"
 #include "core/level/BoardDefs.h"
+#include "core/level/BoardState.h"
 #include "core/level/CellPos.h"
 #include "core/level/Level.h"
 #include "engine/base/Decimal.h"
@@ -154,11 +155,12 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   int size() const { return size_; }
   float Width() const { return width_; }
   const Level& level() const { return level_; }
-  LevelStatus levelStatus() const { return levelStatus_; }
+  const BoardState& state() const { return state_; }
+  LevelStatus levelStatus() const { return state_.status; }
   Tile* startTile() const { return startTile_; }
   Tile* goalTile() const { return goalTile_; }
   Tile* currentTile() const { return currentTile_; }
-  std::optional<Path> currentOutPath() const { return currentOutPath_; }
+  std::optional<Path> currentOutPath() const { return state_.ballOut; }
   Ball* ball() const;
   StartTimer* startTimer() const;
   const std::set<int>& ballPauseSet() const { return ballPauseSet_; }
@@ -169,7 +171,7 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   int moveCursor() const { return moveCursor_; }
   const std::unordered_map<CellPos, Tile*>& tiles() const { return tiles_; }
 
-  int currentMove() const { return currentMove_; }
+  int currentMove() const { return state_.moves; }
   void setCurrentMove(int value);
   int targetMove() const { return targetMove_; }
   void setTargetMove(int value);
@@ -246,17 +248,19 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   // False when the hint was not paid for (the shop was asked for instead).
   bool PayForHint(HintType type);
   void JiggleButton(BoardButton& button);
+  // After each move, in builds that check invariants.
+  void ValidateState() const;
 
   float width_;
   int size_ = 4;
   Level level_;
-  LevelStatus levelStatus_ = LevelStatus::Playing;
+  // The rules' view of the board; the tiles and the ball show it.
+  BoardState state_;
   LevelScore levelScore_ = LevelScore::Star0;
   std::unordered_map<CellPos, Tile*> tiles_;
   Tile* startTile_ = nullptr;
   Tile* goalTile_ = nullptr;
   Tile* currentTile_ = nullptr;
-  std::optional<Path> currentOutPath_;
   engine::NodeRef<engine::Node> ball_;
   engine::NodeRef<engine::Node> startTimer_;
   std::set<int> ballPauseSet_;
@@ -266,7 +270,6 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   std::vector<AMove> moves_;
   int moveCursor_ = -1;
 
-  int currentMove_ = 0;
   int targetMove_ = 0;
   int bestMove_ = 0;
   int remainMove_ = 0;

@@ -1,7 +1,8 @@
 #include "core/level/BoardState.h"
 
-#include <cassert>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "core/level/BoardRules.h"
 
@@ -50,20 +51,26 @@ std::optional<BoardState::Path> BoardState::BallEntry() const {
 }
 
 void BoardState::Validate() const {
-  [[maybe_unused]] const int count = size * size;
-  assert(static_cast<int>(cells.size()) == count);
-  assert(start >= 0 && start < count && At(start).type == Type::Start);
-  assert(goal >= 0 && goal < count && At(goal).type == Type::Goal);
-  assert(ball >= 0 && ball < count && !Empty(ball));
-  assert(moves >= 0 && starsTaken >= 0 && starsTaken <= BoardRules::kMaxStars);
+#ifdef TARVEX_VALIDATE_STATE
+  auto require = [](bool holds, const char* what) {
+    if (holds) return;
+    std::fprintf(stderr, "BoardState broken: %s\n", what);
+    std::abort();
+  };
+  const int count = size * size;
+  require(static_cast<int>(cells.size()) == count, "cell count is not size * size");
+  require(start >= 0 && start < count && At(start).type == Type::Start, "start tile moved");
+  require(goal >= 0 && goal < count && At(goal).type == Type::Goal, "goal tile moved");
+  require(ball >= 0 && ball < count && !Empty(ball), "the ball is off its tile");
+  require(moves >= 0, "negative move count");
+  require(starsTaken >= 0 && starsTaken <= BoardRules::kMaxStars, "star count out of range");
   int starts = 0, goals = 0;
   for (const TileP& tile : cells) {
     starts += tile.type == Type::Start;
     goals += tile.type == Type::Goal;
   }
-  assert(starts == 1 && goals == 1);
-  (void)starts;
-  (void)goals;
+  require(starts == 1 && goals == 1, "not one start and one goal");
+#endif
 }
 
 }  // namespace tarvex

@@ -44,9 +44,9 @@ struct BoardState {
   // The side the ball came in by: the first side of its tile other than the way out.
   std::optional<Path> BallEntry() const;
 
-  // Asserts what every move keeps: one start and one goal where they were, the ball on a tile,
-  // counters not negative. Bad input is refused before a state is made; a broken state is a
-  // bug.
+  // In the sanitizer build, aborts with a message unless what every move keeps holds: one start
+  // and one goal where they were, the ball on a tile, counters not negative. Bad input is
+  // refused before a state is made, so a broken state is a bug. Elsewhere it does nothing.
   void Validate() const;
 
   friend bool operator==(const BoardState&, const BoardState&) = default;
