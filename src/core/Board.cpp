@@ -55,17 +55,6 @@ constexpr float kStarFlyTime = 0.7f;
 // How far the flight curve bows to the right of the straight line, in canvas units.
 constexpr float kStarFlyBow = 50;
 constexpr float kSlotGrowTime = 0.2f;
-constexpr float kHandOverTurnDelay = 0.25f;
-constexpr float kHandOverTurnTime = 0.25f;
-constexpr float kHandOverSettleDelay = 0.5f;
-constexpr float kHandOverShrinkTime = 0.25f;
-constexpr float kHandOverMoveBase = 0.25f;
-constexpr float kHandOverMovePerColumn = 0.1f;
-
-float CanvasWidth() {
-  engine::App* app = engine::App::Instance();
-  return app ? app->CanvasSize().x : 1080.0f;
-}
 
 }  // namespace
 
@@ -277,7 +266,7 @@ void Board::StartScene() {
   setRemainMove(targetMove_);
   if (InChallenge()) {
     header_->SetWorldName(Localize("Challenge Mode"));
-    header_->SetCurrentLevel(challengeLevelIndex_);
+    header_->SetCurrentLevel(challenge_.challengeLevelIndex_);
     buttonSpacing_ = 75;
     for (BoardButton* b : {pauseButton_, acceButton_, hintButton_, guideHintButton_}) {
       b->SetLocalScale(1.1f);
@@ -328,7 +317,7 @@ void Board::LoadLevel(const Level& level, bool hideHint) {
   }
 
   CreateBall();
-  if (InChallenge()) SetupChallengeLevel();
+  if (InChallenge()) challenge_.SetupChallengeLevel();
   CreateStartTimer();
   SetControls();
 
@@ -474,7 +463,8 @@ bool Board::CanRotate(Tile& tile) {
 }
 
 void Board::RotateTile(Tile& tile, bool clockwise) {
-  if (int cell = state_.CellOf(tile.position()); cell >= 0) BoardRules::Turn(state_, cell, clockwise);
+  if (int cell = state_.CellOf(tile.position()); cell >= 0)
+    BoardRules::Turn(state_, cell, clockwise);
   ValidateState();
   if (&tile != currentTile_) return;
   if (Ball* b = ball()) b->Rotate(clockwise);
@@ -856,7 +846,7 @@ void Board::CheckHintPathVaild() {
 
 void Board::ShowGuideHint() {
   guideHintShowing_ = true;
-  if (InChallenge()) setChallengeScore(challengeScoreTemp_);
+  if (InChallenge()) challenge_.setChallengeScore(challenge_.challengeScoreTemp_);
   Level level = level_;
   ResetLevel(level, false);
   guideLayer_->SetActive(true);
@@ -1093,7 +1083,8 @@ void Board::ShowHeaderStar(int slot, bool animate) {
 
 void Board::CollectTileStar(Tile& tile) {
   if (!tile.star()) return;
-  if (InChallenge()) setChallengeScore(challengeScore_ + Strategy::CalculateStarScore());
+  if (InChallenge())
+    challenge_.setChallengeScore(challenge_.challengeScore_ + Strategy::CalculateStarScore());
   CollectStar(tile);
   engine::Audio::Instance().PlaySound("GetStar", 1.0f);
 }
@@ -1164,179 +1155,11 @@ void Board::OnMoveBallToGoal() {
 // ---------------------------------------------------------------------------------------------
 // Challenge run
 
-void Board::setChallengeScore(engine::Decimal value) {
-  challengeScore_ = value;
-  if (ChallengeGameHeader* challenge = ChallengeHeader()) challenge->SetScore(value);
-}
-
-void Board::SetChallengeLevels(std::vector<Level> levels) {
-  challengeLevelList_ = std::move(levels);
-  challengeLevelIndex_ = 0;
-}
-
-bool Board::IsAllChallengeLevelPassed() const {
-  return static_cast<int>(challengeLevelList_.size()) == challengeLevelIndex_ + 1;
-}
-
-void Board::NextChallengeLevel() {
-  if (IsAllChallengeLevelPassed()) return;
-  ++challengeLevelIndex_;
-  // Each level of the chain has its own hints to buy.
-  usedHint_ = false;
-  usedGuideHint_ = false;
-  LoadNextLevel(challengeLevelList_[static_cast<std::size_t>(challengeLevelIndex_)]);
-}
-
-void Board::SetupChallengeLevel() {
-  challengeTotalTime_ = Strategy::GetChallengeLevelTime(challengeLevelIndex_);
-  if (ChallengeGameHeader* challenge = ChallengeHeader()) challenge->Init(challengeTotalTime_);
-  challengeTimeTemp_ = 0;
-  engine::NodeRef<engine::Node> self(this);
-  if (Ball* b = ball()) {
-    b->SetOnUpdate([this, self](float f) {
-      if (self) OnBallProgress(f);
-    });
-  }
-}
-
-void Board::OnBallProgress(float f) {
-  Ball* b = ball();
-  if (!b || !currentTile_) return;
-  if (f < challengeTimeTemp_) challengeTimeTemp_ = 0;
-  float left = challengeTotalTime_;
-  if (ChallengeGameHeader* challenge = ChallengeHeader()) left = challenge->TimeLeft();
-  setChallengeScore(challengeScore_ +
-                    Strategy::CalculateScore(b->TypeMove(), b->TypeAccelerate(),
-                                             currentTile_->Paths(), f - challengeTimeTemp_,
-                                             challengeTotalTime_ - left, challengeTotalTime_));
-  challengeTimeTemp_ = f;
-}
-
-void Board::LoadNextLevel(const Level& level) {
-  std::vector<Tile*> oldTiles;
-  for (auto& [position, tile] : tiles_) {
-    tile->SetInteractable(false);
-    oldTiles.push_back(tile);
-  }
-  Tile* oldGoal = goalTile_;
-  tiles_.clear();
-  tileSubscriptions_.clear();
-  startTile_ = goalTile_ = currentTile_ = nullptr;
-  engine::Node* oldBall = ball_.Get();
-  ball_.Reset();
-  challengeScoreTemp_ = challengeScore_;
-  if (header_) header_->SetCurrentLevel(challengeLevelIndex_);
-  ResetLevel(level, true);
-  PlayNextLevelAnimation(oldBall, std::move(oldTiles), oldGoal);
-}
-
-void Board::ResurrectLevel() {
-  setChallengeScore(challengeScoreTemp_);
-  Level again = level_;
-  ResetLevel(again, true);
-}
-
-bool Board::TryGetChallengeScoreAndLevelPassed(engine::Decimal& score, int& levelPassed) const {
-  ChallengeGameHeader* challenge = ChallengeHeader();
-  if (!challenge) {
-    score = engine::Decimal();
-    levelPassed = 0;
-    return false;
-  }
-  score = challenge->GetScore();
-  levelPassed = challengeLevelIndex_;
-  return true;
-}
-
 void Board::UpdateBall() {
   BallProvider* provider = BallProvider::Instance();
   if (Ball* b = ball(); b && provider) {
     provider->UpdateBall(Corvane::Strategy::ThemeStrategy::CurrentBall(), *b);
   }
-}
-
-void Board::StopTimeProgressBar() {
-  if (ChallengeGameHeader* challenge = ChallengeHeader()) challenge->Stop();
-}
-
-void Board::PlayNextLevelAnimation(engine::Node* oldBallNode, std::vector<Tile*> oldTiles,
-                                   Tile* oldGoal) {
-  StartTimer* timer = startTimer();
-  if (timer) {
-    timer->Pause();
-    timer->SetActive(false);
-  }
-  float shift = tileLayer_->WorldToLocal({CanvasWidth(), 0}).x - tileLayer_->WorldToLocal({0, 0}).x;
-  for (auto& [position, tile] : tiles_) {
-    tile->SetLocalPosition(tile->localPosition() + Vec2{shift, 0});
-  }
-  Tile* s = startTile_;
-  Ball* b = ball();
-  auto* oldBall = static_cast<Ball*>(oldBallNode);
-  if (!s || !b) return;
-  TileP kept = s->p().Clone();
-  Vec2 ballScale = b->LocalScale();
-  if (oldGoal) {
-    s->SetLocalScale(oldGoal->width() / s->width());
-    s->Rotate(0.0f, oldGoal->p());
-    s->SetWorldPosition(oldGoal->WorldPosition());
-    std::vector<Path> goalSides = oldGoal->Paths();
-    b->SetTile(s, goalSides.empty() ? std::nullopt : std::optional<Path>(goalSides.front()));
-    if (oldBall) b->SetLocalScale(oldBall->LocalScale());
-    oldTiles.erase(std::remove(oldTiles.begin(), oldTiles.end(), oldGoal), oldTiles.end());
-    oldGoal->Destroy();
-  }
-  if (oldBall) oldBall->Destroy();
-
-  int maxColumn = 0;
-  for (auto& [position, tile] : tiles_)
-    maxColumn = std::max(maxColumn, static_cast<int>(position.x));
-  float settle = kHandOverMoveBase + kHandOverMovePerColumn * static_cast<float>(maxColumn);
-
-  std::vector<engine::NodeRef<Tile>> oldRefs(oldTiles.begin(), oldTiles.end());
-  engine::NodeRef<Tile> startRef(s);
-  engine::NodeRef<engine::Node> self(this);
-  auto seq = engine::Sequence::Create();
-  seq->SetLink(this);
-  seq->AppendInterval(kHandOverTurnDelay);
-  seq->AppendCallback([this, self, startRef, kept] {
-    if (!self || !startRef) return;
-    startRef->Rotate(kHandOverTurnTime, kept, [this, self] {
-      if (!self) return;
-      if (Ball* nb = ball()) nb->SetTile(currentTile_, state_.ballOut);
-    });
-  });
-  seq->AppendInterval(kHandOverSettleDelay);
-  seq->AppendCallback([this, self, oldRefs, ballScale] {
-    if (!self) return;
-    for (const engine::NodeRef<Tile>& old : oldRefs) {
-      if (!old) continue;
-      engine::NodeRef<Tile> ref = old;
-      engine::DOScale(*old, old->LocalScale() * 0.01f, kHandOverShrinkTime)
-          ->SetEase(engine::Ease::InOutSine)
-          .OnComplete([ref] {
-            if (ref) ref->Destroy();
-          });
-    }
-    for (auto& [position, tile] : tiles_) {
-      float time = kHandOverMoveBase + kHandOverMovePerColumn * position.x;
-      engine::DOLocalMove(*tile, tile->localPosition(), time)->SetEase(engine::Ease::InOutSine);
-      engine::DOScale(*tile, 1.0f, kHandOverShrinkTime)->SetEase(engine::Ease::InOutSine);
-    }
-    if (Ball* nb = ball()) {
-      engine::DOScale(*nb, ballScale, kHandOverShrinkTime)->SetEase(engine::Ease::InOutSine);
-    }
-  });
-  seq->AppendInterval(settle);
-  seq->AppendCallback([this, self] {
-    if (!self) return;
-    if (listener_) listener_->ResetComplete();
-    if (StartTimer* t = startTimer()) {
-      // The next level of a run counts down in view, whether or not its ball moves.
-      t->Resume();
-      t->SetActive(true);
-    }
-  });
 }
 
 }  // namespace tarvex

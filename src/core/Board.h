@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/ChallengeRun.h"
 #include "core/IBoardListener.h"
 #include "core/IGameHeader.h"
 #include "core/Tile.h"
@@ -141,13 +142,17 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   void SetUndoInteractable(bool interactable);
 
   // ---- challenge run ----
-  void SetChallengeLevels(std::vector<Level> levels);
-  bool IsAllChallengeLevelPassed() const;
-  void NextChallengeLevel();
-  void LoadNextLevel(const Level& level);
-  void ResurrectLevel();
-  bool TryGetChallengeScoreAndLevelPassed(engine::Decimal& score, int& levelPassed) const;
-  void StopTimeProgressBar();
+  void SetChallengeLevels(std::vector<Level> levels) {
+    challenge_.SetChallengeLevels(std::move(levels));
+  }
+  bool IsAllChallengeLevelPassed() const { return challenge_.IsAllChallengeLevelPassed(); }
+  void NextChallengeLevel() { challenge_.NextChallengeLevel(); }
+  void LoadNextLevel(const Level& level) { challenge_.LoadNextLevel(level); }
+  void ResurrectLevel() { challenge_.ResurrectLevel(); }
+  bool TryGetChallengeScoreAndLevelPassed(engine::Decimal& score, int& levelPassed) const {
+    return challenge_.TryGetChallengeScoreAndLevelPassed(score, levelPassed);
+  }
+  void StopTimeProgressBar() { challenge_.StopTimeProgressBar(); }
   // Gives the ball in play the look of the skin in use (it changed in the shop).
   void UpdateBall();
 
@@ -185,12 +190,12 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
 
   IGameHeader* GameHeader() const { return header_; }
   ChallengeGameHeader* ChallengeHeader() const;
-  const std::vector<Level>& challengeLevelList() const { return challengeLevelList_; }
-  int challengeLevelIndex() const { return challengeLevelIndex_; }
-  engine::Decimal challengeScore() const { return challengeScore_; }
+  const std::vector<Level>& challengeLevelList() const { return challenge_.challengeLevelList_; }
+  int challengeLevelIndex() const { return challenge_.challengeLevelIndex_; }
+  engine::Decimal challengeScore() const { return challenge_.challengeScore_; }
   // The score when the current level began.
-  engine::Decimal challengeScoreTemp() const { return challengeScoreTemp_; }
-  void setChallengeScore(engine::Decimal value);
+  engine::Decimal challengeScoreTemp() const { return challenge_.challengeScoreTemp_; }
+  void setChallengeScore(engine::Decimal value) { challenge_.setChallengeScore(value); }
 
   BoardButton* undoButton() const { return undoButton_; }
   BoardButton* redoButton() const { return redoButton_; }
@@ -234,9 +239,6 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   void CreateStartTimer();
   void OnStartTimerEnd();
   void UpdateBallPause();
-  void SetupChallengeLevel();
-  void OnBallProgress(float f);
-  void PlayNextLevelAnimation(engine::Node* oldBall, std::vector<Tile*> oldTiles, Tile* oldGoal);
   void MoveBallAcross();
   void ShowHeaderStar(int slot, bool animate);
   void UpdateGuideHand();
@@ -250,6 +252,8 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   void JiggleButton(BoardButton& button);
   // After each move, in builds that check invariants.
   void ValidateState() const;
+
+  friend class ChallengeRun;
 
   float width_;
   int size_ = 4;
@@ -279,12 +283,6 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
 
   IGameHeader* header_ = nullptr;
   engine::Node* headerNode_ = nullptr;
-  std::vector<Level> challengeLevelList_;
-  int challengeLevelIndex_ = 0;
-  engine::Decimal challengeScore_;
-  engine::Decimal challengeScoreTemp_;
-  float challengeTimeTemp_ = 0;
-  float challengeTotalTime_ = 0;
 
   std::vector<TileHint*> tileHints_;
   bool hintShowing_ = false;
@@ -320,6 +318,7 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   BoardButton* replayButton_ = nullptr;
   BoardButton* pauseButton_ = nullptr;
   BoardButton* guideHintButton_ = nullptr;
+  ChallengeRun challenge_{*this};
 };
 
 }  // namespace tarvex
