@@ -42,13 +42,6 @@ Board* Board::instance = nullptr;
 
 namespace {
 
-constexpr float kControlEdge = 150;
-constexpr float kControlGap = 40;
-constexpr float kHeaderHalfHeight = 120;
-// The header's own rectangle and the band it keeps clear above the screen's top edge.
-constexpr engine::Vec2 kHeaderSize{1080, 300};
-constexpr float kHeaderTopMargin = 40;
-constexpr float kHintLabelHeight = 44;
 constexpr float kStarRise = 100;
 constexpr float kStarFadeTime = 0.5f;
 constexpr float kStarFlyTime = 0.7f;
@@ -74,8 +67,8 @@ Board::Board(float width) : engine::Node("Board"), width_(width) {
     layer->SetPivot({0, 0});
     layer->SetSize({width, width});
   }
-  CreateHeader();
-  CreateButtons();
+  controls_.CreateHeader();
+  controls_.CreateButtons();
   if (Corvane::Strategy::ContrastStrategy::Props::IsUseGuideHint()) hintTimer_.Start();
 }
 
@@ -85,8 +78,8 @@ Board::~Board() {
 
 void Board::OnDestroy() {
   tileSubscriptions_.clear();
-  buttonSubscriptions_.clear();
-  timeUp_ = {};
+  controls_.buttonSubscriptions_.clear();
+  controls_.timeUp_ = {};
   if (instance == this) instance = nullptr;
 }
 
@@ -107,189 +100,6 @@ bool Board::InStarMode() const { return level_.mode == Level::LevelMode::Star; }
 
 // ---------------------------------------------------------------------------------------------
 // Header and controls
-
-void Board::CreateHeader() {
-  headerArea_ = Create<engine::Node>("HeaderArea");
-  headerArea_->SetPivot({0, 0});
-  headerArea_->SetLocalPosition({width_ / 2, width_ + kControlGap + kHeaderHalfHeight});
-  switch (Prefs::GetCurrentMode()) {
-    case Level::LevelMode::Challenge: {
-      auto* challenge = headerArea_->Create<ChallengeGameHeader>();
-      challenge->UpdateBestScore();
-      timeUp_ = challenge->onTimeUp.Subscribe([this] {
-        if (listener_) listener_->OnFailed();
-      });
-      headerNode_ = challenge;
-      header_ = challenge;
-      break;
-    }
-    case Level::LevelMode::Daily: {
-      auto* daily = headerArea_->Create<DailyGameHeader>();
-      headerNode_ = daily;
-      header_ = daily;
-      break;
-    }
-    default: {
-      auto* standard = headerArea_->Create<tarvex::GameHeader>();
-      headerNode_ = standard;
-      header_ = standard;
-      break;
-    }
-  }
-}
-
-ChallengeGameHeader* Board::ChallengeHeader() const {
-  return dynamic_cast<ChallengeGameHeader*>(headerNode_);
-}
-
-void Board::CreateButtons() {
-  buttons_ = Create<engine::Node>("Buttons");
-  buttons_->SetLocalPosition({width_ / 2, -kControlGap - kControlEdge / 2});
-  auto make = [this](const char* name, const char* sprite) {
-    return buttons_->Create<BoardButton>(name, std::string("Art/Buttons/") + sprite, kControlEdge);
-  };
-  undoButton_ = make("Undo", "undo.svg");
-  redoButton_ = make("Redo", "redo.svg");
-  acceButton_ = make("Accelerate", "accelerate.svg");
-  skipButton_ = make("Skip", "skip.svg");
-  hintButton_ = make("Hint", "hint.svg");
-  guideHintButton_ = make("GuideHint", "guide_hint.svg");
-  replayButton_ = make("Replay", "replay.svg");
-  pauseButton_ = make("Pause", "pause.svg");
-  redoButton_->SetActive(false);
-  buttonSubscriptions_.push_back(undoButton_->onClick.Subscribe([this] { UndoMove(); }));
-  buttonSubscriptions_.push_back(redoButton_->onClick.Subscribe([this] { RedoMove(); }));
-  buttonSubscriptions_.push_back(acceButton_->onPress.Subscribe([this] { AcceMove(); }));
-  buttonSubscriptions_.push_back(acceButton_->onRelease.Subscribe([this] { StopAcceMove(); }));
-  buttonSubscriptions_.push_back(hintButton_->onClick.Subscribe([this] { OnClickHint(); }));
-  buttonSubscriptions_.push_back(
-      guideHintButton_->onClick.Subscribe([this] { OnClickGuideHint(); }));
-  CreateHintButtonLabels();
-  LayoutButtons();
-}
-
-void Board::FitInto(const engine::Rect& screen, float bottomReserve) {
-  // The column of header, board and controls at scale 1, from the controls' labels up.
-  const float controls = kControlGap + kControlEdge + kHintLabelHeight;
-  const float header = kHeaderSize.y + kControlGap;
-  const float natural = controls + width_ + header;
-  const float room = screen.h - kHeaderTopMargin - bottomReserve;
-  const float scale = std::max(0.1f, std::min(screen.w / kHeaderSize.x, room / natural));
-  SetLocalScale(scale);
-  const float top = screen.y + screen.h - kHeaderTopMargin;
-  const float bottom = screen.y + bottomReserve;
-  // The board in the middle of what the header and the controls leave.
-  const float freeBottom = bottom + controls * scale;
-  const float freeTop = top - header * scale;
-  const float boardY = freeBottom + (freeTop - freeBottom - width_ * scale) / 2;
-  const float centreX = screen.x + screen.w / 2;
-  SetLocalPosition({centreX - width_ * scale / 2, boardY});
-  auto local = [&](float x, float y) {
-    return engine::Vec2{(x - centreX) / scale + width_ / 2, (y - boardY) / scale};
-  };
-  headerArea_->SetLocalPosition(local(centreX, top - kHeaderSize.y / 2 * scale));
-  // The header's back runs from edge to edge; its contents stay in the middle.
-  headerNode_->SetSize({screen.w / scale, kHeaderSize.y});
-  buttons_->SetLocalPosition(
-      local(centreX, bottom + (kHintLabelHeight + kControlEdge / 2) * scale));
-  playArea_ = {screen.x, freeBottom, screen.w, freeTop - freeBottom};
-}
-
-engine::Rect Board::PlayArea() const {
-  // Measured on the canvas: the scene may have moved since the last fit.
-  engine::Vec2 low = Parent() ? Parent()->LocalToWorld({playArea_.x, playArea_.y})
-                              : engine::Vec2{playArea_.x, playArea_.y};
-  engine::Vec2 high =
-      Parent() ? Parent()->LocalToWorld({playArea_.x + playArea_.w, playArea_.y + playArea_.h})
-               : engine::Vec2{playArea_.x + playArea_.w, playArea_.y + playArea_.h};
-  return {low.x, low.y, high.x - low.x, high.y - low.y};
-}
-
-void Board::LayoutButtons() {
-  // A control caught mid-jiggle would otherwise settle back on its old place.
-  if (jiggle_) jiggle_->Kill();
-  std::vector<engine::Node*> shown;
-  for (std::size_t i = 0; i < buttons_->ChildCount(); ++i) {
-    if (buttons_->Child(i)->ActiveSelf()) shown.push_back(buttons_->Child(i));
-  }
-  float total = 0;
-  for (engine::Node* b : shown) total += b->Size().x * b->LocalScale().x;
-  total += buttonSpacing_ * static_cast<float>(shown.empty() ? 0 : shown.size() - 1);
-  float x = -total / 2;
-  for (engine::Node* b : shown) {
-    float w = b->Size().x * b->LocalScale().x;
-    b->SetLocalPosition({x + w / 2, 0});
-    x += w + buttonSpacing_;
-  }
-}
-
-void Board::SetControls() {
-  for (BoardButton* b : {undoButton_, redoButton_, acceButton_, skipButton_}) b->SetActive(false);
-  if (!InDaily()) {
-    if (InChallenge()) {
-      replayButton_->SetActive(false);
-    } else {
-      skipButton_->SetActive(true);
-    }
-  }
-  // Two hint kinds: the guide hint takes the skip control's place.
-  if (skipButton_->ActiveSelf()) {
-    guideHintButton_->SetActive(true);
-    skipButton_->SetActive(false);
-  }
-  if (level_.moveBall) {
-    guideHintButton_->SetActive(true);
-    hintButton_->SetActive(false);
-    acceButton_->SetActive(true);
-  } else {
-    undoButton_->SetActive(true);
-  }
-  LayoutButtons();
-}
-
-void Board::UpdateGameButtons() {
-  bool enable = !IsGuideMove();
-  SetUndoInteractable(enable);
-  redoButton_->SetInteractable(enable);
-  acceButton_->SetInteractable(enable);
-  UpdateUndoRedoButton();
-}
-
-void Board::SetUndoInteractable(bool interactable) {
-  undoButton_->SetInteractable(interactable);
-  undoButton_->SetPicture(interactable ? "Art/Buttons/undo.svg" : "Art/Buttons/undo_disabled.svg");
-}
-
-void Board::StartScene() {
-  setCurrentMove(0);
-  setTargetMove(InStarMode() ? 0 : level_.targetMove);
-  setRemainMove(targetMove_);
-  if (InChallenge()) {
-    header_->SetWorldName(Localize("Challenge Mode"));
-    header_->SetCurrentLevel(challenge_.challengeLevelIndex_);
-    buttonSpacing_ = 75;
-    for (BoardButton* b : {pauseButton_, acceButton_, hintButton_, guideHintButton_}) {
-      b->SetLocalScale(1.1f);
-    }
-  } else if (InDaily()) {
-    if (auto* daily = dynamic_cast<DailyGameHeader*>(headerNode_)) {
-      daily->Init(Corvane::Strategy::ContrastStrategy::UserDailyChallengeType());
-      daily->SetGoal(level_.targetMove);
-    }
-    setBestMove(-1);
-    header_->SetWorldName(Localize("Daily challenge"));
-    header_->SetCurrentLevel(Prefs::currentLevel());
-    buttonSpacing_ = 60;
-  } else {
-    setBestMove(Prefs::bestMove());
-    header_->SetWorldName(
-        Localize(Config::GetWorldName(Prefs::GetCurrentMode(), Prefs::currentWorld())));
-    header_->SetCurrentLevel(Prefs::currentLevel());
-  }
-  LayoutButtons();
-  UpdateUndoRedoButton();
-  UpdateHintButtonText();
-}
 
 // ---------------------------------------------------------------------------------------------
 // Loading
@@ -319,12 +129,12 @@ void Board::LoadLevel(const Level& level, bool hideHint) {
   CreateBall();
   if (InChallenge()) challenge_.SetupChallengeLevel();
   CreateStartTimer();
-  SetControls();
+  controls_.SetControls();
 
   Ball* b = ball();
   if (!b || !startTimer()) {
     InitStar();
-    UpdateGameButtons();
+    controls_.UpdateGameButtons();
     return;
   }
   if (level_.moveBall) {
@@ -337,7 +147,7 @@ void Board::LoadLevel(const Level& level, bool hideHint) {
     b->SetMoveType(Ball::MoveType::Normal);
   }
   InitStar();
-  UpdateGameButtons();
+  controls_.UpdateGameButtons();
 }
 
 void Board::CreateTile(const TileP& p, CellPos position) {
@@ -426,7 +236,7 @@ void Board::ResetLevel(const Level& level, bool hideHint) {
   moveCursor_ = -1;
   setCurrentMove(0);
   setRemainMove(targetMove_);
-  UpdateUndoRedoButton();
+  controls_.UpdateUndoRedoButton();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -508,7 +318,7 @@ void Board::OnMoveTileComplete(Tile& tile, std::optional<CellPos> newPosition) {
   }
   moves_.push_back(entry);
   moveCursor_ = static_cast<int>(moves_.size()) - 1;
-  UpdateUndoRedoButton();
+  controls_.UpdateUndoRedoButton();
   ChangeTilePosition(tile, newPosition);
   setCurrentMove(state_.moves + 1);
   setRemainMove(remainMove_ - 1);
@@ -617,7 +427,7 @@ void Board::BallResume(int id) {
 void Board::UpdateBallPause() {
   Ball* b = ball();
   if (!b || !startTimer()) return;
-  ChallengeGameHeader* challenge = InChallenge() ? ChallengeHeader() : nullptr;
+  ChallengeGameHeader* challenge = InChallenge() ? controls_.ChallengeHeader() : nullptr;
   if (!ballPauseSet_.empty()) {
     b->MovePause();
     if (challenge) challenge->Pause();
@@ -677,10 +487,10 @@ void Board::UndoMove() {
   AMove e = moves_[static_cast<std::size_t>(moveCursor_)];
   Tile* tile = GetTile(e.toPosition);
   if (!tile) return;
-  SetUndoInteractable(false);
+  controls_.SetUndoInteractable(false);
   engine::NodeRef<engine::Node> self(this);
   auto refresh = [this, self] {
-    if (self) UpdateUndoRedoButton();
+    if (self) controls_.UpdateUndoRedoButton();
   };
   CellPos back = e.toPosition;
   if (e.fromPosition == e.toPosition) {
@@ -702,11 +512,11 @@ void Board::RedoMove() {
   AMove e = moves_[static_cast<std::size_t>(moveCursor_ + 1)];
   Tile* tile = GetTile(e.fromPosition);
   if (!tile) return;
-  redoButton_->SetInteractable(false);
+  controls_.redoButton_->SetInteractable(false);
   ++moveCursor_;
   engine::NodeRef<engine::Node> self(this);
   auto refresh = [this, self] {
-    if (self) UpdateUndoRedoButton();
+    if (self) controls_.UpdateUndoRedoButton();
   };
   if (e.fromPosition == e.toPosition) {
     tile->Rotate(true, false, refresh);
@@ -719,22 +529,16 @@ void Board::RedoMove() {
   engine::Audio::Instance().PlaySound("Slide", 1.0f);
 }
 
-void Board::UpdateUndoRedoButton() {
-  bool free = !IsGuideMove();
-  SetUndoInteractable(moveCursor_ >= 0 && free);
-  redoButton_->SetInteractable(moveCursor_ < static_cast<int>(moves_.size()) - 1 && free);
-}
-
 void Board::Guide() {
   isGuiding_ = true;
-  hintButton_->SetInteractable(false);
-  guideHintButton_->SetInteractable(false);
-  UpdateGameButtons();
+  controls_.hintButton_->SetInteractable(false);
+  controls_.guideHintButton_->SetInteractable(false);
+  controls_.UpdateGameButtons();
 }
 
 void Board::SetGuideHintShowing(bool showing) {
   guideHintShowing_ = showing;
-  UpdateGameButtons();
+  controls_.UpdateGameButtons();
   if (showing) UpdateGuideHand();
 }
 
@@ -865,7 +669,7 @@ void Board::HideGuideHint() {
     BallResume(kBoardPauseId);
   }
   HideGuideHand();
-  UpdateGameButtons();
+  controls_.UpdateGameButtons();
 }
 
 void Board::UseHint() {
@@ -883,7 +687,7 @@ void Board::UseGuideHint() {
 bool Board::PayForHint(HintType type) {
   Item item = ItemOf(type);
   if (CurrencyController::UseItem(item)) {
-    UpdateHintButtonText();
+    controls_.UpdateHintButtonText();
     return true;
   }
   if (CurrencyController::DebitBalance(CurrencyController::ItemPrice(item))) return true;
@@ -929,36 +733,6 @@ void Board::OnClickGuideHint() {
   UseGuideHint();
 }
 
-void Board::CreateHintButtonLabels() {
-  for (BoardButton* button : {hintButton_, guideHintButton_}) {
-    auto* label = button->Create<engine::Text>("Count");
-    label->SetPivot({0.5f, 0.5f});
-    label->SetSize({kControlEdge, kHintLabelHeight});
-    label->SetLocalPosition({0, -kControlEdge / 2 - kHintLabelHeight / 2});
-    label->SetFontSize(36);
-    label->SetAlignment(engine::HAlign::Center, engine::VAlign::Middle);
-    label->SetColor(engine::Color::White());
-    auto* gem = button->Create<engine::Image>("Gem", "Art/Header/ruby.svg");
-    gem->SetSize({kHintLabelHeight, kHintLabelHeight});
-    gem->SetRaycastTarget(false);
-    gem->SetLocalPosition(
-        {-kControlEdge / 2 + kHintLabelHeight / 2, -kControlEdge / 2 - kHintLabelHeight / 2});
-  }
-  UpdateHintButtonText();
-}
-
-void Board::UpdateHintButtonText() {
-  for (HintType type : {HintType::Path, HintType::Guide}) {
-    BoardButton* button = type == HintType::Path ? hintButton_ : guideHintButton_;
-    auto* label = dynamic_cast<engine::Text*>(button->Find("Count"));
-    engine::Node* gem = button->Find("Gem");
-    if (!label || !gem) continue;
-    CurrencyController::ItemLabel shown = CurrencyController::GetItemLabel(ItemOf(type));
-    label->SetString(shown.free ? Localize("Free") : "\u00d7" + std::to_string(shown.number));
-    gem->SetActive(shown.gemIcon);
-  }
-}
-
 void Board::OnUpdate(float /*dt*/) {
   if (!hintTimer_.IsRunning()) return;
   if (usedHint_ || usedGuideHint_) {
@@ -979,9 +753,9 @@ void Board::ItemButtonJiggle() {
   jigglePathTurn_ = !jigglePathTurn_;
   auto usable = [](BoardButton* b) { return b->ActiveInHierarchy() && b->Interactable(); };
   if (pathTurn || usedGuideHint_) {
-    if (!usedHint_ && usable(hintButton_)) JiggleButton(*hintButton_);
-  } else if (!usedGuideHint_ && usable(guideHintButton_)) {
-    JiggleButton(*guideHintButton_);
+    if (!usedHint_ && usable(controls_.hintButton_)) JiggleButton(*controls_.hintButton_);
+  } else if (!usedGuideHint_ && usable(controls_.guideHintButton_)) {
+    JiggleButton(*controls_.guideHintButton_);
   }
 }
 
@@ -1006,22 +780,22 @@ void Board::JiggleButton(BoardButton& button) {
 
 void Board::setCurrentMove(int value) {
   state_.moves = value;
-  if (header_) header_->SetCurrentMove(value);
+  if (controls_.header_) controls_.header_->SetCurrentMove(value);
 }
 
 void Board::setTargetMove(int value) {
   targetMove_ = value;
-  if (header_) header_->SetTargetMove(value);
+  if (controls_.header_) controls_.header_->SetTargetMove(value);
 }
 
 void Board::setBestMove(int value) {
   bestMove_ = value;
-  if (header_) header_->SetBestMove(value);
+  if (controls_.header_) controls_.header_->SetBestMove(value);
 }
 
 void Board::setRemainMove(int value) {
   remainMove_ = value;
-  if (header_) header_->SetRemainMove(value);
+  if (controls_.header_) controls_.header_->SetRemainMove(value);
 }
 
 int Board::CalculateStarCount(int collect) const {
@@ -1061,8 +835,8 @@ bool SlotShown(engine::Node& slot) {
 }  // namespace
 
 void Board::ShowHeaderStar(int slot, bool animate) {
-  if (!header_) return;
-  std::vector<engine::Node*> slots = header_->StarTransforms();
+  if (!controls_.header_) return;
+  std::vector<engine::Node*> slots = controls_.header_->StarTransforms();
   if (slot < 0 || slot >= static_cast<int>(slots.size())) return;
   engine::Node& frame = *slots[static_cast<std::size_t>(slot)];
   engine::Node* star = SlotStar(frame);
@@ -1093,7 +867,7 @@ void Board::CollectStar(Tile& tile) {
   engine::Node* star = tile.UnlinkStar();
   if (!star) return;
   std::vector<engine::Node*> slots =
-      header_ ? header_->StarTransforms() : std::vector<engine::Node*>{};
+      controls_.header_ ? controls_.header_->StarTransforms() : std::vector<engine::Node*>{};
   bool owned = currentStarCollected_ < starCollected_;
   if (owned || starCollected_ >= static_cast<int>(slots.size())) {
     // Stars the player already owns, and stars with no slot to fly to, rise and fade.
@@ -1128,8 +902,8 @@ void Board::CollectStar(Tile& tile) {
 }
 
 void Board::OnStarMoveComplete() {
-  if (header_) {
-    std::vector<engine::Node*> slots = header_->StarTransforms();
+  if (controls_.header_) {
+    std::vector<engine::Node*> slots = controls_.header_->StarTransforms();
     for (std::size_t i = 0; i < slots.size(); ++i) {
       if (!SlotShown(*slots[i])) {
         ShowHeaderStar(static_cast<int>(i), true);

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/BoardControls.h"
 #include "core/ChallengeRun.h"
 #include "core/IBoardListener.h"
 #include "core/IGameHeader.h"
@@ -60,7 +61,7 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   void LoadLevel(const Level& level, bool hideHint);
   void ResetLevel(const Level& level, bool hideHint);
   // The counters and header texts when the scene starts, after the first load.
-  void StartScene();
+  void StartScene() { controls_.StartScene(); }
 
   // ---- rules ----
   bool CanMove(Tile& tile, CellPos direction) override;
@@ -89,7 +90,7 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   // ---- history and guides ----
   void UndoMove();
   void RedoMove();
-  void UpdateUndoRedoButton();
+  void UpdateUndoRedoButton() { controls_.UpdateUndoRedoButton(); }
   void Guide();
   std::optional<AMove> GetGuideMove() const;
   bool CheckGuideMoveBall();
@@ -110,7 +111,7 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   void UseHint();
   void UseGuideHint();
   void CheckHintPathVaild();
-  void UpdateHintButtonText();
+  void UpdateHintButtonText() { controls_.UpdateHintButtonText(); }
   void ItemButtonJiggle();
   bool hintShowing() const { return hintShowing_; }
   bool usedHint() const { return usedHint_; }
@@ -138,8 +139,8 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   void OnMoveBallToGoal();
 
   // ---- controls ----
-  void UpdateGameButtons();
-  void SetUndoInteractable(bool interactable);
+  void UpdateGameButtons() { controls_.UpdateGameButtons(); }
+  void SetUndoInteractable(bool interactable) { controls_.SetUndoInteractable(interactable); }
 
   // ---- challenge run ----
   void SetChallengeLevels(std::vector<Level> levels) {
@@ -188,8 +189,8 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   int currentStarCollected() const { return currentStarCollected_; }
   std::size_t FlyingStarCount() const { return flyingStars_.size(); }
 
-  IGameHeader* GameHeader() const { return header_; }
-  ChallengeGameHeader* ChallengeHeader() const;
+  IGameHeader* GameHeader() const { return controls_.header_; }
+  ChallengeGameHeader* ChallengeHeader() const { return controls_.ChallengeHeader(); }
   const std::vector<Level>& challengeLevelList() const { return challenge_.challengeLevelList_; }
   int challengeLevelIndex() const { return challenge_.challengeLevelIndex_; }
   engine::Decimal challengeScore() const { return challenge_.challengeScore_; }
@@ -197,22 +198,24 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   engine::Decimal challengeScoreTemp() const { return challenge_.challengeScoreTemp_; }
   void setChallengeScore(engine::Decimal value) { challenge_.setChallengeScore(value); }
 
-  BoardButton* undoButton() const { return undoButton_; }
-  BoardButton* redoButton() const { return redoButton_; }
-  BoardButton* acceButton() const { return acceButton_; }
-  BoardButton* skipButton() const { return skipButton_; }
-  BoardButton* hintButton() const { return hintButton_; }
-  BoardButton* replayButton() const { return replayButton_; }
-  BoardButton* pauseButton() const { return pauseButton_; }
-  BoardButton* guideHintButton() const { return guideHintButton_; }
-  engine::Node* Buttons() const { return buttons_; }
+  BoardButton* undoButton() const { return controls_.undoButton_; }
+  BoardButton* redoButton() const { return controls_.redoButton_; }
+  BoardButton* acceButton() const { return controls_.acceButton_; }
+  BoardButton* skipButton() const { return controls_.skipButton_; }
+  BoardButton* hintButton() const { return controls_.hintButton_; }
+  BoardButton* replayButton() const { return controls_.replayButton_; }
+  BoardButton* pauseButton() const { return controls_.pauseButton_; }
+  BoardButton* guideHintButton() const { return controls_.guideHintButton_; }
+  engine::Node* Buttons() const { return controls_.buttons_; }
 
   // Lays the game out on `screen` (the parent's units): the header against the top, the
   // control row against the bottom, above `bottomReserve`, and the board, scaled as large as
   // fits, centred between them.
-  void FitInto(const engine::Rect& screen, float bottomReserve);
+  void FitInto(const engine::Rect& screen, float bottomReserve) {
+    controls_.FitInto(screen, bottomReserve);
+  }
   // The band between the header and the control row, in canvas units.
-  engine::Rect PlayArea() const;
+  engine::Rect PlayArea() const { return controls_.PlayArea(); }
 
   // Layers in draw order: hint glow, tiles, hint outlines, stars, ball, countdown, guide hand.
   engine::Node* TileLayer() const { return tileLayer_; }
@@ -229,10 +232,6 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   bool InChallenge() const;
   bool InDaily() const;
   bool InStarMode() const;
-  void CreateHeader();
-  void CreateButtons();
-  void LayoutButtons();
-  void SetControls();
   void CreateTile(const TileP& p, CellPos position);
   void DestroyTiles();
   void CreateBall();
@@ -246,13 +245,13 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   int StoredNumStar() const;
   void PrepareHints();
   void DestroyHints();
-  void CreateHintButtonLabels();
   // False when the hint was not paid for (the shop was asked for instead).
   bool PayForHint(HintType type);
   void JiggleButton(BoardButton& button);
   // After each move, in builds that check invariants.
   void ValidateState() const;
 
+  friend class BoardControls;
   friend class ChallengeRun;
 
   float width_;
@@ -281,9 +280,6 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   int currentStarCollected_ = 0;
   std::deque<engine::NodeRef<engine::Node>> flyingStars_;
 
-  IGameHeader* header_ = nullptr;
-  engine::Node* headerNode_ = nullptr;
-
   std::vector<TileHint*> tileHints_;
   bool hintShowing_ = false;
   bool usedHint_ = false;
@@ -296,8 +292,6 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
 
   IBoardListener* listener_ = nullptr;
   std::vector<engine::Subscription> tileSubscriptions_;
-  std::vector<engine::Subscription> buttonSubscriptions_;
-  engine::Subscription timeUp_;
 
   engine::Node* hintBackgroundLayer_ = nullptr;
   engine::Node* tileLayer_ = nullptr;
@@ -306,18 +300,7 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   engine::Node* ballLayer_ = nullptr;
   engine::Node* timerLayer_ = nullptr;
   engine::Node* guideLayer_ = nullptr;
-  engine::Node* headerArea_ = nullptr;
-  engine::Rect playArea_;
-  engine::Node* buttons_ = nullptr;
-  float buttonSpacing_ = 40;
-  BoardButton* undoButton_ = nullptr;
-  BoardButton* redoButton_ = nullptr;
-  BoardButton* acceButton_ = nullptr;
-  BoardButton* skipButton_ = nullptr;
-  BoardButton* hintButton_ = nullptr;
-  BoardButton* replayButton_ = nullptr;
-  BoardButton* pauseButton_ = nullptr;
-  BoardButton* guideHintButton_ = nullptr;
+  BoardControls controls_{*this};
   ChallengeRun challenge_{*this};
 };
 

@@ -117,7 +117,7 @@ void ChallengeRun::LoadNextLevel(const Level& level) {
   engine::Node* oldBall = board_.ball_.Get();
   board_.ball_.Reset();
   challengeScoreTemp_ = challengeScore_;
-  if (board_.header_) board_.header_->SetCurrentLevel(challengeLevelIndex_);
+  if (board_.controls_.header_) board_.controls_.header_->SetCurrentLevel(challengeLevelIndex_);
   board_.ResetLevel(level, true);
   PlayNextLevelAnimation(oldBall, std::move(oldTiles), oldGoal);
 }

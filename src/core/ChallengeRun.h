@@ -29,16 +29,16 @@ class ChallengeRun {
   void StopTimeProgressBar();
   void PlayNextLevelAnimation(engine::Node* oldBall, std::vector<Tile*> oldTiles, Tile* oldGoal);
 
- private:
-  friend class Board;
-
-  Board& board_;
+  // Read by the board and its other parts.
   std::vector<Level> challengeLevelList_;
   int challengeLevelIndex_ = 0;
   engine::Decimal challengeScore_;
   engine::Decimal challengeScoreTemp_;
   float challengeTimeTemp_ = 0;
   float challengeTotalTime_ = 0;
+
+ private:
+  Board& board_;
 };
 
 }  // namespace tarvex
