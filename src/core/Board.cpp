@@ -69,7 +69,7 @@ Board::Board(float width) : engine::Node("Board"), width_(width) {
   }
   controls_.CreateHeader();
   controls_.CreateButtons();
-  if (Corvane::Strategy::ContrastStrategy::Props::IsUseGuideHint()) hintTimer_.Start();
+  if (Corvane::Strategy::ContrastStrategy::Props::IsUseGuideHint()) hints_.hintTimer_.Start();
 }
 
 Board::~Board() {
@@ -111,19 +111,19 @@ void Board::LoadLevel(const Level& level, bool hideHint) {
   state_ = BoardState::FromLevel(level_);
   state_.moves = moves;
   size_ = level_.size;
-  DestroyHints();
+  hints_.DestroyHints();
   for (int cell = 0; cell < size_ * size_; ++cell) {
     if (!state_.Empty(cell)) CreateTile(state_.At(cell), state_.PositionOf(cell));
   }
 
-  PrepareHints();
+  hints_.PrepareHints();
   guideMoves_.clear();
   if (level_.moves) guideMoves_.assign(level_.moves->begin(), level_.moves->end());
   if (hideHint) {
-    HideAllHint();
-  } else if (hintShowing_) {
+    hints_.HideAllHint();
+  } else if (hints_.hintShowing_) {
     // The fresh outlines take over from the ones thrown away.
-    ShowHint();
+    hints_.ShowHint();
   }
 
   CreateBall();
@@ -290,7 +290,7 @@ void Board::ChangeTilePosition(Tile& tile, std::optional<CellPos> newPosition) {
   ValidateState();
   tile.SetPosition(*newPosition);
   tiles_[*newPosition] = &tile;
-  if (hintShowing_) CheckHintPathVaild();
+  if (hints_.hintShowing_) hints_.CheckHintPathVaild();
 }
 
 bool Board::MatchNextTile(Tile* tile, std::optional<Path> outPath, Tile*& nextTile,
@@ -357,7 +357,7 @@ void Board::OnMoveTileComplete(Tile& tile, std::optional<CellPos> newPosition) {
     // A ball already crossing a tile keeps that crossing and its completion step.
     MoveBallAcross();
     if (listener_) listener_->OnComplete();
-    HideAllHint();
+    hints_.HideAllHint();
   } else if (state_.status == LevelStatus::Playing && IsGuideMove()) {
     UpdateGuideHand();
     if (CheckGuideMoveBall()) {
@@ -563,217 +563,6 @@ void Board::HideGuideHand() {
 
 // ---------------------------------------------------------------------------------------------
 // Hints
-
-namespace {
-
-using Item = CurrencyController::Item;
-using Contrast = Corvane::Strategy::ContrastStrategy;
-
-constexpr float kHintFadeTime = 0.25f;
-constexpr float kJiggleShare = 0.1f;
-constexpr float kJiggleOutTime = 0.05f;
-constexpr float kJiggleAcrossTime = 0.1f;
-
-Item ItemOf(Board::HintType type) {
-  return type == Board::HintType::Path ? Item::Hint : Item::GuideHint;
-}
-
-}  // namespace
-
-Board::HintType Board::LevelHintType() const {
-  return level_.mode != Level::LevelMode::Daily && level_.moveBall ? HintType::Guide
-                                                                   : HintType::Path;
-}
-
-TileHint* Board::GetTileHint(CellPos position) const {
-  for (TileHint* hint : tileHints_) {
-    if (hint->position() == position) return hint;
-  }
-  return nullptr;
-}
-
-void Board::PrepareHints() {
-  const std::vector<CellPos>& h = *level_.hintPath;
-  std::size_t n = h.size();
-  // The start and goal cells get no outline, so a track needs an inner cell to show anything.
-  if (n < 3 || LevelHintType() != HintType::Path) return;
-  float tileWidth = width_ / static_cast<float>(size_);
-  TileHint* previous = nullptr;
-  for (std::size_t i = 1; i + 1 < n; ++i) {
-    auto* hint = hintLayer_->Create<TileHint>(h[i], tileWidth);
-    hint->SetPaths({h[i - 1] - h[i], h[i + 1] - h[i]});
-    hint->UpdateUI();
-    hint->ChangeBackgroundParent(hintBackgroundLayer_);
-    if (i == 1) hint->SetFadeIn(true);
-    if (i == n - 2 && i != 1) hint->SetFadeOut(true);
-    if (previous) previous->SetNextTileHint(hint);
-    previous = hint;
-    tileHints_.push_back(hint);
-  }
-}
-
-void Board::DestroyHints() {
-  for (TileHint* hint : tileHints_) hint->Destroy();
-  tileHints_.clear();
-  isHintPrewarm_ = false;
-}
-
-void Board::ShowHint() {
-  hintShowing_ = true;
-  for (TileHint* hint : tileHints_) hint->Show();
-  if (tileHints_.empty()) return;
-  float t = engine::Random::Value() * TileHint::animDuration +
-            TileHint::animDuration * static_cast<float>(tileHints_.size());
-  tileHints_.front()->PlayAnimLoop(t);
-  if (!isHintPrewarm_) {
-    isHintPrewarm_ = true;
-    TileHint::PrewarmHint(tileHints_, t);
-  }
-}
-
-void Board::HideHint() {
-  for (TileHint* hint : tileHints_) hint->Hide();
-  hintShowing_ = false;
-}
-
-void Board::HideAllHint() {
-  if (hintShowing_) HideHint();
-  if (guideHintShowing_) HideGuideHint();
-}
-
-void Board::CheckHintPathVaild() {
-  for (TileHint* hint : tileHints_) {
-    Tile* tile = GetTile(hint->position());
-    hint->CheckPath(tile ? std::optional<std::vector<Path>>(tile->Paths()) : std::nullopt);
-  }
-}
-
-void Board::ShowGuideHint() {
-  guideHintShowing_ = true;
-  if (InChallenge()) challenge_.setChallengeScore(challenge_.challengeScoreTemp_);
-  Level level = level_;
-  ResetLevel(level, false);
-  guideLayer_->SetActive(true);
-  guideLayer_->SetAlpha(0);
-  engine::DOFade(*guideLayer_, 1, kHintFadeTime)->SetEase(engine::Ease::InOutSine);
-  // The hand overlay replaces itself at every step; the first one is made here.
-  if (!GuideMove::Instance()) guideLayer_->Create<GuideMove>(false);
-  SetGuideHintShowing(true);
-  if (StartTimer* timer = startTimer()) timer->StopAndComplete();
-}
-
-void Board::HideGuideHint() {
-  guideHintShowing_ = false;
-  if (Ball* b = ball()) {
-    b->SetAccelerateType(Ball::AccelerateType::Normal);
-    BallResume(kBoardPauseId);
-  }
-  HideGuideHand();
-  controls_.UpdateGameButtons();
-}
-
-void Board::UseHint() {
-  HideAllHint();
-  usedHint_ = true;
-  ShowHint();
-}
-
-void Board::UseGuideHint() {
-  HideAllHint();
-  usedGuideHint_ = true;
-  ShowGuideHint();
-}
-
-bool Board::PayForHint(HintType type) {
-  Item item = ItemOf(type);
-  if (CurrencyController::UseItem(item)) {
-    controls_.UpdateHintButtonText();
-    return true;
-  }
-  if (CurrencyController::DebitBalance(CurrencyController::ItemPrice(item))) return true;
-  if (onOpenShop.Count() == 0) engine::Log::Warning("Board: not enough gems for a hint");
-  onOpenShop.Invoke();
-  return false;
-}
-
-void Board::OnClickHint() {
-  if (isGuiding_ || state_.status != LevelStatus::Playing) return;
-  engine::Audio::Instance().PlaySound("Button", 1.0f);
-  if (Contrast::Props::IsShowHintGuide() && !DataManager::LoadShowHintGuide() &&
-      onShowItemGuide.Count() > 0) {
-    DataManager::SaveShowHintGuide();
-    onShowItemGuide.Invoke(HintType::Path);
-    return;
-  }
-  if (hintShowing_) {
-    HideHint();
-    return;
-  }
-  if (!usedHint_) {
-    if (!PayForHint(HintType::Path)) return;
-    Corvane::Strategy::AchievementStrategy::AddHintUse(1);
-  }
-  UseHint();
-}
-
-void Board::OnClickGuideHint() {
-  if (isGuiding_ || state_.status != LevelStatus::Playing) return;
-  engine::Audio::Instance().PlaySound("Button", 1.0f);
-  if (Contrast::Props::IsShowHintGuide() && !DataManager::LoadShowGuideHintGuide() &&
-      onShowItemGuide.Count() > 0) {
-    DataManager::SaveShowGuideHintGuide();
-    onShowItemGuide.Invoke(HintType::Guide);
-    return;
-  }
-  if (guideHintShowing_) {
-    HideGuideHint();
-    return;
-  }
-  if (!usedGuideHint_ && !PayForHint(HintType::Guide)) return;
-  UseGuideHint();
-}
-
-void Board::OnUpdate(float /*dt*/) {
-  if (!hintTimer_.IsRunning()) return;
-  if (usedHint_ || usedGuideHint_) {
-    hintTimer_.Stop();
-    return;
-  }
-  if (hintTimer_.Elapsed() <= kHintReminderDelay) return;
-  hintTimer_.Stop();
-  auto loop = engine::Sequence::Create();
-  loop->AppendCallback([this] { ItemButtonJiggle(); }).AppendInterval(kJiggleInterval);
-  loop->SetLoops(-1);
-  loop->SetLink(this);
-  jiggleLoop_ = loop;
-}
-
-void Board::ItemButtonJiggle() {
-  bool pathTurn = jigglePathTurn_;
-  jigglePathTurn_ = !jigglePathTurn_;
-  auto usable = [](BoardButton* b) { return b->ActiveInHierarchy() && b->Interactable(); };
-  if (pathTurn || usedGuideHint_) {
-    if (!usedHint_ && usable(controls_.hintButton_)) JiggleButton(*controls_.hintButton_);
-  } else if (!usedGuideHint_ && usable(controls_.guideHintButton_)) {
-    JiggleButton(*controls_.guideHintButton_);
-  }
-}
-
-void Board::JiggleButton(BoardButton& button) {
-  // The control draws its own picture, so the whole control shakes about its place in the row.
-  float x = button.LocalPosition().x;
-  float shift = button.Size().x * button.LocalScale().x * kJiggleShare;
-  auto ease = [](engine::TweenPtr t) {
-    t->SetEase(engine::Ease::InOutSine);
-    return t;
-  };
-  auto seq = engine::Sequence::Create();
-  seq->Append(ease(engine::DOLocalMoveX(button, x - shift, kJiggleOutTime)))
-      .Append(ease(engine::DOLocalMoveX(button, x + shift, kJiggleAcrossTime)))
-      .Append(ease(engine::DOLocalMoveX(button, x, kJiggleOutTime)));
-  seq->SetLink(&button);
-  jiggle_ = seq;
-}
 
 // ---------------------------------------------------------------------------------------------
 // Counters, stars and score

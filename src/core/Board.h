@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/BoardControls.h"
+#include "core/BoardHints.h"
 #include "core/ChallengeRun.h"
 #include "core/IBoardListener.h"
 #include "core/IGameHeader.h"
@@ -44,7 +45,7 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
 
   static Board* instance;
 
-  enum class HintType { Path = 0, Guide = 1 };
+  using HintType = BoardHints::HintType;
   // Seconds of play before the hint controls start to jiggle, and the pause between jiggles.
   static constexpr float kHintReminderDelay = 30;
   static constexpr float kJiggleInterval = 10;
@@ -99,30 +100,30 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   void SetGuideHintShowing(bool showing);
 
   // ---- hints ----
-  HintType LevelHintType() const;
-  void OnClickHint();
-  void OnClickGuideHint();
-  void ShowHint();
-  void HideHint();
-  void ShowGuideHint();
-  void HideGuideHint();
-  void HideAllHint();
+  HintType LevelHintType() const { return hints_.LevelHintType(); }
+  void OnClickHint() { hints_.OnClickHint(); }
+  void OnClickGuideHint() { hints_.OnClickGuideHint(); }
+  void ShowHint() { hints_.ShowHint(); }
+  void HideHint() { hints_.HideHint(); }
+  void ShowGuideHint() { hints_.ShowGuideHint(); }
+  void HideGuideHint() { hints_.HideGuideHint(); }
+  void HideAllHint() { hints_.HideAllHint(); }
   // Show a hint without paying for it.
-  void UseHint();
-  void UseGuideHint();
-  void CheckHintPathVaild();
+  void UseHint() { hints_.UseHint(); }
+  void UseGuideHint() { hints_.UseGuideHint(); }
+  void CheckHintPathVaild() { hints_.CheckHintPathVaild(); }
   void UpdateHintButtonText() { controls_.UpdateHintButtonText(); }
-  void ItemButtonJiggle();
-  bool hintShowing() const { return hintShowing_; }
-  bool usedHint() const { return usedHint_; }
-  bool usedGuideHint() const { return usedGuideHint_; }
-  bool isHintPrewarm() const { return isHintPrewarm_; }
+  void ItemButtonJiggle() { hints_.ItemButtonJiggle(); }
+  bool hintShowing() const { return hints_.hintShowing_; }
+  bool usedHint() const { return hints_.usedHint_; }
+  bool usedGuideHint() const { return hints_.usedGuideHint_; }
+  bool isHintPrewarm() const { return hints_.isHintPrewarm_; }
   // Outlines in track order.
-  const std::vector<TileHint*>& tileHints() const { return tileHints_; }
-  TileHint* GetTileHint(CellPos position) const;
+  const std::vector<TileHint*>& tileHints() const { return hints_.tileHints_; }
+  TileHint* GetTileHint(CellPos position) const { return hints_.GetTileHint(position); }
   // Whether the reminder is still waiting for its first jiggle.
-  bool HintTimerRunning() const { return hintTimer_.IsRunning(); }
-  bool JiggleLoopRunning() const { return jiggleLoop_ && jiggleLoop_->IsActive(); }
+  bool HintTimerRunning() const { return hints_.hintTimer_.IsRunning(); }
+  bool JiggleLoopRunning() const { return hints_.jiggleLoop_ && hints_.jiggleLoop_->IsActive(); }
   // The first press of a hint control asks for its explanation; the listener shows it and
   // presses the control again when it closes. Nobody listening skips the explanation.
   engine::Event<HintType> onShowItemGuide;
@@ -225,7 +226,7 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   engine::Node* HintLayer() const { return hintLayer_; }
   engine::Node* HintBackgroundLayer() const { return hintBackgroundLayer_; }
 
-  void OnUpdate(float dt) override;
+  void OnUpdate(float dt) override { hints_.OnUpdate(dt); }
   void OnDestroy() override;
 
  private:
@@ -243,15 +244,12 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   void UpdateGuideHand();
   void HideGuideHand();
   int StoredNumStar() const;
-  void PrepareHints();
-  void DestroyHints();
   // False when the hint was not paid for (the shop was asked for instead).
-  bool PayForHint(HintType type);
-  void JiggleButton(BoardButton& button);
   // After each move, in builds that check invariants.
   void ValidateState() const;
 
   friend class BoardControls;
+  friend class BoardHints;
   friend class ChallengeRun;
 
   float width_;
@@ -280,16 +278,6 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   int currentStarCollected_ = 0;
   std::deque<engine::NodeRef<engine::Node>> flyingStars_;
 
-  std::vector<TileHint*> tileHints_;
-  bool hintShowing_ = false;
-  bool usedHint_ = false;
-  bool usedGuideHint_ = false;
-  bool isHintPrewarm_ = false;
-  Corvane::Timer hintTimer_{false};
-  engine::TweenPtr jiggleLoop_;
-  engine::TweenPtr jiggle_;
-  bool jigglePathTurn_ = true;
-
   IBoardListener* listener_ = nullptr;
   std::vector<engine::Subscription> tileSubscriptions_;
 
@@ -301,6 +289,7 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   engine::Node* timerLayer_ = nullptr;
   engine::Node* guideLayer_ = nullptr;
   BoardControls controls_{*this};
+  BoardHints hints_{*this};
   ChallengeRun challenge_{*this};
 };
 

@@ -155,7 +155,7 @@ engine::Rect BoardControls::PlayArea() const {
 
 void BoardControls::LayoutButtons() {
   // A control caught mid-jiggle would otherwise settle back on its old place.
-  if (board_.jiggle_) board_.jiggle_->Kill();
+  if (board_.hints_.jiggle_) board_.hints_.jiggle_->Kill();
   std::vector<engine::Node*> shown;
   for (std::size_t i = 0; i < buttons_->ChildCount(); ++i) {
     if (buttons_->Child(i)->ActiveSelf()) shown.push_back(buttons_->Child(i));

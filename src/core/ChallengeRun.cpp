@@ -73,8 +73,8 @@ void ChallengeRun::NextChallengeLevel() {
   if (IsAllChallengeLevelPassed()) return;
   ++challengeLevelIndex_;
   // Each level of the chain has its own hints to buy.
-  board_.usedHint_ = false;
-  board_.usedGuideHint_ = false;
+  board_.hints_.usedHint_ = false;
+  board_.hints_.usedGuideHint_ = false;
   LoadNextLevel(challengeLevelList_[static_cast<std::size_t>(challengeLevelIndex_)]);
 }
 
