@@ -40,17 +40,6 @@ using Strategy = Corvane::Strategy::ChallengeStrategy;
 
 Board* Board::instance = nullptr;
 
-namespace {
-
-constexpr float kStarRise = 100;
-constexpr float kStarFadeTime = 0.5f;
-constexpr float kStarFlyTime = 0.7f;
-// How far the flight curve bows to the right of the straight line, in canvas units.
-constexpr float kStarFlyBow = 50;
-constexpr float kSlotGrowTime = 0.2f;
-
-}  // namespace
-
 Board::Board(float width) : engine::Node("Board"), width_(width) {
   instance = this;
   SetPivot({0, 0});
@@ -133,7 +122,7 @@ void Board::LoadLevel(const Level& level, bool hideHint) {
 
   Ball* b = ball();
   if (!b || !startTimer()) {
-    InitStar();
+    stars_.InitStar();
     controls_.UpdateGameButtons();
     return;
   }
@@ -146,7 +135,7 @@ void Board::LoadLevel(const Level& level, bool hideHint) {
     startTimer()->SetActive(false);
     b->SetMoveType(Ball::MoveType::Normal);
   }
-  InitStar();
+  stars_.InitStar();
   controls_.UpdateGameButtons();
 }
 
@@ -333,7 +322,7 @@ void Board::OnMoveTileComplete(Tile& tile, std::optional<CellPos> newPosition) {
       // Stars won by the move count have no track stars to fly up: the header's slots fill at
       // once, as the win dialog will show them.
       if (!InStarMode() && !InDaily()) {
-        for (int i = 0; i < n; ++i) ShowHeaderStar(i, true);
+        for (int i = 0; i < n; ++i) stars_.ShowHeaderStar(i, true);
       }
     }
   } else if (InDaily() && state_.moves >= level_.targetMove) {
@@ -374,7 +363,7 @@ void Board::MoveBallAcross() {
   if (currentTile_ && currentTile_->p().hasStar) {
     engine::NodeRef<Tile> tile(currentTile_);
     middle = [this, tile] {
-      if (Tile* t = tile.Get()) CollectTileStar(*t);
+      if (Tile* t = tile.Get()) stars_.CollectTileStar(*t);
     };
   }
   engine::NodeRef<engine::Node> self(this);
@@ -596,120 +585,11 @@ void Board::ValidateState() const {
   if (state_.start >= 0 && state_.goal >= 0) state_.Validate();
 }
 
-int Board::StoredNumStar() const {
-  return Prefs::GetNumStar(Prefs::currentWorld(), Prefs::currentLevel());
-}
-
-void Board::InitStar() {
-  if (InDaily()) {
-    starCollected_ = 0;
-    currentStarCollected_ = 0;
-  } else if (InStarMode()) {
-    currentStarCollected_ = 0;
-    starCollected_ = StoredNumStar();
-    for (int i = 0; i < starCollected_; ++i) ShowHeaderStar(i, false);
-  }
-}
-
-namespace {
-
-// A header star slot shows its star through a child picture named "Star".
-engine::Node* SlotStar(engine::Node& slot) { return slot.Find("Star"); }
-
-bool SlotShown(engine::Node& slot) {
-  engine::Node* star = SlotStar(slot);
-  return star && star->ActiveSelf();
-}
-
-}  // namespace
-
-void Board::ShowHeaderStar(int slot, bool animate) {
-  if (!controls_.header_) return;
-  std::vector<engine::Node*> slots = controls_.header_->StarTransforms();
-  if (slot < 0 || slot >= static_cast<int>(slots.size())) return;
-  engine::Node& frame = *slots[static_cast<std::size_t>(slot)];
-  engine::Node* star = SlotStar(frame);
-  if (!star) {
-    auto* picture = frame.Create<engine::Image>("Star", "Art/Stars/star.svg");
-    picture->SetSize(frame.Size());
-    picture->SetRaycastTarget(false);
-    star = picture;
-  }
-  star->SetActive(true);
-  if (animate) {
-    star->SetLocalScale(0.0f);
-    engine::DOScale(*star, 1.0f, kSlotGrowTime);
-  } else {
-    star->SetLocalScale(1.0f);
-  }
-}
-
-void Board::CollectTileStar(Tile& tile) {
-  if (!tile.star()) return;
-  if (InChallenge())
-    challenge_.setChallengeScore(challenge_.challengeScore_ + Strategy::CalculateStarScore());
-  CollectStar(tile);
-  engine::Audio::Instance().PlaySound("GetStar", 1.0f);
-}
-
-void Board::CollectStar(Tile& tile) {
-  engine::Node* star = tile.UnlinkStar();
-  if (!star) return;
-  std::vector<engine::Node*> slots =
-      controls_.header_ ? controls_.header_->StarTransforms() : std::vector<engine::Node*>{};
-  bool owned = currentStarCollected_ < starCollected_;
-  if (owned || starCollected_ >= static_cast<int>(slots.size())) {
-    // Stars the player already owns, and stars with no slot to fly to, rise and fade.
-    Vec2 at = star->LocalPosition();
-    engine::DOLocalMove(*star, {at.x, at.y + kStarRise}, kStarFadeTime)
-        ->SetEase(engine::Ease::OutSine);
-    engine::DOFade(*star, 0, kStarFadeTime)
-        ->SetEase(engine::Ease::InOutSine)
-        .OnComplete([ref = engine::NodeRef<engine::Node>(star)] {
-          if (ref) ref->Destroy();
-        });
-    if (!owned) ++starCollected_;
-  } else {
-    flyingStars_.push_back(engine::NodeRef<engine::Node>(star));
-    Vec2 from = star->WorldPosition();
-    Vec2 to = slots[static_cast<std::size_t>(starCollected_)]->WorldPosition();
-    Vec2 mid = (from + to) * 0.5f;
-    Vec2 dir = to - from;
-    float len = std::sqrt(dir.x * dir.x + dir.y * dir.y);
-    Vec2 right = len > 0 ? Vec2{dir.y / len, -dir.x / len} : Vec2{};
-    engine::PathOptions options;
-    options.type = engine::PathOptions::Type::CatmullRom;
-    engine::NodeRef<engine::Node> self(this);
-    engine::DOPath(*star, {mid + right * kStarFlyBow, to}, kStarFlyTime, options)
-        ->SetEase(engine::Ease::Linear)
-        .OnComplete([this, self] {
-          if (self) OnStarMoveComplete();
-        });
-    ++starCollected_;
-  }
-  ++currentStarCollected_;
-}
-
-void Board::OnStarMoveComplete() {
-  if (controls_.header_) {
-    std::vector<engine::Node*> slots = controls_.header_->StarTransforms();
-    for (std::size_t i = 0; i < slots.size(); ++i) {
-      if (!SlotShown(*slots[i])) {
-        ShowHeaderStar(static_cast<int>(i), true);
-        break;
-      }
-    }
-  }
-  if (!flyingStars_.empty()) {
-    if (engine::Node* star = flyingStars_.front().Get()) star->Destroy();
-    flyingStars_.pop_front();
-  }
-}
-
 void Board::OnMoveBallToGoal() {
   if (!InChallenge()) {
-    int n = CalculateStarCount(starCollected_);
-    if (StoredNumStar() < n) Prefs::SetNumStar(Prefs::currentWorld(), Prefs::currentLevel(), n);
+    int n = CalculateStarCount(stars_.starCollected_);
+    if (stars_.StoredNumStar() < n)
+      Prefs::SetNumStar(Prefs::currentWorld(), Prefs::currentLevel(), n);
   }
   if (listener_) listener_->OnBallToGoal();
   engine::Audio::Instance().PlaySound("BallEnd", 1.0f);

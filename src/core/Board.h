@@ -12,6 +12,7 @@
 
 #include "core/BoardControls.h"
 #include "core/BoardHints.h"
+#include "core/BoardStars.h"
 #include "core/ChallengeRun.h"
 #include "core/IBoardListener.h"
 #include "core/IGameHeader.h"
@@ -133,10 +134,10 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   // ---- stars and score ----
   int CalculateStarCount(int collect) const;
   LevelScore GetLevelScore() const { return levelScore_; }
-  void InitStar();
-  void CollectTileStar(Tile& tile);
-  void CollectStar(Tile& tile);
-  void OnStarMoveComplete();
+  void InitStar() { stars_.InitStar(); }
+  void CollectTileStar(Tile& tile) { stars_.CollectTileStar(tile); }
+  void CollectStar(Tile& tile) { stars_.CollectStar(tile); }
+  void OnStarMoveComplete() { stars_.OnStarMoveComplete(); }
   void OnMoveBallToGoal();
 
   // ---- controls ----
@@ -186,9 +187,9 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   void setBestMove(int value);
   int remainMove() const { return remainMove_; }
   void setRemainMove(int value);
-  int starCollected() const { return starCollected_; }
-  int currentStarCollected() const { return currentStarCollected_; }
-  std::size_t FlyingStarCount() const { return flyingStars_.size(); }
+  int starCollected() const { return stars_.starCollected_; }
+  int currentStarCollected() const { return stars_.currentStarCollected_; }
+  std::size_t FlyingStarCount() const { return stars_.flyingStars_.size(); }
 
   IGameHeader* GameHeader() const { return controls_.header_; }
   ChallengeGameHeader* ChallengeHeader() const { return controls_.ChallengeHeader(); }
@@ -240,16 +241,15 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   void OnStartTimerEnd();
   void UpdateBallPause();
   void MoveBallAcross();
-  void ShowHeaderStar(int slot, bool animate);
   void UpdateGuideHand();
   void HideGuideHand();
-  int StoredNumStar() const;
   // False when the hint was not paid for (the shop was asked for instead).
   // After each move, in builds that check invariants.
   void ValidateState() const;
 
   friend class BoardControls;
   friend class BoardHints;
+  friend class BoardStars;
   friend class ChallengeRun;
 
   float width_;
@@ -274,9 +274,6 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   int targetMove_ = 0;
   int bestMove_ = 0;
   int remainMove_ = 0;
-  int starCollected_ = 0;
-  int currentStarCollected_ = 0;
-  std::deque<engine::NodeRef<engine::Node>> flyingStars_;
 
   IBoardListener* listener_ = nullptr;
   std::vector<engine::Subscription> tileSubscriptions_;
@@ -290,6 +287,7 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   engine::Node* guideLayer_ = nullptr;
   BoardControls controls_{*this};
   BoardHints hints_{*this};
+  BoardStars stars_{*this};
   ChallengeRun challenge_{*this};
 };
 
