@@ -88,9 +88,6 @@ bool Board::InDaily() const {
 bool Board::InStarMode() const { return level_.mode == Level::LevelMode::Star; }
 
 // ---------------------------------------------------------------------------------------------
-// Header and controls
-
-// ---------------------------------------------------------------------------------------------
 // Loading
 
 void Board::LoadLevel(const Level& level, bool hideHint) {
@@ -106,8 +103,8 @@ void Board::LoadLevel(const Level& level, bool hideHint) {
   }
 
   hints_.PrepareHints();
-  guideMoves_.clear();
-  if (level_.moves) guideMoves_.assign(level_.moves->begin(), level_.moves->end());
+  history_.guideMoves_.clear();
+  if (level_.moves) history_.guideMoves_.assign(level_.moves->begin(), level_.moves->end());
   if (hideHint) {
     hints_.HideAllHint();
   } else if (hints_.hintShowing_) {
@@ -130,7 +127,7 @@ void Board::LoadLevel(const Level& level, bool hideHint) {
     startTimer()->SetActive(true);
     b->SetMoveType(Ball::MoveType::MovingMode).SetAccelerateType(Ball::AccelerateType::Normal);
     MoveBallAcross();
-    BallPause(kBoardPauseId);
+    pauses_.BallPause(kBoardPauseId);
   } else {
     startTimer()->SetActive(false);
     b->SetMoveType(Ball::MoveType::Normal);
@@ -208,21 +205,21 @@ void Board::OnStartTimerEnd() {
   // The end step may run twice (a forced end); both runs must be harmless.
   if (state_.status != LevelStatus::Playing) return;
   if (IsGuideMove()) {
-    if (CheckGuideMoveBall()) {
+    if (history_.CheckGuideMoveBall()) {
       if (Ball* b = ball()) b->SetAccelerateType(Ball::AccelerateType::Hint);
-      BallResume(kBoardPauseId);
+      pauses_.BallResume(kBoardPauseId);
     }
     return;
   }
-  BallResume(kBoardPauseId);
+  pauses_.BallResume(kBoardPauseId);
 }
 
 void Board::ResetLevel(const Level& level, bool hideHint) {
   DestroyTiles();
   levelScore_ = LevelScore::Star0;
   LoadLevel(level, hideHint);
-  moves_.clear();
-  moveCursor_ = -1;
+  history_.moves_.clear();
+  history_.moveCursor_ = -1;
   setCurrentMove(0);
   setRemainMove(targetMove_);
   controls_.UpdateUndoRedoButton();
@@ -244,8 +241,8 @@ bool Board::CanMove(Tile& tile, CellPos direction) {
   if (Ball* b = ball(); b && b->TypeAccelerate() != Ball::AccelerateType::Normal) return false;
   CellPos target = tile.position() + direction;
   if (!IsGuideMove()) return BoardRules::CanSlide(state_, tile.position(), target);
-  if (guideMoves_.empty()) return false;
-  const AMove& next = guideMoves_.front();
+  if (history_.guideMoves_.empty()) return false;
+  const AMove& next = history_.guideMoves_.front();
   return !next.moveBall && next.fromPosition == tile.position() && next.toPosition == target;
 }
 
@@ -255,8 +252,8 @@ bool Board::CanRotate(Tile& tile) {
   if (state_.status != LevelStatus::Playing) return false;
   if (Ball* b = ball(); b && b->TypeAccelerate() != Ball::AccelerateType::Normal) return false;
   if (!IsGuideMove()) return true;
-  if (guideMoves_.empty()) return false;
-  const AMove& next = guideMoves_.front();
+  if (history_.guideMoves_.empty()) return false;
+  const AMove& next = history_.guideMoves_.front();
   return !next.moveBall && next.fromPosition == tile.position() &&
          next.fromPosition == next.toPosition;
 }
@@ -299,14 +296,14 @@ bool Board::CheckComplete(int& collect) const {
 
 void Board::OnMoveTileComplete(Tile& tile, std::optional<CellPos> newPosition) {
   AMove entry{false, tile.position(), newPosition.value_or(tile.position())};
-  moves_.resize(static_cast<std::size_t>(moveCursor_ + 1));
-  if (IsGuideMove() && !guideMoves_.empty() && !guideMoves_.front().moveBall &&
-      guideMoves_.front().fromPosition == entry.fromPosition &&
-      guideMoves_.front().toPosition == entry.toPosition) {
-    guideMoves_.pop_front();
+  history_.moves_.resize(static_cast<std::size_t>(history_.moveCursor_ + 1));
+  if (IsGuideMove() && !history_.guideMoves_.empty() && !history_.guideMoves_.front().moveBall &&
+      history_.guideMoves_.front().fromPosition == entry.fromPosition &&
+      history_.guideMoves_.front().toPosition == entry.toPosition) {
+    history_.guideMoves_.pop_front();
   }
-  moves_.push_back(entry);
-  moveCursor_ = static_cast<int>(moves_.size()) - 1;
+  history_.moves_.push_back(entry);
+  history_.moveCursor_ = static_cast<int>(history_.moves_.size()) - 1;
   controls_.UpdateUndoRedoButton();
   ChangeTilePosition(tile, newPosition);
   setCurrentMove(state_.moves + 1);
@@ -331,13 +328,13 @@ void Board::OnMoveTileComplete(Tile& tile, std::optional<CellPos> newPosition) {
     if (listener_) listener_->OnFailed();
     if (listener_) listener_->OnBallDestroy();
   } else if (InChallenge()) {
-    SkipStartTimer(true);
+    pauses_.SkipStartTimer(true);
   }
 
   if (state_.status == LevelStatus::Completed) {
     if (StartTimer* timer = startTimer()) timer->StopAndComplete();
-    HideGuideHand();
-    BallResume(kBoardPauseId);
+    history_.HideGuideHand();
+    pauses_.BallResume(kBoardPauseId);
     if (!InChallenge() && (state_.moves < bestMove_ || bestMove_ == -1)) {
       setBestMove(state_.moves);
       Prefs::setBestMove(state_.moves);
@@ -348,10 +345,10 @@ void Board::OnMoveTileComplete(Tile& tile, std::optional<CellPos> newPosition) {
     if (listener_) listener_->OnComplete();
     hints_.HideAllHint();
   } else if (state_.status == LevelStatus::Playing && IsGuideMove()) {
-    UpdateGuideHand();
-    if (CheckGuideMoveBall()) {
+    history_.UpdateGuideHand();
+    if (history_.CheckGuideMoveBall()) {
       if (Ball* b = ball()) b->SetAccelerateType(Ball::AccelerateType::Hint);
-      BallResume(kBoardPauseId);
+      pauses_.BallResume(kBoardPauseId);
     }
   }
 }
@@ -382,9 +379,9 @@ void Board::OnMoveBallComplete() {
     currentTile_ = GetTile(state_.PositionOf(state_.ball));
     b->SetTile(currentTile_, state_.ballOut);
     MoveBallAcross();
-    if (state_.status == LevelStatus::Playing && IsGuideMove() && !CheckGuideMoveBall()) {
+    if (state_.status == LevelStatus::Playing && IsGuideMove() && !history_.CheckGuideMoveBall()) {
       b->SetAccelerateType(Ball::AccelerateType::Normal);
-      BallPause(kBoardPauseId);
+      pauses_.BallPause(kBoardPauseId);
     }
   } else if (state_.status == LevelStatus::Completed) {
     OnMoveBallToGoal();
@@ -401,157 +398,11 @@ void Board::OnMoveBallComplete() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Pausing, countdown, acceleration
-
-void Board::BallPause(int id) {
-  ballPauseSet_.insert(id);
-  UpdateBallPause();
-}
-
-void Board::BallResume(int id) {
-  ballPauseSet_.erase(id);
-  UpdateBallPause();
-}
-
-void Board::UpdateBallPause() {
-  Ball* b = ball();
-  if (!b || !startTimer()) return;
-  ChallengeGameHeader* challenge = InChallenge() ? controls_.ChallengeHeader() : nullptr;
-  if (!ballPauseSet_.empty()) {
-    b->MovePause();
-    if (challenge) challenge->Pause();
-  } else {
-    b->MoveResume();
-    if (challenge) challenge->Resume();
-  }
-}
-
-void Board::Pause(int id) {
-  StartTimer* timer = startTimer();
-  if (!ball() || !timer) return;
-  BallPause(id);
-  timer->Pause();
-}
-
-void Board::Resume(int id) {
-  StartTimer* timer = startTimer();
-  if (!ball() || !timer) return;
-  BallResume(id);
-  timer->Resume();
-}
-
-void Board::SkipStartTimer(bool force) {
-  if (IsGuideMove()) return;
-  if (StartTimer* timer = startTimer()) {
-    if (force) {
-      timer->ForceComplete();
-    } else {
-      timer->Complete();
-    }
-  }
-  BallResume(kBoardPauseId);
-}
-
-void Board::AcceMove() {
-  if (Ball* b = ball()) b->SetAccelerateType(Ball::AccelerateType::Acce);
-  SkipStartTimer(false);
-}
-
-void Board::StopAcceMove() {
-  Ball* b = ball();
-  if (b && state_.status != LevelStatus::Completed) {
-    b->SetAccelerateType(Ball::AccelerateType::Normal);
-  }
-}
+// Dragging
 
 void Board::StopAllDragging() {
   for (auto& [position, tile] : tiles_) tile->StopDragging();
 }
-
-// ---------------------------------------------------------------------------------------------
-// History and guides
-
-void Board::UndoMove() {
-  if (state_.status != LevelStatus::Playing || moveCursor_ < 0) return;
-  AMove e = moves_[static_cast<std::size_t>(moveCursor_)];
-  Tile* tile = GetTile(e.toPosition);
-  if (!tile) return;
-  controls_.SetUndoInteractable(false);
-  engine::NodeRef<engine::Node> self(this);
-  auto refresh = [this, self] {
-    if (self) controls_.UpdateUndoRedoButton();
-  };
-  CellPos back = e.toPosition;
-  if (e.fromPosition == e.toPosition) {
-    tile->Rotate(false, false, refresh);
-  } else {
-    back = e.fromPosition;
-    tile->Move(back, false, refresh);
-  }
-  ChangeTilePosition(*tile, back);
-  setCurrentMove(state_.moves - 1);
-  setRemainMove(remainMove_ + 1);
-  --moveCursor_;
-  engine::Audio::Instance().PlaySound("Slide", 1.0f);
-}
-
-void Board::RedoMove() {
-  if (state_.status != LevelStatus::Playing) return;
-  if (moveCursor_ + 1 >= static_cast<int>(moves_.size())) return;
-  AMove e = moves_[static_cast<std::size_t>(moveCursor_ + 1)];
-  Tile* tile = GetTile(e.fromPosition);
-  if (!tile) return;
-  controls_.redoButton_->SetInteractable(false);
-  ++moveCursor_;
-  engine::NodeRef<engine::Node> self(this);
-  auto refresh = [this, self] {
-    if (self) controls_.UpdateUndoRedoButton();
-  };
-  if (e.fromPosition == e.toPosition) {
-    tile->Rotate(true, false, refresh);
-  } else {
-    tile->Move(e.toPosition, false, refresh);
-  }
-  ChangeTilePosition(*tile, e.toPosition);
-  setCurrentMove(state_.moves + 1);
-  setRemainMove(remainMove_ - 1);
-  engine::Audio::Instance().PlaySound("Slide", 1.0f);
-}
-
-void Board::Guide() {
-  isGuiding_ = true;
-  controls_.hintButton_->SetInteractable(false);
-  controls_.guideHintButton_->SetInteractable(false);
-  controls_.UpdateGameButtons();
-}
-
-void Board::SetGuideHintShowing(bool showing) {
-  guideHintShowing_ = showing;
-  controls_.UpdateGameButtons();
-  if (showing) UpdateGuideHand();
-}
-
-std::optional<AMove> Board::GetGuideMove() const {
-  for (const AMove& m : guideMoves_) {
-    if (!m.moveBall) return m;
-  }
-  return std::nullopt;
-}
-
-bool Board::CheckGuideMoveBall() {
-  if (guideMoves_.empty() || !guideMoves_.front().moveBall) return false;
-  guideMoves_.pop_front();
-  return true;
-}
-
-void Board::UpdateGuideHand() { GuideMove::UpdateGuide(); }
-
-void Board::HideGuideHand() {
-  if (GuideMove* hand = GuideMove::Instance()) hand->Hide();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Hints
 
 // ---------------------------------------------------------------------------------------------
 // Counters, stars and score
@@ -594,9 +445,6 @@ void Board::OnMoveBallToGoal() {
   if (listener_) listener_->OnBallToGoal();
   engine::Audio::Instance().PlaySound("BallEnd", 1.0f);
 }
-
-// ---------------------------------------------------------------------------------------------
-// Challenge run
 
 void Board::UpdateBall() {
   BallProvider* provider = BallProvider::Instance();

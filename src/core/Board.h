@@ -1,7 +1,21 @@
 #pragma once
-// The rules engine of one game scene: the grid of tiles, which slides and turns are legal, the
-// move history, the walk along the track after each move, the ball's way from tile to tile, the
-// stars and move counters, the control row and the chain of challenge levels.
+// One game scene's board: the tiles and the ball that show a BoardState, played by BoardRules
+// (which slides and turns are legal, the walk along the track, the ball's way from tile to
+// tile, which stars count). Its parts: BoardControls (header, control row, labels), BoardHints,
+// BoardStars, BoardHistory (undo, redo, the guide's moves), BallPauses and ChallengeRun.
+//
+// The board's states, which combine freely:
+// - level status: Playing until a move completes the track (Completed) or the ball runs off it
+//   or a daily level runs out of moves (Failed); only Playing takes moves.
+// - ball pauses: the ball rolls only while no pause request is held (the board's own id for
+//   the countdown and guided steps, the dialog id while one is open).
+// - guide: while guiding (a tutorial) or while the guide hint shows, only the solution's next
+//   move is allowed, the ball steps when the solution says so, and undo and redo are off.
+// - countdown: a moving level's ball waits for the start countdown (a move in a challenge, or
+//   the accelerate control, skips it).
+// - hand-over: in a challenge run the next level slides in from the right and takes the ball
+//   from the old goal before its countdown runs on; no input until the listener's
+//   ResetComplete.
 #include <deque>
 #include <functional>
 #include <memory>
@@ -10,8 +24,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/BallPauses.h"
 #include "core/BoardControls.h"
 #include "core/BoardHints.h"
+#include "core/BoardHistory.h"
 #include "core/BoardStars.h"
 #include "core/ChallengeRun.h"
 #include "core/IBoardListener.h"
@@ -80,25 +96,25 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   static CellPos GetPathVector(Path path) { return TileDefs::Offset(path); }
 
   // ---- pausing, countdown, acceleration ----
-  void Pause(int id);
-  void Resume(int id);
-  void BallPause(int id);
-  void BallResume(int id);
-  void SkipStartTimer(bool force);
-  void AcceMove();
-  void StopAcceMove();
+  void Pause(int id) { pauses_.Pause(id); }
+  void Resume(int id) { pauses_.Resume(id); }
+  void BallPause(int id) { pauses_.BallPause(id); }
+  void BallResume(int id) { pauses_.BallResume(id); }
+  void SkipStartTimer(bool force) { pauses_.SkipStartTimer(force); }
+  void AcceMove() { pauses_.AcceMove(); }
+  void StopAcceMove() { pauses_.StopAcceMove(); }
   void StopAllDragging();
 
   // ---- history and guides ----
-  void UndoMove();
-  void RedoMove();
+  void UndoMove() { history_.UndoMove(); }
+  void RedoMove() { history_.RedoMove(); }
   void UpdateUndoRedoButton() { controls_.UpdateUndoRedoButton(); }
-  void Guide();
-  std::optional<AMove> GetGuideMove() const;
-  bool CheckGuideMoveBall();
+  void Guide() { history_.Guide(); }
+  std::optional<AMove> GetGuideMove() const { return history_.GetGuideMove(); }
+  bool CheckGuideMoveBall() { return history_.CheckGuideMoveBall(); }
   bool IsGuideMove() const { return isGuiding_ || guideHintShowing_; }
   // The guide hint drives the level while it shows.
-  void SetGuideHintShowing(bool showing);
+  void SetGuideHintShowing(bool showing) { history_.SetGuideHintShowing(showing); }
 
   // ---- hints ----
   HintType LevelHintType() const { return hints_.LevelHintType(); }
@@ -171,12 +187,12 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   std::optional<Path> currentOutPath() const { return state_.ballOut; }
   Ball* ball() const;
   StartTimer* startTimer() const;
-  const std::set<int>& ballPauseSet() const { return ballPauseSet_; }
+  const std::set<int>& ballPauseSet() const { return pauses_.ballPauseSet_; }
   bool isGuiding() const { return isGuiding_; }
   bool guideHintShowing() const { return guideHintShowing_; }
-  const std::deque<AMove>& guideMoves() const { return guideMoves_; }
-  const std::vector<AMove>& moves() const { return moves_; }
-  int moveCursor() const { return moveCursor_; }
+  const std::deque<AMove>& guideMoves() const { return history_.guideMoves_; }
+  const std::vector<AMove>& moves() const { return history_.moves_; }
+  int moveCursor() const { return history_.moveCursor_; }
   const std::unordered_map<CellPos, Tile*>& tiles() const { return tiles_; }
 
   int currentMove() const { return state_.moves; }
@@ -239,10 +255,7 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   void CreateBall();
   void CreateStartTimer();
   void OnStartTimerEnd();
-  void UpdateBallPause();
   void MoveBallAcross();
-  void UpdateGuideHand();
-  void HideGuideHand();
   // False when the hint was not paid for (the shop was asked for instead).
   // After each move, in builds that check invariants.
   void ValidateState() const;
@@ -250,6 +263,8 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   friend class BoardControls;
   friend class BoardHints;
   friend class BoardStars;
+  friend class BoardHistory;
+  friend class BallPauses;
   friend class ChallengeRun;
 
   float width_;
@@ -264,12 +279,8 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   Tile* currentTile_ = nullptr;
   engine::NodeRef<engine::Node> ball_;
   engine::NodeRef<engine::Node> startTimer_;
-  std::set<int> ballPauseSet_;
   bool isGuiding_ = false;
   bool guideHintShowing_ = false;
-  std::deque<AMove> guideMoves_;
-  std::vector<AMove> moves_;
-  int moveCursor_ = -1;
 
   int targetMove_ = 0;
   int bestMove_ = 0;
@@ -288,6 +299,8 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   BoardControls controls_{*this};
   BoardHints hints_{*this};
   BoardStars stars_{*this};
+  BoardHistory history_{*this};
+  BallPauses pauses_{*this};
   ChallengeRun challenge_{*this};
 };
 

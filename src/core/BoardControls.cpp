@@ -1,37 +1,21 @@
 #include "core/BoardControls.h"
 
 #include <algorithm>
-#include <cmath>
-#include <utility>
+
 #include "core/Ball.h"
-#include "core/BallProvider.h"
 #include "core/Board.h"
 #include "core/BoardButton.h"
 #include "core/GuideMove.h"
-#include "core/TileHint.h"
-#include "core/level/BoardRules.h"
-#include "engine/base/Log.h"
-#include "engine/base/Random.h"
-#include "engine/runtime/App.h"
-#include "engine/runtime/Audio.h"
-#include "engine/runtime/NodeTweens.h"
-#include "engine/runtime/Sequence.h"
-#include "engine/runtime/Timer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "persistence/Config.h"
-#include "persistence/DataManager.h"
 #include "persistence/Prefs.h"
-#include "rules/AchievementStrategy.h"
-#include "rules/ChallengeStrategy.h"
 #include "rules/ContrastStrategy.h"
 #include "rules/CurrencyController.h"
-#include "rules/ThemeStrategy.h"
 #include "scene/header/ChallengeGameHeader.h"
 #include "scene/header/DailyGameHeader.h"
 #include "scene/header/GameHeader.h"
 #include "scene/header/Localize.h"
-#include "scene/header/StartTimer.h"
 
 namespace tarvex {
 
@@ -241,9 +225,9 @@ void BoardControls::StartScene() {
 
 void BoardControls::UpdateUndoRedoButton() {
   bool free = !board_.IsGuideMove();
-  SetUndoInteractable(board_.moveCursor_ >= 0 && free);
-  redoButton_->SetInteractable(board_.moveCursor_ < static_cast<int>(board_.moves_.size()) - 1 &&
-                               free);
+  SetUndoInteractable(board_.history_.moveCursor_ >= 0 && free);
+  redoButton_->SetInteractable(
+      board_.history_.moveCursor_ < static_cast<int>(board_.history_.moves_.size()) - 1 && free);
 }
 
 void BoardControls::CreateHintButtonLabels() {
