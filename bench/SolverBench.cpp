@@ -106,11 +106,13 @@ void BM_Solve(benchmark::State& state) {
   options.maxSeconds = 60;
   options.guidedFallback = false;  // only the exact search is measured
   // A thread's first searches map their memory; the figures are of searches that reuse it.
-  static bool warm = false;
-  for (int pass = 0; !warm && pass < 2; ++pass) {
+  // Each kind warms up on its own: a search of another key width frees the buffers kept.
+  static std::int64_t warmed = -1;
+  const std::int64_t kind = state.range(0) * 10000 + state.range(1) * 100 + state.range(2);
+  for (int pass = 0; warmed != kind && pass < 2; ++pass) {
     for (const Level& level : levels) benchmark::DoNotOptimize(Solver::Solve(level, options));
   }
-  warm = true;
+  warmed = kind;
   static ProbeInsertFloor floor;
   std::size_t expanded = 0;
   double solving = 0;

@@ -8,6 +8,9 @@
 #include <thread>
 
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -126,6 +129,12 @@ void PrintHeadlessHint() {
 }  // namespace
 
 int RunPlay(const PlayOptions& options, const std::filesystem::path& executable) {
+#ifdef __GLIBC__
+  // Pictures and sounds are made in buffers of a few megabytes on worker threads. glibc raises
+  // its threshold for mapping a block of its own past each one freed, so the next ones stay in
+  // the workers' heaps once freed: about 6 MB of the peak playing. A fixed threshold returns them.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   if (engine::Trace::Enabled())
     engine::Log::Info("trace: start-up: play begins {:.1f} ms after the process started",
                       MillisecondsSinceProcessStart());

@@ -492,8 +492,19 @@ constexpr std::size_t kKeptBytes = std::size_t{96} << 20;
 // The big buffers of a search, kept by a thread from one search to the next where the budget
 // above allows, so a thread that solves level after level (the catalogue build, a benchmark)
 // stops paying for fresh, zeroed memory each time.
+// A thread keeps the buffers of one key width at a time: a search of another width frees the
+// last one's first, so those of every width never pile up in one thread.
+struct KeptBuffers {
+  virtual void Release() = 0;
+
+ protected:
+  ~KeptBuffers() = default;
+};
+
+thread_local KeptBuffers* lastUsed = nullptr;  // the buffers this thread kept last
+
 template <int W>
-struct Workspace {
+struct Workspace final : KeptBuffers {
   template <typename T>
   using Buffer = std::vector<T, TableAllocator<T>>;
 
@@ -507,6 +518,15 @@ struct Workspace {
   Workspace& operator=(const Workspace&) = delete;
   ~Workspace() { keptByAll -= kept; }
 
+  void Release() override {
+    Buffer<TableSlot>().swap(table);
+    Buffer<TableSlot>().swap(spareTable);
+    Buffer<SearchNode<W>>().swap(nodes);
+    nodesTouched = 0;
+    keptByAll -= kept;
+    kept = 0;
+  }
+
   void Trim() {
     nodesTouched = std::max(nodesTouched, nodes.size());
     const std::size_t bytes = (table.capacity() + spareTable.capacity()) * sizeof(TableSlot) +
@@ -516,10 +536,7 @@ struct Workspace {
     std::size_t others = keptByAll.load();
     do {
       if (others + bytes > kKeptBytes) {
-        Buffer<TableSlot>().swap(table);
-        Buffer<TableSlot>().swap(spareTable);
-        Buffer<SearchNode<W>>().swap(nodes);
-        nodesTouched = 0;
+        Release();
         return;
       }
     } while (!keptByAll.compare_exchange_weak(others, others + bytes));
@@ -1108,6 +1125,8 @@ class Search {
 template <int W>
 SolveResult RunSearch(const Problem& p, const SolveOptions& options) {
   thread_local Workspace<W> workspace;
+  if (lastUsed && lastUsed != &workspace) lastUsed->Release();
+  lastUsed = &workspace;
   return Search<W>(p, options, workspace).Run();
 }
 

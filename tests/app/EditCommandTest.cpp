@@ -2,7 +2,7 @@
 // and trying a level out on the game screen.
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL_image.h>
+#include <stb/stb_image.h>
 
 #include <filesystem>
 #include <fstream>
@@ -96,10 +96,11 @@ TEST(EditCommand, AScriptedRunMakesAStarLevelThatItsSavedMovesCompleteWithThreeS
   EXPECT_EQ(final["levelScore"], 3);
   EXPECT_EQ(final["starCollected"], 3);
 
-  SDL_Surface* shot = IMG_Load((dir.Path() / "editor.png").c_str());
+  int width = 0, height = 0, channels = 0;
+  stbi_uc* shot = stbi_load((dir.Path() / "editor.png").c_str(), &width, &height, &channels, 4);
   ASSERT_NE(shot, nullptr);
-  EXPECT_EQ(shot->w, 1280);
-  SDL_FreeSurface(shot);
+  EXPECT_EQ(width, 1280);
+  stbi_image_free(shot);
 }
 
 TEST(EditCommand, AWindowOnAVirtualDisplayShowsTheBoardAndThePanels) {
@@ -113,21 +114,20 @@ TEST(EditCommand, AWindowOnAVirtualDisplayShowsTheBoardAndThePanels) {
                           " edit --window 1100x700 --data-dir " + (dir.Path() / "data").string() +
                           " --script " + script.string() + " --screenshot " + png.string());
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  SDL_Surface* shot = IMG_Load(png.c_str());
-  ASSERT_NE(shot, nullptr);
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
+  int width = 0, height = 0, channels = 0;
+  stbi_uc* rgba = stbi_load(png.c_str(), &width, &height, &channels, 4);
+  ASSERT_NE(rgba, nullptr);
   auto pixel = [&](int x, int y) {
-    const auto* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
+    const stbi_uc* p = rgba + (y * width + x) * 4;
     return (p[0] << 16) | (p[1] << 8) | p[2];
   };
-  EXPECT_EQ(rgba->w, 1100);
+  EXPECT_EQ(width, 1100);
   // The panel's title bar on the right and the filled board on the left differ from the
   // window's background colour.
   int background = pixel(2, 2);
   EXPECT_NE(pixel(1000, 16), background);
   EXPECT_NE(pixel(200, 350), background);
-  SDL_FreeSurface(rgba);
-  SDL_FreeSurface(shot);
+  stbi_image_free(rgba);
 }
 
 TEST(EditCommand, AScriptWithAnUnknownStepIsRefused) {

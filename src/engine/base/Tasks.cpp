@@ -9,6 +9,10 @@
 
 #include "engine/base/Log.h"
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 namespace tarvex::engine {
 
 namespace {
@@ -101,9 +105,16 @@ void Tasks::Run(std::function<void()> work, std::function<void()> thenOnMainThre
 
 int Tasks::WorkerCount() {
   // Large pictures are rasterised in up to four bands side by side; one core stays with the
-  // main loop.
-  static const int count =
-      std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 2, 4);
+  // main loop. The cores are those this process may run on: more workers than that only take
+  // turns with the main loop.
+  static const int count = [] {
+    int cores = static_cast<int>(std::thread::hardware_concurrency());
+#ifdef __linux__
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0) cores = CPU_COUNT(&allowed);
+#endif
+    return std::clamp(cores - 1, 2, 4);
+  }();
   return count;
 }
 

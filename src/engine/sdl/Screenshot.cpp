@@ -1,6 +1,6 @@
 #include "engine/sdl/Screenshot.h"
 
-#include <SDL2/SDL_image.h>
+#include <stb/stb_image_write.h>
 
 namespace tarvex::engine {
 
@@ -10,11 +10,15 @@ bool Screenshot::Save(SDL_Renderer* renderer, const std::string& pngPath, std::s
     error = "nothing to take a screenshot of";
     return false;
   }
-  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-  bool ok = shot && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+  // Bytes in red, green, blue, alpha order, as PNG keeps them.
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  bool ok = shot && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
                                          shot->pitch) == 0;
-  ok = ok && IMG_SavePNG(shot, pngPath.c_str()) == 0;
   if (!ok) error = "cannot save the screenshot " + pngPath + ": " + SDL_GetError();
+  if (ok && stbi_write_png(pngPath.c_str(), w, h, 4, shot->pixels, shot->pitch) == 0) {
+    ok = false;
+    error = "cannot save the screenshot " + pngPath;
+  }
   SDL_FreeSurface(shot);
   return ok;
 }

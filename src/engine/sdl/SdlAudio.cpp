@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <cstring>
 #include <mutex>
 
 #include "engine/base/Log.h"
@@ -17,10 +16,11 @@ namespace {
 
 constexpr int kMusicChannel = 0;
 constexpr int kLoopChannel = 1;
-constexpr int kChannels = 16;
+constexpr int kChannels = SoundMixer::kChannels;
+constexpr int kFrequency = 44100;
 
 int MixVolume(float volume) {
-  return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+  return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * SoundMixer::kMaxVolume));
 }
 
 }  // namespace
@@ -36,14 +36,10 @@ struct SdlAudio::Device {
   bool started = false;  // the audio subsystem is up
   bool mixerOpen = false;
   std::string error;
-  int frequency = 44100;
-  Uint16 format = AUDIO_S16SYS;
-  int channels = 2;
+  SoundMixer mixer;
   Clips effects;
   Clips music;
 
-  std::unique_ptr<Clip> Convert(const std::vector<std::int16_t>& mono) const;
-  bool ConvertWithSdl(const std::vector<std::int16_t>& mono, Clip& clip) const;
   void Wait() {
     std::unique_lock lock(mutex);
     done.wait(lock, [this] { return finished; });
@@ -85,8 +81,8 @@ void SdlAudio::Open(Device& d) {
   for (;;) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
       d.started = true;
-      if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) break;
-      std::string error = Mix_GetError();
+      std::string error;
+      if (d.mixer.Open(kFrequency, error)) break;
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
       d.started = false;
       if (dummy) return fail(error);
@@ -99,58 +95,16 @@ void SdlAudio::Open(Device& d) {
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   }
   d.mixerOpen = true;
-  Mix_QuerySpec(&d.frequency, &d.format, &d.channels);
-  Mix_AllocateChannels(kChannels);
-  Mix_ReserveChannels(2);
+  d.mixer.Reserve(2);
   for (const std::string& name : SoundBank::EffectNames()) {
-    d.effects[name] = d.Convert(SoundBank::Effect(name, d.frequency).pcm);
+    d.effects[name] = SoundBank::Effect(name, kFrequency).pcm;
   }
   for (const std::string& name : SoundBank::MusicNames()) {
-    d.music[name] = d.Convert(SoundBank::Music(name, d.frequency).pcm);
+    d.music[name] = SoundBank::Music(name, kFrequency).pcm;
   }
   std::lock_guard lock(d.mutex);
   d.finished = true;
   d.done.notify_all();
-}
-
-std::unique_ptr<SdlAudio::Clip> SdlAudio::Device::Convert(
-    const std::vector<std::int16_t>& mono) const {
-  auto clip = std::make_unique<Clip>();
-  if (mono.empty()) return clip;
-  if (format == AUDIO_S16SYS) {
-    // The clips are made at the device's rate, so copying each sample to every channel is the
-    // whole conversion; SDL's own converters are left to the device thread, which can race
-    // with this worker when it picks them and leave clips silent.
-    std::vector<std::int16_t> frames(mono.size() * static_cast<size_t>(channels));
-    for (size_t i = 0; i < mono.size(); ++i) {
-      std::fill_n(frames.begin() + static_cast<std::ptrdiff_t>(i * static_cast<size_t>(channels)),
-                  channels, mono[i]);
-    }
-    clip->data.resize(frames.size() * sizeof(std::int16_t));
-    std::memcpy(clip->data.data(), frames.data(), clip->data.size());
-  } else if (!ConvertWithSdl(mono, *clip)) {
-    return clip;
-  }
-  clip->chunk = Mix_QuickLoad_RAW(clip->data.data(), static_cast<Uint32>(clip->data.size()));
-  return clip;
-}
-
-bool SdlAudio::Device::ConvertWithSdl(const std::vector<std::int16_t>& mono, Clip& clip) const {
-  SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, frequency, format, static_cast<Uint8>(channels),
-                        frequency) < 0) {
-    Log::Warning("cannot convert sounds for this device: {}", SDL_GetError());
-    return false;
-  }
-  cvt.len = static_cast<int>(mono.size() * sizeof(std::int16_t));
-  std::vector<Uint8> buffer(static_cast<size_t>(cvt.len) *
-                            static_cast<size_t>(std::max(cvt.len_mult, 1)));
-  std::memcpy(buffer.data(), mono.data(), static_cast<size_t>(cvt.len));
-  cvt.buf = buffer.data();
-  if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return false;
-  buffer.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
-  clip.data = std::move(buffer);
-  return true;
 }
 
 bool SdlAudio::WaitUntilOpen() {
@@ -175,7 +129,7 @@ void SdlAudio::TakeOver() {
   open_ = true;
   effectVolumes_.assign(kChannels, 1.0f);
   for (int channel = kLoopChannel; channel < kChannels; ++channel) ApplyEffectVolume(channel);
-  Mix_Volume(kMusicChannel, MixVolume(musicVolume_));
+  device_->mixer.SetVolume(kMusicChannel, MixVolume(musicVolume_));
   if (musicPlaying_) PlayMusic(music_, musicLoop_);
   if (!looping_.empty()) PlayLooping(looping_, loopingVolume_);
   std::vector<std::pair<std::string, float>> early;
@@ -189,29 +143,25 @@ SdlAudio::~SdlAudio() {
   device_->owner = nullptr;
   // The worker may still be opening the device; it must be done before the mixer is closed.
   device_->Wait();
-  if (device_->mixerOpen) {
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
-  }
-  for (Clips* clips : {&device_->effects, &device_->music}) {
-    for (auto& [name, clip] : *clips) {
-      if (clip && clip->chunk) Mix_FreeChunk(clip->chunk);
-    }
-  }
+  device_->mixer.Close();
   if (device_->started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Chunk* SdlAudio::Find(const Clips& clips, const std::string& name, const char* kind) {
+const SoundMixer::Clip* SdlAudio::Find(const Clips& clips, const std::string& name,
+                                       const char* kind) {
   auto it = clips.find(name);
-  if (it == clips.end() || !it->second->chunk) {
+  if (it == clips.end() || it->second.empty()) {
     if (unknownLogged_.insert(name).second) Log::Warning("no {} named \"{}\"", kind, name);
     return nullptr;
   }
-  return it->second->chunk;
+  return &it->second;
 }
 
+const SoundMixer* SdlAudio::Mixer() const { return open_ ? &device_->mixer : nullptr; }
+
 void SdlAudio::ApplyEffectVolume(int channel) {
-  Mix_Volume(channel, muted_ ? 0 : MixVolume(effectVolumes_[static_cast<size_t>(channel)]));
+  device_->mixer.SetVolume(
+      channel, muted_ ? 0 : MixVolume(effectVolumes_[static_cast<size_t>(channel)]));
 }
 
 void SdlAudio::PlaySound(const std::string& name, float volume) {
@@ -219,9 +169,9 @@ void SdlAudio::PlaySound(const std::string& name, float volume) {
     if (earlyEffects_.size() < kMaxEarlyEffects) earlyEffects_.emplace_back(name, volume);
     return;
   }
-  Mix_Chunk* chunk = Find(device_->effects, name, "sound");
-  if (!chunk) return;
-  int channel = Mix_PlayChannel(-1, chunk, 0);
+  const SoundMixer::Clip* clip = Find(device_->effects, name, "sound");
+  if (!clip) return;
+  int channel = device_->mixer.Play(-1, *clip, false);
   if (channel < 0) return;  // every channel busy: the effect is dropped
   effectVolumes_[static_cast<size_t>(channel)] = volume;
   ApplyEffectVolume(channel);
@@ -231,19 +181,19 @@ void SdlAudio::PlayLooping(const std::string& name, float volume) {
   looping_ = name;
   loopingVolume_ = volume;
   if (!open_) return;
-  Mix_Chunk* chunk = Find(device_->effects, name, "sound");
-  if (!chunk) {
+  const SoundMixer::Clip* clip = Find(device_->effects, name, "sound");
+  if (!clip) {
     looping_.clear();
     return;
   }
   effectVolumes_[kLoopChannel] = volume;
   ApplyEffectVolume(kLoopChannel);
-  Mix_PlayChannel(kLoopChannel, chunk, -1);
+  device_->mixer.Play(kLoopChannel, *clip, true);
 }
 
 void SdlAudio::StopLooping() {
   looping_.clear();
-  if (open_) Mix_HaltChannel(kLoopChannel);
+  if (open_) device_->mixer.Halt(kLoopChannel);
 }
 
 void SdlAudio::SetEffectsMuted(bool muted) {
@@ -257,27 +207,27 @@ void SdlAudio::PlayMusic(const std::string& name, bool loop) {
   musicLoop_ = loop;
   musicPlaying_ = true;
   if (!open_) return;
-  Mix_Chunk* chunk = Find(device_->music, name, "music");
-  if (!chunk) {
+  const SoundMixer::Clip* clip = Find(device_->music, name, "music");
+  if (!clip) {
     musicPlaying_ = false;
     return;
   }
-  Mix_Volume(kMusicChannel, MixVolume(musicVolume_));
-  Mix_PlayChannel(kMusicChannel, chunk, loop ? -1 : 0);
+  device_->mixer.SetVolume(kMusicChannel, MixVolume(musicVolume_));
+  device_->mixer.Play(kMusicChannel, *clip, loop);
 }
 
 void SdlAudio::StopMusic() {
   musicPlaying_ = false;
-  if (open_) Mix_HaltChannel(kMusicChannel);
+  if (open_) device_->mixer.Halt(kMusicChannel);
 }
 
 void SdlAudio::SetMusicVolume(float volume) {
   musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
-  if (open_) Mix_Volume(kMusicChannel, MixVolume(musicVolume_));
+  if (open_) device_->mixer.SetVolume(kMusicChannel, MixVolume(musicVolume_));
 }
 
 bool SdlAudio::IsMusicPlaying() const {
-  return open_ ? Mix_Playing(kMusicChannel) != 0 : musicPlaying_;
+  return open_ ? device_->mixer.Playing(kMusicChannel) : musicPlaying_;
 }
 
 std::string SdlAudio::Driver() const {

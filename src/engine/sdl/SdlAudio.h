@@ -1,5 +1,5 @@
 #pragma once
-// The sound seam on SDL2_mixer. Every clip is synthesised; nothing is read from disk. Channel 0
+// The sound seam on SDL's audio device, through a small mixer of our own. Every clip is synthesised; nothing is read from disk. Channel 0
 // carries the music, channel 1 the looping effect, the rest one-shot effects. Headless runs use
 // SDL's dummy audio driver, so no sound device is ever opened.
 //
@@ -8,8 +8,6 @@
 // object keeps what the game asked for (the track and whether it plays, the music volume, the
 // effects' muting, the looping effect and the one-shot effects) and applies it on take-over.
 // Without any usable device it stays in that state for good: the game runs silently.
-#include <SDL2/SDL_mixer.h>
-
 #include <map>
 #include <memory>
 #include <set>
@@ -18,6 +16,7 @@
 #include <vector>
 
 #include "engine/runtime/Audio.h"
+#include "engine/sdl/SoundMixer.h"
 
 namespace tarvex::engine {
 
@@ -52,19 +51,18 @@ class SdlAudio final : public Audio {
   // One-shot effects asked for before the device opened are kept up to this many.
   static constexpr size_t kMaxEarlyEffects = 8;
 
+  // The mixer, once open (for tests).
+  const SoundMixer* Mixer() const;
+
  private:
-  struct Clip {
-    std::vector<Uint8> data;  // in the mixer's own format
-    Mix_Chunk* chunk = nullptr;
-  };
-  using Clips = std::map<std::string, std::unique_ptr<Clip>>;
+  using Clips = std::map<std::string, SoundMixer::Clip>;  // mono, at the mixer's rate
   // What the worker opens; shared with it until it has finished.
   struct Device;
 
   SdlAudio() = default;
   static void Open(Device& device);
   void TakeOver();
-  Mix_Chunk* Find(const Clips& clips, const std::string& name, const char* kind);
+  const SoundMixer::Clip* Find(const Clips& clips, const std::string& name, const char* kind);
   void ApplyEffectVolume(int channel);
 
   std::shared_ptr<Device> device_;

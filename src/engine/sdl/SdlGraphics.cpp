@@ -133,6 +133,22 @@ void SdlGraphics::Quad(SDL_Texture* texture, const Affine& xf, Rect r, Color col
   Submit(texture, QuadVertices(xf, r, color, uv0, uv1), kQuadIndices);
 }
 
+bool SdlGraphics::CopiesUnscaled(SDL_Texture* texture, const std::vector<SDL_Vertex>& quad) {
+  int w = 0, h = 0;
+  if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return false;
+  // Corners in QuadVertices' order: 0 and 3 share the rectangle's left edge, 1 and 2 its right.
+  const SDL_Vertex &a = quad[0], &b = quad[1], &c = quad[2], &d = quad[3];
+  const bool upright = a.position.x == d.position.x && b.position.x == c.position.x &&
+                       a.position.y == b.position.y && c.position.y == d.position.y;
+  // Not mirrored: the texture runs the way the screen does on both axes.
+  const bool unflipped =
+      (b.position.x - a.position.x) * (b.tex_coord.x - a.tex_coord.x) > 0 &&
+      (d.position.y - a.position.y) * (d.tex_coord.y - a.tex_coord.y) > 0;
+  return upright && unflipped &&
+         std::fabs(std::fabs(b.position.x - a.position.x) - static_cast<float>(w)) < 0.01f &&
+         std::fabs(std::fabs(d.position.y - a.position.y) - static_cast<float>(h)) < 0.01f;
+}
+
 bool SdlGraphics::CoversTarget(const std::vector<SDL_Vertex>& quad) const {
   // Every corner of the target must lie inside the (convex) quad.
   float sign = 0;
@@ -228,9 +244,16 @@ void SdlGraphics::DrawQueuedImage(const Op& op) {
   SDL_Texture* texture = pictures_.Texture(renderer_, op.what, pixels.x, pixels.y);
   if (!texture) return;
   switch (op.fill.method) {
-    case ImageFill::Method::Full:
-      Quad(texture, op.xf, local, op.color, {0, 0}, {1, 1});
+    case ImageFill::Method::Full: {
+      std::vector<SDL_Vertex> quad = QuadVertices(op.xf, local, op.color, {0, 0}, {1, 1});
+      // An opaque picture drawn unfaded at its own size is copied, not blended: the same
+      // pixels (the target is opaque), and SDL's software renderer copies several times faster.
+      const bool copy =
+          op.color.a == 255 && SvgPictures::IsOpaque(texture) && CopiesUnscaled(texture, quad);
+      SDL_SetTextureBlendMode(texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      Submit(texture, quad, kQuadIndices);
       break;
+    }
     case ImageFill::Method::Horizontal:  // fills from the left
       Quad(texture, op.xf, {local.x, local.y, local.w * amount, local.h}, op.color, {0, 0},
            {amount, 1});

@@ -84,6 +84,8 @@ class SdlGraphics final : public Graphics {
               const std::vector<int>& indices);
   void Queue(std::vector<SDL_Vertex> vertices, std::vector<int> indices);
   // Whether a quad of these pixel corners hides the whole target.
+  // Whether the quad draws all of the texture upright at exactly its own size.
+  static bool CopiesUnscaled(SDL_Texture* texture, const std::vector<SDL_Vertex>& quad);
   bool CoversTarget(const std::vector<SDL_Vertex>& quad) const;
   // Drops what the queue holds so far, preparing its pictures and texts for a later frame.
   void DropHidden();

@@ -34,6 +34,8 @@ constexpr long kBandPixels = 1L << 17;
 constexpr long kMaxBands = 4;
 // The longest a draw waits for a raster being made on a worker.
 constexpr int kRasterSecondsLimit = 10;
+// The user data of textures whose every pixel is opaque.
+char kOpaqueMark = 0;
 
 // Where attribute `name` stands in the text of a start tag: the attribute's first character, and
 // its quoted value's first character and closing quote.
@@ -279,8 +281,10 @@ struct SvgPictures::Raster {
     }
     if (last) {
       SDL_Surface* whole = ForTextures(Cropped(Compose()));
+      const bool covers = Opaque(whole);
       std::lock_guard lock(mutex);
       surface = whole;
+      opaque = covers;
       finished = true;
       done.notify_all();
     }
@@ -307,9 +311,21 @@ struct SvgPictures::Raster {
   int unfinished = 0;
   bool finished = false;
   SDL_Surface* surface = nullptr;  // once finished; null when the picture cannot be drawn
+  bool opaque = false;             // every pixel of `surface` is
   std::string error;
 
  private:
+  static bool Opaque(const SDL_Surface* surface) {
+    if (!surface || surface->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    for (int y = 0; y < surface->h; ++y) {
+      const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                        y * surface->pitch);
+      for (int x = 0; x < surface->w; ++x) {
+        if ((row[x] >> 24) != 0xFF) return false;
+      }
+    }
+    return true;
+  }
   // The rasteriser writes RGBA bytes; renderers keep textures as ARGB words. Converting here, off
   // the main thread when a worker made the raster, leaves only a copy for the texture upload.
   static SDL_Surface* ForTextures(SDL_Surface* surface) {
@@ -622,7 +638,12 @@ SDL_Texture* SvgPictures::Upload(SDL_Renderer* renderer, Raster& raster) {
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, raster.surface);
   if (!texture) return nullptr;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  if (raster.opaque) SDL_SetTextureUserData(texture, &kOpaqueMark);
   return textures_.Put(raster.key, TexturePtr(texture)).get();
+}
+
+bool SvgPictures::IsOpaque(SDL_Texture* texture) {
+  return texture && SDL_GetTextureUserData(texture) == &kOpaqueMark;
 }
 
 }  // namespace tarvex::engine

@@ -57,6 +57,9 @@ class SvgPictures {
   // The width and height attributes of the picture's svg element (its viewBox when they are
   // absent or relative); zero when missing.
   Vec2 NaturalSize(const std::string& path);
+  // Whether every pixel of a texture made here is fully opaque.
+  static bool IsOpaque(SDL_Texture* texture);
+
   // Textures belong to one renderer; a new renderer starts with an empty cache.
   void ClearTextures() { textures_.Clear(); }
 

@@ -81,14 +81,15 @@ TEST_F(AudioInstance, RequestsBeforeTheDeviceOpensAreHandedOver) {
   ASSERT_TRUE(audio->WaitUntilOpen());
   EXPECT_TRUE(audio->IsMusicPlaying());
   EXPECT_FLOAT_EQ(audio->MusicVolume(), 0.3f);
-  EXPECT_EQ(Mix_Volume(0, -1), MIX_MAX_VOLUME * 3 / 10);
+  const SoundMixer& mixer = *audio->Mixer();
+  EXPECT_EQ(mixer.Volume(0), SoundMixer::kMaxVolume * 3 / 10);
   EXPECT_TRUE(audio->EffectsMuted());
-  EXPECT_TRUE(Mix_Playing(1));  // the looping effect runs, muted
-  EXPECT_EQ(Mix_Volume(1, -1), 0);
+  EXPECT_TRUE(mixer.Playing(1));  // the looping effect runs, muted
+  EXPECT_EQ(mixer.Volume(1), 0);
   // The early one-shot effects were kept (up to the limit) and started.
-  EXPECT_EQ(Mix_Playing(-1), 2 + static_cast<int>(SdlAudio::kMaxEarlyEffects));
+  EXPECT_EQ(mixer.PlayingCount(), 2 + static_cast<int>(SdlAudio::kMaxEarlyEffects));
   audio->SetEffectsMuted(false);
-  EXPECT_EQ(Mix_Volume(1, -1), MIX_MAX_VOLUME / 2);
+  EXPECT_EQ(mixer.Volume(1), SoundMixer::kMaxVolume / 2);
 }
 
 TEST_F(AudioInstance, AStoppedTrackStaysStoppedWhenTheDeviceOpens) {
@@ -99,7 +100,7 @@ TEST_F(AudioInstance, AStoppedTrackStaysStoppedWhenTheDeviceOpens) {
   audio->StopLooping();
   ASSERT_TRUE(audio->WaitUntilOpen());
   EXPECT_FALSE(audio->IsMusicPlaying());
-  EXPECT_FALSE(Mix_Playing(1));
+  EXPECT_FALSE(audio->Mixer()->Playing(1));
 }
 
 // The hand-over normally arrives through the main-thread queue; a device still opening when the

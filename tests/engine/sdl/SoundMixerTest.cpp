@@ -1,0 +1,58 @@
+#include "engine/sdl/SoundMixer.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace tarvex::engine {
+namespace {
+
+std::vector<std::int16_t> Render(SoundMixer& mixer, std::size_t frames) {
+  std::vector<std::int16_t> stereo(2 * frames, 77);
+  mixer.Render(stereo.data(), frames);
+  return stereo;
+}
+
+TEST(SoundMixer, SumsChannelsAtTheirVolumesAndClipsAtFullScale) {
+  SoundMixer mixer;
+  const SoundMixer::Clip quiet(4, 1000);
+  const SoundMixer::Clip loud(4, 30000);
+  mixer.Play(0, quiet, false);
+  mixer.SetVolume(0, SoundMixer::kMaxVolume / 2);
+  EXPECT_EQ(Render(mixer, 2), (std::vector<std::int16_t>{500, 500, 500, 500}));
+  mixer.Play(1, loud, false);
+  mixer.Play(2, loud, false);
+  EXPECT_EQ(Render(mixer, 1), (std::vector<std::int16_t>{32767, 32767}));
+  const SoundMixer::Clip low(1, -30000);
+  mixer.Halt(-1);
+  mixer.Play(1, low, false);
+  mixer.Play(2, low, false);
+  EXPECT_EQ(Render(mixer, 1), (std::vector<std::int16_t>{-32768, -32768}));
+  EXPECT_EQ(Render(mixer, 1), (std::vector<std::int16_t>{0, 0}));  // silence once all ended
+}
+
+TEST(SoundMixer, OneShotsFreeTheirChannelAndLoopsWrap) {
+  SoundMixer mixer;
+  mixer.Reserve(2);
+  const SoundMixer::Clip once = {1, 2, 3};
+  const SoundMixer::Clip loop = {10, 20};
+  EXPECT_EQ(mixer.Play(-1, once, false), 2);  // the first channel past the reserved ones
+  EXPECT_EQ(mixer.Play(0, loop, true), 0);
+  EXPECT_EQ(mixer.PlayingCount(), 2);
+  // Longer than one internal block, so a loop wraps many times inside one call.
+  const auto stereo = Render(mixer, 2500);
+  EXPECT_EQ(stereo[0], 11);
+  EXPECT_EQ(stereo[2], 22);
+  EXPECT_EQ(stereo[4], 13);
+  EXPECT_EQ(stereo[6], 20);
+  EXPECT_EQ(stereo[2 * 2499], 20);
+  EXPECT_FALSE(mixer.Playing(2));
+  EXPECT_TRUE(mixer.Playing(0));
+  for (int c = 2; c < SoundMixer::kChannels; ++c) mixer.Play(-1, once, false);
+  EXPECT_EQ(mixer.Play(-1, once, false), -1);  // every free channel busy: dropped
+  mixer.Halt(0);
+  EXPECT_EQ(mixer.PlayingCount(), SoundMixer::kChannels - 2);
+}
+
+}  // namespace
+}  // namespace tarvex::engine
