@@ -115,5 +115,16 @@ TEST(PureRules, ABallStepIsNotAPlayerMove) {
   EXPECT_EQ(s.moves, 0);
 }
 
+#ifdef TARVEX_VALIDATE_STATE
+// The sanitizer build checks the state after every move; a broken one stops it loudly.
+TEST(PureRulesDeathTest, ABrokenStateStopsTheCheckingBuild) {
+  BoardState s =
+      BoardState::FromLevel(TextLevel({".  .  .", "SR .  GL", ".  .  ."}, Mode::Classic));
+  s.Validate();
+  s.ball = Cell(s, 1, 1);
+  EXPECT_DEATH(s.Validate(), "the ball is off its tile");
+}
+#endif
+
 }  // namespace
 }  // namespace tarvex
