@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <time.h>
 #include <vector>
@@ -69,6 +70,30 @@ class Player {
   std::filesystem::path dir_;
 };
 
+// The game with its scenes in a headless window, as tarvex play starts it, not yet running.
+class HeadlessGame {
+ public:
+  // False, with the benchmark skipped, when there is no headless window.
+  bool Open(benchmark::State& state) {
+    engine::WindowOptions window;
+    window.headless = true;
+    std::string error;
+    if (!backend_.Open(window, error)) {
+      state.SkipWithError(error.c_str());
+      return false;
+    }
+    LoadingController::Prepare(backend_.GetGraphics());
+    app_.emplace(&backend_);
+    app::RegisterScenes(app_->Scenes());
+    return true;
+  }
+  engine::App& app() { return *app_; }
+
+ private:
+  engine::HeadlessBackend backend_;
+  std::optional<engine::App> app_;  // goes before the backend it draws on
+};
+
 void BM_GameFrameWithPathHint(benchmark::State& state) {
   Player player;
   engine::App app;
@@ -101,18 +126,9 @@ void BM_LongestFrameLoadingToFirstLevel(benchmark::State& state) {
   if (traceOver == 1) traceOver = 16;
   for (auto _ : state) {
     Player player;
-    engine::HeadlessBackend backend;
-    engine::WindowOptions window;
-    window.headless = true;
-    std::string error;
-    if (!backend.Open(window, error)) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
-    // As tarvex play starts.
-    LoadingController::Prepare(backend.GetGraphics());
-    engine::App app(&backend);
-    app::RegisterScenes(app.Scenes());
+    HeadlessGame game;
+    if (!game.Open(state)) return;
+    engine::App& app = game.app();
     GameMaster::Ensure();
     app.Scenes().LoadScene(0);
     // Loading (about 4 s), home, then the first visit's jump into the first level.
@@ -159,17 +175,9 @@ void BM_LongestFrameOpeningHomeDialogs(benchmark::State& state) {
   double longestCpu = 0;
   for (auto _ : state) {
     Player player;
-    engine::HeadlessBackend backend;
-    engine::WindowOptions window;
-    window.headless = true;
-    std::string error;
-    if (!backend.Open(window, error)) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
-    LoadingController::Prepare(backend.GetGraphics());
-    engine::App app(&backend);
-    app::RegisterScenes(app.Scenes());
+    HeadlessGame game;
+    if (!game.Open(state)) return;
+    engine::App& app = game.app();
     Prefs::SetUnlockedLevel("Classic", 0, 12);
     CUtils::SetNumofEnterScene(HomeController::kSceneName, 1);
     if (which != 0) DataManager::SaveShowDailyRewardCount(1);

@@ -1,9 +1,11 @@
 #include <iostream>
 
 #include "app/CommandRegistry.h"
-#include "core/BoardSim.h"
 #include "app/PlaySession.h"
+#include "core/BoardSim.h"
+#include "localization/LocalizationController.h"
 #include "services/ads/AdSettings.h"
+#include "services/device/SystemLanguageExtension.h"
 
 namespace tarvex::app {
 namespace {
@@ -11,7 +13,7 @@ namespace {
 struct PlayArgs {
   PlayOptions options;
   std::string window;
-  std::string dataDir, content, script, events, level, ads;
+  std::string dataDir, content, script, events, level, ads, language;
   unsigned long long seed = 0;
   float seconds = 0;
 };
@@ -38,9 +40,14 @@ CommandRegistrar registrar("play", [](CLI::App& parent, int& exitCode) {
   auto* ads = cmd->add_option("--ads", args->ads,
                               "How the test ad network behaves: fill=SHARE,delay=S,interstitial=S,"
                               "video=S (default: Config/settings.json)");
+  auto* language = cmd->add_option(
+      "--language", args->language,
+      "Play in this language (English, French, ..., Arabic, Thai, Japanese, ChineseSimplified); "
+      "kept as the player's choice");
   cmd->add_flag("--test-mode", args->options.testMode,
                 "Show the developer overlays (log, frame rate, test commands) on the home screen");
-  cmd->callback([args, seconds, dataDir, content, seed, script, events, level, ads, &exitCode] {
+  cmd->callback([args, seconds, dataDir, content, seed, script, events, level, ads, language,
+                 &exitCode] {
     PlayOptions& o = args->options;
     if (*seconds) o.seconds = args->seconds;
     if (*dataDir) o.dataDir = args->dataDir;
@@ -58,6 +65,20 @@ CommandRegistrar registrar("play", [](CLI::App& parent, int& exitCode) {
         return;
       }
       o.ads = args->ads;
+    }
+    if (*language) {
+      SystemLanguageEx parsed;
+      if (!SystemLanguageExtension::TryParse(args->language, parsed) ||
+          parsed == SystemLanguageEx::Unknown) {
+        std::cerr << "tarvex play: --language: '" << args->language
+                  << "' is not a language name; the game speaks";
+        for (const LanguageInfo& info : LocalizationController::languageInfos())
+          std::cerr << " " << SystemLanguageExtension::Name(info.language);
+        std::cerr << "\n";
+        exitCode = 2;
+        return;
+      }
+      o.language = parsed;
     }
     if (!args->window.empty() && !ParseWindowSize(args->window, o.windowWidth, o.windowHeight)) {
       std::cerr << "tarvex play: --window wants WxH, for example 540x960, not '" << args->window

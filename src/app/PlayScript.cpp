@@ -7,6 +7,7 @@
 #include "core/Board.h"
 #include "core/BoardSim.h"
 #include "core/Tile.h"
+#include "engine/base/MemoryUse.h"
 #include "engine/runtime/App.h"
 #include "engine/runtime/Backend.h"
 #include "engine/ui/ScreenQuery.h"
@@ -55,6 +56,9 @@ void ValidateStep(const json& s, std::size_t i) {
         s["dumpTree"].get<std::string>().empty()) {
       Fail(i, R"(dumpTree needs "dumpTree":"file.json")");
     }
+  } else if (s.contains("memory")) {
+    if (!only("memory") || !s["memory"].is_string() || s["memory"].get<std::string>().empty())
+      Fail(i, R"(memory needs "memory":"file.jsonl")");
   } else if (s.contains("tapAt")) {
     if (!only("tapAt") || !IsPoint(s["tapAt"])) Fail(i, R"(tapAt needs "tapAt":[x,y])");
   } else if (s.contains("back")) {
@@ -104,6 +108,10 @@ class Player {
       DumpTree(s["dumpTree"].get<std::string>(), i);
       return true;
     }
+    if (s.contains("memory")) {
+      WriteMemory(s["memory"].get<std::string>(), i);
+      return true;
+    }
     if (s.contains("tapAt")) return Tap(PointOf(s["tapAt"]));
     if (s.contains("back")) {
       app_.InjectBack();
@@ -151,6 +159,13 @@ class Player {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << Query().Dump().dump(1) << "\n";
     if (!out.flush()) Fail(i, "cannot write the node tree to " + file);
+  }
+
+  void WriteMemory(const std::string& file, std::size_t i) const {
+    const engine::MemoryUse use = engine::MemoryUse::Now();
+    std::ofstream out(file, std::ios::binary | std::ios::app);
+    out << json{{"heapBytes", use.heapBytes}, {"residentBytes", use.residentBytes}}.dump() << "\n";
+    if (!out.flush()) Fail(i, "cannot write the memory use to " + file);
   }
 
   bool Tap(engine::Vec2 at) { return finger_.Tap(at); }

@@ -33,6 +33,7 @@
 #include "engine/runtime/App.h"
 #include "engine/sdl/CreateBackend.h"
 #include "engine/sdl/SdlAudio.h"
+#include "localization/LocalizationController.h"
 #include "persistence/CPlayerPrefs.h"
 #include "persistence/ConfigController.h"
 #include "persistence/Prefs.h"
@@ -192,6 +193,7 @@ int RunPlay(const PlayOptions& options, const std::filesystem::path& executable)
   });
   if (options.seed) engine::Random::Seed(*options.seed);
   AdSettings::SetCommandLine(options.ads, options.seed);
+  LocalizationController::SetRequestedLanguage(options.language);
 
   auto backend = engine::CreateBackend(options.headless);
   engine::WindowOptions window;

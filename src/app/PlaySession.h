@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "services/device/SystemLanguageEx.h"
+
 namespace tarvex::app {
 
 struct PlayOptions {
@@ -18,7 +20,9 @@ struct PlayOptions {
   std::optional<std::filesystem::path> events;  // JSON lines of what happened
   std::optional<std::filesystem::path> level;   // a level record to open the game screen on
   std::optional<std::string> ads;  // "fill=0.5,delay=2": how the test ad network behaves
-  bool testMode = false;                        // the developer overlays and commands
+  // The interface language, stored as the player's choice before start-up chooses one.
+  std::optional<SystemLanguageEx> language;
+  bool testMode = false;  // the developer overlays and commands
   int windowWidth = 540;
   int windowHeight = 960;
 };

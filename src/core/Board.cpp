@@ -30,7 +30,6 @@
 #include "scene/header/ChallengeGameHeader.h"
 #include "scene/header/DailyGameHeader.h"
 #include "scene/header/GameHeader.h"
-#include "scene/header/Localize.h"
 #include "scene/header/StartTimer.h"
 
 namespace tarvex {

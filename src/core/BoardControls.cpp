@@ -8,6 +8,7 @@
 #include "core/GuideMove.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "localization/LocalizationText.h"
 #include "persistence/Config.h"
 #include "persistence/Prefs.h"
 #include "rules/ContrastStrategy.h"
@@ -15,7 +16,6 @@
 #include "scene/header/ChallengeGameHeader.h"
 #include "scene/header/DailyGameHeader.h"
 #include "scene/header/GameHeader.h"
-#include "scene/header/Localize.h"
 
 namespace tarvex {
 
@@ -197,7 +197,7 @@ void BoardControls::StartScene() {
   board_.setTargetMove(board_.InStarMode() ? 0 : board_.level_.targetMove);
   board_.setRemainMove(board_.targetMove_);
   if (board_.InChallenge()) {
-    header_->SetWorldName(Localize("Challenge Mode"));
+    header_->SetWorldName("Challenge Mode");
     header_->SetCurrentLevel(board_.challenge_.challengeLevelIndex_);
     buttonSpacing_ = 75;
     for (BoardButton* b : {pauseButton_, acceButton_, hintButton_, guideHintButton_}) {
@@ -209,13 +209,12 @@ void BoardControls::StartScene() {
       daily->SetGoal(board_.level_.targetMove);
     }
     board_.setBestMove(-1);
-    header_->SetWorldName(Localize("Daily challenge"));
+    header_->SetWorldName("Daily challenge");
     header_->SetCurrentLevel(Prefs::currentLevel());
     buttonSpacing_ = 60;
   } else {
     board_.setBestMove(Prefs::bestMove());
-    header_->SetWorldName(
-        Localize(Config::GetWorldName(Prefs::GetCurrentMode(), Prefs::currentWorld())));
+    header_->SetWorldName(Config::GetWorldName(Prefs::GetCurrentMode(), Prefs::currentWorld()));
     header_->SetCurrentLevel(Prefs::currentLevel());
   }
   LayoutButtons();
@@ -256,7 +255,10 @@ void BoardControls::UpdateHintButtonText() {
     if (!label || !gem) continue;
     CurrencyController::ItemLabel shown =
         CurrencyController::GetItemLabel(HintItem(static_cast<int>(type)));
-    label->SetString(shown.free ? Localize("Free") : "\u00d7" + std::to_string(shown.number));
+    if (shown.free)
+      LocalizationText::Bind(*label, "Free");
+    else
+      LocalizationText::ShowPlain(*label, "\u00d7" + std::to_string(shown.number));
     gem->SetActive(shown.gemIcon);
   }
 }

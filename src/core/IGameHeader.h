@@ -14,7 +14,8 @@ class IGameHeader {
  public:
   virtual ~IGameHeader() = default;
 
-  virtual void SetWorldName(const std::string& value) = 0;
+  // The world name's text key: the header shows it in the language in use.
+  virtual void SetWorldName(const std::string& key) = 0;
   virtual std::string WorldName() const = 0;
   // Level index from 0; shown from 1.
   virtual void SetCurrentLevel(int value) = 0;

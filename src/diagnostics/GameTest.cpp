@@ -6,12 +6,14 @@
 
 #include "diagnostics/LogManager.h"
 #include "engine/base/Log.h"
+#include "localization/LocalizationController.h"
 #include "persistence/CPlayerPrefs.h"
 #include "persistence/Config.h"
 #include "persistence/Prefs.h"
 #include "rules/CurrencyController.h"
-#include "services/ads/AdmobController.h"
 #include "screens/Toast.h"
+#include "services/ads/AdmobController.h"
+#include "services/device/SystemLanguageExtension.h"
 
 namespace tarvex {
 namespace {
@@ -50,19 +52,19 @@ void GameTest::ClearAllData() {
   if (!Allowed("ClearAllData")) return;
   CPlayerPrefs::DeleteAll();
   CPlayerPrefs::Save();
-  Say("Clear data completed.");
+  Say(LocalizationController::GetText("Clear data completed."));
 }
 
 void GameTest::AddGem(int count) {
   if (!Allowed(fmt::format("AddGem({})", count))) return;
   CurrencyController::CreditBalance(count);
-  Say(fmt::format("Add {} gem.", count));
+  Say(LocalizationController::GetText("Add {0} gem.", {std::to_string(count)}));
 }
 
 void GameTest::ClearGem() {
   if (!Allowed("ClearGem")) return;
   CurrencyController::SetBalance(0);
-  Say("Clear gem completed.");
+  Say(LocalizationController::GetText("Clear gem completed."));
 }
 
 int GameTest::UnlockLevels(int level, int n) {
@@ -92,16 +94,28 @@ int GameTest::UnlockLevels(int level, int n) {
 void GameTest::UnlockLevel(int level) {
   if (!Allowed(fmt::format("UnlockLevel({})", level))) return;
   if (level < 0) {
-    Say("Enter a level number first.");
+    Say(LocalizationController::GetText("Enter a level number first."));
     return;
   }
   int highest = UnlockLevels(level, Config::GetLevelCount());
-  Say(fmt::format("Level {} unlocked.", highest + 1));
+  Say(LocalizationController::GetText("Level {0} unlocked.", {std::to_string(highest + 1)}));
 }
 
-std::vector<std::string> GameTest::SupportedLanguages() { return {"English"}; }
+std::vector<std::string> GameTest::SupportedLanguages() {
+  std::vector<std::string> names;
+  for (const LanguageInfo& info : LocalizationController::languageInfos())
+    names.emplace_back(SystemLanguageExtension::Name(info.language));
+  return names;
+}
 
-int GameTest::CurrentLanguage() { return 0; }
+int GameTest::CurrentLanguage() {
+  const auto& infos = LocalizationController::languageInfos();
+  for (std::size_t i = 0; i < infos.size(); ++i) {
+    if (infos[i].language == LocalizationController::GetLanguageInfo().language)
+      return static_cast<int>(i);
+  }
+  return 0;
+}
 
 void GameTest::ChangeLanguage(int index) {
   if (!Allowed(fmt::format("ChangeLanguage({})", index))) return;
@@ -110,7 +124,8 @@ void GameTest::ChangeLanguage(int index) {
     engine::Log::Warning("GameTest: no language number {} (there are {})", index, count);
     return;
   }
-  // Only the English texts ship so far; the one language is already in use.
+  LocalizationController::ChooseLanguage(
+      LocalizationController::languageInfos()[static_cast<std::size_t>(index)].language);
 }
 
 }  // namespace tarvex

@@ -8,8 +8,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/ProgressBar.h"
+#include "localization/LocalizationText.h"
 #include "scene/FlowStyle.h"
-#include "scene/header/Localize.h"
 #include "screens/AchievementController.h"
 #include "screens/Sound.h"
 
@@ -38,19 +38,19 @@ constexpr float kBarWidth = 480;
 const char* AchievementItem::MessageKey(Type type) {
   switch (type) {
     case Type::LaunchDay:
-      return "Log in to the game for xx days";
+      return engine::LocalizationKey("Log in to the game for xx days");
     case Type::HintUse:
-      return "Use xx Hints";
+      return engine::LocalizationKey("Use xx Hints");
     case Type::GemInVideo:
-      return "Get xx gems by watching the video";
+      return engine::LocalizationKey("Get xx gems by watching the video");
     case Type::StarCollectClassic:
-      return "Collect xx stars in classic mode";
+      return engine::LocalizationKey("Collect xx stars in classic mode");
     case Type::StarCollectStar:
-      return "Collect xx stars in star mode";
+      return engine::LocalizationKey("Collect xx stars in star mode");
     case Type::StarCollectRotation:
-      return "Collect xx stars in rotation mode";
+      return engine::LocalizationKey("Collect xx stars in rotation mode");
     case Type::StarCollectMoving:
-      return "Collect xx stars in moving mode";
+      return engine::LocalizationKey("Collect xx stars in moving mode");
   }
   return "";
 }
@@ -70,8 +70,8 @@ void AchievementItem::OnCreate() {
   progressBar_->SetLocalPosition({-50, -40});
   progressBar_->SetBackgroundPicture("Art/Daily/progress_back.svg");
   progressBar_->SetFillPicture("Art/Daily/progress_fill.svg");
-  progressText_ = FlowStyle::AddText(*progressBar_, "Text", "", 32, engine::Color::White(),
-                                     {300, 40});
+  progressText_ =
+      FlowStyle::AddText(*progressBar_, "Text", "", 32, engine::Color::White(), {300, 40});
 
   button_ = Create<engine::Button>("Button", "Art/Dialogs/button_green.svg");
   button_->SetSize({230, 160});
@@ -85,10 +85,12 @@ void AchievementItem::OnCreate() {
   textRewardCount_ =
       FlowStyle::AddText(*buttonContent_, "TextRewardCount", "", 44, buttonTextColors[0], {80, 60});
   textRewardCount_->SetLocalPosition({30, 0});
-  textClaim_ = FlowStyle::AddText(*button_, "TextClaim", Localize("CLAIM"), 40,
-                                  engine::Color::White(), {190, 50});
+  textClaim_ = FlowStyle::AddText(*button_, "TextClaim", "", 40, engine::Color::White(), {190, 50});
   textClaim_->SetLocalPosition({0, -36});
+  LocalizationText::Bind(*textClaim_, "CLAIM");
   click_ = button_->onClick.Subscribe([this] { OnClick(); });
+  language_ = LocalizationController::OnLanguageChanged().Subscribe(
+      [this](const LanguageInfo&) { UpdateUI(); });
 
   // The sweep is clipped to the row.
   auto* sweepArea = Create<engine::Mask>("SweepArea");
@@ -110,23 +112,19 @@ void AchievementItem::UpdateUI() {
   progress_ = progress;
   SetActive(target.has_value());
   if (!target) return;
-  progressBar_->SetValue(target->target > 0 ? static_cast<float>(progress) /
-                                                  static_cast<float>(target->target)
-                                            : 1.0f);
+  progressBar_->SetValue(target->target > 0
+                             ? static_cast<float>(progress) / static_cast<float>(target->target)
+                             : 1.0f);
   progressText_->SetString(fmt::format("{0}/{1}", progress, target->target));
   const bool gems = type_ == Type::LaunchDay || type_ == Type::HintUse;
   imageReward_->SetPicture(kRewardSprites[gems ? 0 : 1]);
   textRewardCount_->SetString(fmt::format("{0}", target->reward));
-  // The message keys carry "xx" where the target goes; the table's texts carry "{0}".
-  std::string message = Localize(MessageKey(type_));
-  if (auto at = message.find("xx"); at != std::string::npos) message.replace(at, 2, "{0}");
-  fmt::dynamic_format_arg_store<fmt::format_context> args;
-  args.push_back(target->target);
-  try {
-    textMessage_->SetString(fmt::vformat(message, args));
-  } catch (const fmt::format_error&) {
-    textMessage_->SetString(message);
-  }
+  // The message keys carry "xx" where the target goes.
+  std::string message = LocalizationController::GetText(MessageKey(type_));
+  if (auto at = message.find("xx"); at != std::string::npos)
+    message.replace(at, 2, std::to_string(target->target));
+  textMessage_->SetString(std::move(message));
+  LocalizationController::ProcessText(*textMessage_);
   SetButtonEnable(progress >= target->target);
 }
 

@@ -71,6 +71,7 @@ class AchievementItem : public engine::Node {
   int progress_ = 0;
   engine::TweenPtr sweep_;
   engine::Subscription click_;
+  engine::Subscription language_;
 };
 
 }  // namespace tarvex

@@ -5,9 +5,10 @@
 #include "dialogs/InlineItemMessage.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "localization/LocalizationRectTransformAdapter.h"
+#include "localization/LocalizationText.h"
 #include "rules/ChallengeStrategy.h"
 #include "scene/MainController.h"
-#include "scene/header/Localize.h"
 
 namespace tarvex {
 namespace {
@@ -34,7 +35,7 @@ engine::Text* ChallengeResultDialog::AddScore(const char* name, const std::strin
   caption->SetSize({380, 50});
   caption->SetBestFit(true, 20, 36);
   caption->SetLocalPosition(at + engine::Vec2{0, fontSize / 2 + 24});
-  caption->SetString(label);
+  LocalizationText::Bind(*caption, label);
   auto* value = panel.Create<engine::Text>(name);
   style.size = fontSize;
   style.bold = true;
@@ -42,15 +43,20 @@ engine::Text* ChallengeResultDialog::AddScore(const char* name, const std::strin
   value->SetColor(kScore);
   value->SetSize({380, fontSize + 10});
   value->SetLocalPosition(at);
+  // The scores read from the right in a right-to-left language.
+  for (engine::Node* node :
+       {static_cast<engine::Node*>(caption), static_cast<engine::Node*>(value)})
+    LocalizationRectTransformAdapter::MirrorForRightToLeft(*node);
   return value;
 }
 
 void ChallengeResultDialog::OnCreate() {
   Dialog::OnCreate();
   engine::Node& panel = *Panel();
-  textScore_ = AddScore("TextScore", Localize("SCORE"), {0, 110}, 84);
-  textTodayBestScore_ = AddScore("TextTodayBestScore", Localize("TODAY'S BEST"), {-210, -20}, 52);
-  textBestScore_ = AddScore("TextBestScore", Localize("BEST"), {210, -20}, 52);
+  textScore_ = AddScore("TextScore", engine::LocalizationKey("SCORE"), {0, 110}, 84);
+  textTodayBestScore_ =
+      AddScore("TextTodayBestScore", engine::LocalizationKey("TODAY'S BEST"), {-210, -20}, 52);
+  textBestScore_ = AddScore("TextBestScore", engine::LocalizationKey("BEST"), {210, -20}, 52);
 
   textReward_ = AddMessage();
   textReward_->SetName("TextReward");
@@ -72,14 +78,14 @@ void ChallengeResultDialog::OnCreate() {
 
 void ChallengeResultDialog::OnStart() {
   Dialog::OnStart();
-  SetTitle(Localize("CHALLENGE"));
+  SetTitle("CHALLENGE");
   const ChallengeStrategy::Scores scores = ChallengeStrategy::GetScores();
   textScore_->SetString(scores.recentScore.ToString());
   textBestScore_->SetString(scores.allTimeBest.ToString());
   textTodayBestScore_->SetString(scores.bestScore.ToString());
-  imageItem_->SetMessage(Localize("Reach {0} points today to win {1}"),
-                         scores.rewardNeedScore.ToString(), ChallengeStrategy::rewardItemCount,
-                         kColours);
+  imageItem_->SetLocalizedMessage("Reach {0} points today to win {1}",
+                                  scores.rewardNeedScore.ToString(),
+                                  ChallengeStrategy::rewardItemCount, kColours);
 }
 
 void ChallengeResultDialog::OnResurrect() {

@@ -6,9 +6,9 @@
 #include "engine/runtime/Sequence.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "localization/LocalizationController.h"
 #include "rules/ChallengeStrategy.h"
 #include "rules/CurrencyController.h"
-#include "scene/header/Localize.h"
 #include "screens/Sound.h"
 #include "screens/Toast.h"
 
@@ -107,7 +107,8 @@ void ChallengeResurrectButton::OnClick() {
   }
   Sound::PlayDefaultButton();
   if (!CurrencyController::DebitBalance(ChallengeStrategy::resurrectGem)) {
-    Toast::ShowMessage(Localize("You don't have enough gems"), kToastSeconds);
+    Toast::ShowMessage(LocalizationController::GetText("You don't have enough gems"),
+                       kToastSeconds);
     return;
   }
   if (resurrect_) resurrect_();

@@ -9,9 +9,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "localization/LocalizationText.h"
 #include "rules/ChallengeStrategy.h"
 #include "rules/CurrencyController.h"
-#include "scene/header/Localize.h"
 #include "screens/DialogController.h"
 #include "screens/Sound.h"
 #include "services/ads/AdmobController.h"
@@ -40,7 +40,8 @@ void ChallengeResurrectPage::OnCreate() {
   groupBanner_ = AddGroup(content, "GroupBanner", {0, -90}, kTop);
   auto* banner = groupBanner_->Create<engine::Image>("Banner", "Art/Screens/title_banner.svg");
   banner->SetSize({900, 150});
-  AddLabel(*groupBanner_, "Title", {700, 110}, 64, kBannerText)->SetString(Localize("CONTINUE?"));
+  LocalizationText::Bind(*AddLabel(*groupBanner_, "Title", {700, 110}, 64, kBannerText),
+                         "CONTINUE?");
 
   groupClock_ = AddGroup(content, "GroupClock", {0, 190});
   auto* clock = groupClock_->Create<engine::Image>("Clock", "Art/Challenge/clock.svg");
@@ -70,10 +71,11 @@ void ChallengeResurrectPage::OnCreate() {
   groupButtonNo_ = AddGroup(content, "GroupButtonNo", {0, 70}, kBottom);
   buttonNo_ = groupButtonNo_->Create<engine::Button>("ButtonNo", "Art/Dialogs/button_red.svg");
   buttonNo_->SetSize({300, 120});
-  engine::Text* no = buttonNo_->SetLabel(Localize("NO, THANKS"));
+  engine::Text* no = buttonNo_->SetLabel("");
   no->SetStyle(textGemCount_->Style());
   no->SetFontSize(40);
   no->SetColor(engine::Color::White());
+  LocalizationText::Bind(*no, "NO, THANKS");
 
   SetStages({{{groupBanner_}, {}},
              {{groupClock_}, {groupMessage_}},
@@ -112,9 +114,9 @@ void ChallengeResurrectPage::Init(std::function<void()> onClose,
   onResurrect_ = std::move(onResurrect);
   countdown_ = clockCount;
   const ChallengeStrategy::Scores scores = ChallengeStrategy::GetScores();
-  item_->SetMessage(Localize("Continue and reach {0} points to win {1}"),
-                    scores.rewardNeedScore.ToString(), ChallengeStrategy::rewardItemCount,
-                    kColours);
+  item_->SetLocalizedMessage("Continue and reach {0} points to win {1}",
+                             scores.rewardNeedScore.ToString(), ChallengeStrategy::rewardItemCount,
+                             kColours);
   textGemCount_->SetString(fmt::format("×{0}", ChallengeStrategy::resurrectGem));
   // The offer is fixed now: a video that turns up later does not change the page.
   AdmobController* ads = AdmobController::instance();

@@ -1,7 +1,7 @@
 #include "dialogs/DailyChallengeDialog.h"
 
-#include <array>
 #include <fmt/format.h>
+#include <array>
 
 #include "dialogs/CoinSpawner.h"
 #include "dialogs/DailyChallengeRewardItem.h"
@@ -16,13 +16,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ProgressBar.h"
+#include "localization/LocalizationText.h"
 #include "persistence/Prefs.h"
 #include "rules/CurrencyController.h"
 #include "rules/DailyChallengeStrategy.h"
 #include "rules/DateTimeExtension.h"
 #include "rules/TimeStrategy.h"
 #include "scene/FlowStyle.h"
-#include "scene/header/Localize.h"
 #include "screens/CUtils.h"
 #include "screens/Sound.h"
 
@@ -40,10 +40,17 @@ constexpr float kWeekdayY = 385;
 constexpr float kProgressY = -490;
 constexpr engine::Color kHeading{255, 255, 255, 255};
 
-constexpr std::array<const char*, 12> kMonths{"January", "February", "March",     "April",
-                                              "May",     "June",     "July",      "August",
-                                              "September", "October", "November", "December"};
-constexpr std::array<const char*, 7> kWeekdays{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+constexpr std::array<const char*, 12> kMonths{
+    engine::LocalizationKey("January"),   engine::LocalizationKey("February"),
+    engine::LocalizationKey("March"),     engine::LocalizationKey("April"),
+    engine::LocalizationKey("May"),       engine::LocalizationKey("June"),
+    engine::LocalizationKey("July"),      engine::LocalizationKey("August"),
+    engine::LocalizationKey("September"), engine::LocalizationKey("October"),
+    engine::LocalizationKey("November"),  engine::LocalizationKey("December")};
+constexpr std::array<const char*, 7> kWeekdays{
+    engine::LocalizationKey("Su"), engine::LocalizationKey("Mo"), engine::LocalizationKey("Tu"),
+    engine::LocalizationKey("We"), engine::LocalizationKey("Th"), engine::LocalizationKey("Fr"),
+    engine::LocalizationKey("Sa")};
 
 engine::TweenPtr FadeIn(engine::Node& node, float alpha, float duration) {
   auto tween = engine::DOFade(node, alpha, duration);
@@ -77,23 +84,25 @@ void DailyChallengeDialog::OnCreate() {
 
   textMonth_ = Title();
   textMonth_->SetLocalPosition({0, kPanelSize.y / 2 - 90});
-  textMonth_->SetString(Localize(kMonths[static_cast<std::size_t>(today.Month() - 1)]));
+  LocalizationText::Bind(*textMonth_, kMonths[static_cast<std::size_t>(today.Month() - 1)]);
   textYear_ = FlowStyle::AddText(panel, "TextYear", fmt::format("{0}", today.Year()), 44,
                                  FlowStyle::kCream, {300, 60});
   textYear_->SetLocalPosition({0, kPanelSize.y / 2 - 160});
   textYear_->SetBestFit(false);
 
   contentGroup_ = panel.Create<engine::Node>("Content");
-  buttonClose_ = contentGroup_->Create<engine::Button>("ButtonClose", "Art/Screens/button_close.svg");
+  buttonClose_ =
+      contentGroup_->Create<engine::Button>("ButtonClose", "Art/Screens/button_close.svg");
   buttonClose_->SetSize({110, 110});
   buttonClose_->SetLocalPosition({kPanelSize.x / 2 - 80, kPanelSize.y / 2 - 90});
   clicks_.push_back(buttonClose_->onClick.Subscribe([this] { OnClickClose(); }));
 
   for (std::size_t i = 0; i < kWeekdays.size(); ++i) {
-    auto* label = FlowStyle::AddText(*contentGroup_, std::string("Weekday") + kWeekdays[i],
-                                     Localize(kWeekdays[i]), 36, FlowStyle::kBrown, {110, 50});
+    auto* label = FlowStyle::AddText(*contentGroup_, std::string("Weekday") + kWeekdays[i], "", 36,
+                                     FlowStyle::kBrown, {110, 50});
     label->SetLocalPosition({(static_cast<float>(i) - 3) * kCellPitch, kWeekdayY});
     label->SetBestFit(false);
+    LocalizationText::Bind(*label, kWeekdays[i]);
   }
   dailyPlane_ = contentGroup_->Create<engine::Node>("DailyPlane");
   BuildCalendar(today);
@@ -102,8 +111,9 @@ void DailyChallengeDialog::OnCreate() {
   buttonPlay_ = contentGroup_->Create<engine::Button>("ButtonPlay", "Art/Dialogs/button_green.svg");
   buttonPlay_->SetSize({420, 140});
   buttonPlay_->SetLocalPosition({0, -kPanelSize.y / 2 + 105});
-  FlowStyle::AddText(*buttonPlay_, "Label", Localize("PLAY"), 60, engine::Color::White(),
-                     {360, 100});
+  LocalizationText::Bind(
+      *FlowStyle::AddText(*buttonPlay_, "Label", "", 60, engine::Color::White(), {360, 100}),
+      "PLAY");
   // Without today's record (never, once the clock has run) there is no puzzle to start.
   buttonPlay_->SetActive(DailyChallengeStrategy::GetDayInfo(today).has_value());
   clicks_.push_back(buttonPlay_->onClick.Subscribe([this] { OnClickPlay(); }));
@@ -122,22 +132,8 @@ void DailyChallengeDialog::OnCreate() {
   gemRewardTarget_->SetGemCount(gemBalance_);
   giftBoxTarget_ = animLayer_->Create<engine::Node>("GiftBoxTarget");
   giftBoxTarget_->SetLocalPosition({0, 80});
-  particles_ = animLayer_->Create<engine::ParticleEmitter>("Particles");
+  particles_ = Corvane::GiftBox::AddOpeningBurst(*animLayer_);
   particles_->SetLocalPosition({0, 180});
-  engine::ParticleEmitter::Settings& burst = particles_->GetSettings();
-  burst.rate = 0;
-  burst.burst = 60;
-  burst.lifetimeMin = 0.8f;
-  burst.lifetimeMax = 1.6f;
-  burst.speedMin = 300;
-  burst.speedMax = 700;
-  burst.gravity = {0, -900};
-  burst.sizeStart = 26;
-  burst.sizeEnd = 10;
-  burst.spinMin = -360;
-  burst.spinMax = 360;
-  burst.palette = {{255, 209, 102, 255}, {229, 72, 77, 255}, {61, 139, 253, 255},
-                   {47, 179, 107, 255}};
   textRewardCount_ = FlowStyle::AddText(*animLayer_, "TextRewardCount", "", 90,
                                         FlowStyle::kCream, {400, 120});
   textRewardCount_->SetLocalPosition({0, -220});
@@ -184,17 +180,17 @@ void DailyChallengeDialog::BuildProgress(const engine::DateTime& today) {
   progressBar_->SetBackgroundPicture("Art/Daily/progress_back.svg");
   progressBar_->SetFillPicture("Art/Daily/progress_fill.svg");
   progressBar_->SetValue(static_cast<float>(done) / static_cast<float>(days));
-  progressText_ = FlowStyle::AddText(*progressArea_, "Text", fmt::format("{0}/{1}", done, days),
-                                     30, kHeading, {200, 40});
+  progressText_ = FlowStyle::AddText(*progressArea_, "Text", fmt::format("{0}/{1}", done, days), 30,
+                                     kHeading, {200, 40});
   progressText_->SetLocalPosition({kProgressWidth / 2, 0});
   progressText_->SetBestFit(false);
 
   int index = 0;
   for (const auto& [count, reward] : DailyChallengeStrategy::GetRewardInfos(today)) {
     auto* gift = progressArea_->Create<DailyChallengeRewardItem>();
-    const float x = count >= days ? kProgressWidth
-                                  : static_cast<float>(count) / static_cast<float>(days) *
-                                        kProgressWidth;
+    const float x = count >= days
+                        ? kProgressWidth
+                        : static_cast<float>(count) / static_cast<float>(days) * kProgressWidth;
     const int gems = reward.rewardCount;
     const int key = count;
     gift->SetGiftBoxType(index++).SetPosition({x, kGiftY + 50}).SetState(reward.collectState);
@@ -249,18 +245,19 @@ void DailyChallengeDialog::OpenBigBox(DailyChallengeRewardItem* gift, int) {
 void DailyChallengeDialog::FlyGems(DailyChallengeRewardItem* gift) {
   auto* box = static_cast<Corvane::GiftBox*>(bigBox_);
   engine::Node* content = box ? box->Content() : nullptr;
-  const engine::Vec2 start =
-      animContent_->WorldToLocal(content ? content->WorldPosition() : giftBoxTarget_->WorldPosition());
+  const engine::Vec2 start = animContent_->WorldToLocal(content ? content->WorldPosition()
+                                                                : giftBoxTarget_->WorldPosition());
   const engine::Vec2 target = animContent_->WorldToLocal(gemRewardTarget_->gem()->WorldPosition());
   auto* spawner = animContent_->Create<CoinSpawner>();
   engine::NodeRef<DailyChallengeDialog> self(this);
   engine::NodeRef<DailyChallengeRewardItem> giftRef(gift);
   engine::NodeRef<engine::Node> contentRef(content);
-  spawner->SetCoin([start, target] {
-         auto coin = std::make_unique<CoinAnimation1>("Art/Header/ruby.svg", engine::Vec2{90, 90});
-         coin->SetFlight(start, target, 1);
-         return coin;
-       })
+  spawner
+      ->SetCoin([start, target] {
+        auto coin = std::make_unique<CoinAnimation1>("Art/Header/ruby.svg", engine::Vec2{90, 90});
+        coin->SetFlight(start, target, 1);
+        return coin;
+      })
       .SetCoinCount(spawnCount)
       .SetIntervalTime(0)
       .OnCoinSpawnStart([contentRef](int i) {

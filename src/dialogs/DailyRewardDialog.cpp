@@ -10,10 +10,10 @@
 #include "engine/runtime/ParticleEmitter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "localization/LocalizationText.h"
 #include "persistence/CPlayerPrefs.h"
 #include "rules/CurrencyController.h"
 #include "scene/FlowStyle.h"
-#include "scene/header/Localize.h"
 #include "screens/Sound.h"
 #include "services/ads/AdmobController.h"
 #include "services/lifecycle/InvokeController.h"
@@ -73,7 +73,7 @@ void DailyRewardDialog::OnCreate() {
   engine::Image& panel = *Panel();
   panel.SetSize(kPanelSize);
   Title()->SetLocalPosition({0, kPanelSize.y / 2 - 88});
-  SetTitle(Localize("DAILY REWARD"));
+  SetTitle("DAILY REWARD");
 
   DailyRewardStrategy::RewardTypes types;
   DailyRewardStrategy::GetRewardTypes(types);
@@ -86,8 +86,8 @@ void DailyRewardDialog::OnCreate() {
     spriteIndex_ = DailyRewardItem::kGems;
   }
 
-  textMessage_ = FlowStyle::AddText(panel, "TextMessage", Localize("Pick a gift box"), 56,
-                                    FlowStyle::kBrown, {800, 90});
+  textMessage_ = FlowStyle::AddText(panel, "TextMessage", "", 56, FlowStyle::kBrown, {800, 90});
+  LocalizationText::Bind(*textMessage_, "Pick a gift box");
   textMessage_->SetLocalPosition({0, 300});
   targetPosition_ = panel.Create<engine::Node>("TargetPosition");
   targetPosition_->SetLocalPosition({0, 20});
@@ -106,22 +106,8 @@ void DailyRewardDialog::OnCreate() {
     clicks_.push_back(button->onClick.Subscribe([this, j] { OnClickButtonGift(j); }));
   }
 
-  particleSystems_ = panel.Create<engine::ParticleEmitter>("Particles");
+  particleSystems_ = Corvane::GiftBox::AddOpeningBurst(panel);
   particleSystems_->SetLocalPosition(targetPosition_->LocalPosition() + engine::Vec2{0, 120});
-  engine::ParticleEmitter::Settings& burst = particleSystems_->GetSettings();
-  burst.rate = 0;
-  burst.burst = 60;
-  burst.lifetimeMin = 0.8f;
-  burst.lifetimeMax = 1.6f;
-  burst.speedMin = 300;
-  burst.speedMax = 700;
-  burst.gravity = {0, -900};
-  burst.sizeStart = 26;
-  burst.sizeEnd = 10;
-  burst.spinMin = -360;
-  burst.spinMax = 360;
-  burst.palette = {
-      {255, 209, 102, 255}, {229, 72, 77, 255}, {61, 139, 253, 255}, {47, 179, 107, 255}};
 
   textCount_ = FlowStyle::AddText(panel, "TextCount", count, 90,
                                   textColors[static_cast<std::size_t>(spriteIndex_)], {400, 120});
@@ -136,8 +122,9 @@ void DailyRewardDialog::OnCreate() {
       buttonLayout_->Create<engine::Button>("ButtonCollect", "Art/Dialogs/button_green.svg");
   buttonCollect_->SetSize({420, 140});
   buttonCollect_->SetLocalPosition({-kButtonGap, 0});
-  FlowStyle::AddText(*buttonCollect_, "Label", Localize("COLLECT"), 60, engine::Color::White(),
-                     {360, 100});
+  LocalizationText::Bind(
+      *FlowStyle::AddText(*buttonCollect_, "Label", "", 60, engine::Color::White(), {360, 100}),
+      "COLLECT");
   clicks_.push_back(buttonCollect_->onClick.Subscribe([this] { OnClickCollect(); }));
 
   buttonDouble_ =
@@ -229,7 +216,7 @@ void DailyRewardDialog::ShowResult() {
     buttonDouble_->SetActive(false);
     buttonCollect_->SetLocalPosition({0, 0});
   }
-  textMessage_->SetString(Localize("Today's reward"));
+  LocalizationText::Bind(*textMessage_, "Today's reward");
   engine::DOLocalMove(*textMessage_, kMessageOpened, kFade)->SetEase(engine::Ease::InOutSine);
   Fade(*textMessage_, 1, kFade);
   Fade(*textCount_, 1, kFade);

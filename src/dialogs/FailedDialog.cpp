@@ -6,7 +6,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "persistence/Prefs.h"
-#include "scene/header/Localize.h"
 
 namespace tarvex {
 
@@ -20,7 +19,8 @@ void FailedDialog::OnCreate() {
   failed_->SetLocalPosition({0, 60});
   home_ = DialogButtons::AddRound(panel, "ButtonHome", "Art/Screens/button_home.svg", -290);
   menu_ = DialogButtons::AddRound(panel, "ButtonMenu", "Art/Screens/button_menu.svg", -130);
-  retry_ = AddButton("ButtonRetry", Localize("RETRY"), "Art/Dialogs/button_green.svg", 180);
+  retry_ = AddButton("ButtonRetry", engine::LocalizationKey("RETRY"),
+                     "Art/Dialogs/button_green.svg", 180);
   clicks_.push_back(DialogButtons::GoHome(*home_));
   clicks_.push_back(DialogButtons::GoLevelList(*menu_));
   clicks_.push_back(DialogButtons::Replay(*retry_));
@@ -30,11 +30,11 @@ void FailedDialog::OnCreate() {
 void FailedDialog::OnStart() {
   Dialog::OnStart();
   if (Prefs::GetCurrentMode() != Level::LevelMode::Daily) {
-    SetTitle(LevelTitle::Text(Prefs::currentLevel()));
+    LevelTitle::Show(*Title(), Prefs::currentLevel());
     return;
   }
   // The day's puzzle has no level list; the buttons close up under the title.
-  SetTitle(Localize("Failed !"));
+  SetTitle("Failed !");
   failed_->SetActive(false);
   menu_->SetActive(false);
   home_->SetActive(true);

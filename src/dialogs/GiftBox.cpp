@@ -18,6 +18,25 @@ constexpr float kShadowY = -105;
 
 GiftBox::GiftBox() : engine::Node("GiftBox") {}
 
+engine::ParticleEmitter* GiftBox::AddOpeningBurst(engine::Node& parent) {
+  auto* particles = parent.Create<engine::ParticleEmitter>("Particles");
+  engine::ParticleEmitter::Settings& burst = particles->GetSettings();
+  burst.rate = 0;
+  burst.burst = 60;
+  burst.lifetimeMin = 0.8f;
+  burst.lifetimeMax = 1.6f;
+  burst.speedMin = 300;
+  burst.speedMax = 700;
+  burst.gravity = {0, -900};
+  burst.sizeStart = 26;
+  burst.sizeEnd = 10;
+  burst.spinMin = -360;
+  burst.spinMax = 360;
+  burst.palette = {
+      {255, 209, 102, 255}, {229, 72, 77, 255}, {61, 139, 253, 255}, {47, 179, 107, 255}};
+  return particles;
+}
+
 void GiftBox::OnCreate() {
   SetSize({240, 260});
   gameObjectBox_ = Create<engine::Node>("Box");

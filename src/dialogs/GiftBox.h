@@ -26,6 +26,10 @@ class GiftBox : public engine::Node {
 
   GiftBox();
 
+  // The confetti that bursts from an opened gift, made by the dialog around the box (it lies
+  // above everything of the box): `parent`'s child "Particles", emitting only when told.
+  static engine::ParticleEmitter* AddOpeningBurst(engine::Node& parent);
+
   // Shows the pictures of box type `type` (0 to 3; others are ignored).
   GiftBox& SetType(int type);
   GiftBox& SetScale(float scale);

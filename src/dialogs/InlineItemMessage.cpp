@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/runtime/App.h"
 #include "engine/ui/Text.h"
+#include "localization/LocalizationController.h"
 
 namespace tarvex {
 namespace {
@@ -57,8 +58,18 @@ void InlineItemMessage::SetMessage(const std::string& format, const std::string&
     message = format;
   }
   text->SetString(message);
+  LocalizationController::ProcessText(*text);
   engine::App* app = engine::App::Instance();
   placeFrame_ = app ? app->FrameCount() : 0;
+}
+
+void InlineItemMessage::SetLocalizedMessage(const std::string& key, const std::string& score,
+                                            int itemCount, const Colours& colours) {
+  SetMessage(LocalizationController::GetText(key), score, itemCount, colours);
+  language_ = LocalizationController::OnLanguageChanged().Subscribe(
+      [this, key, score, itemCount, colours](const LanguageInfo&) {
+        SetMessage(LocalizationController::GetText(key), score, itemCount, colours);
+      });
 }
 
 void InlineItemMessage::OnUpdate(float) {

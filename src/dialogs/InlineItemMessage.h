@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/base/Event.h"
 #include "engine/base/Math.h"
 #include "engine/ui/Image.h"
 
@@ -33,6 +34,9 @@ class InlineItemMessage : public engine::Image {
   // followed by the item count, and places the picture on the next frame.
   void SetMessage(const std::string& format, const std::string& score, int itemCount,
                   const Colours& colours);
+  // The same with the text of `key`, filled in again whenever the language changes.
+  void SetLocalizedMessage(const std::string& key, const std::string& score, int itemCount,
+                           const Colours& colours);
 
   // The two arguments as they go into the text.
   static std::string ScoreArgument(const std::string& score, const Colours& colours);
@@ -48,6 +52,7 @@ class InlineItemMessage : public engine::Image {
   void Place();
 
   int placeFrame_ = -1;  // the frame after which the picture is placed
+  engine::Subscription language_;
 };
 
 }  // namespace tarvex

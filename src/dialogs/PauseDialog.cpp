@@ -3,14 +3,16 @@
 #include "dialogs/DialogButtons.h"
 #include "engine/ui/Button.h"
 #include "persistence/Prefs.h"
-#include "scene/header/Localize.h"
 #include "screens/Sound.h"
 #include "screens/ToggleMusic.h"
 #include "screens/ToggleSound.h"
 
 namespace tarvex {
 
-PauseDialog::PauseDialog() : Dialog("PauseDialog") {}
+PauseDialog::PauseDialog() : Dialog("PauseDialog") {
+  // Pausing interrupts play; an ad on top would only lengthen the interruption.
+  setEnableAd(false);
+}
 
 void PauseDialog::OnCreate() {
   Dialog::OnCreate();
@@ -23,8 +25,8 @@ void PauseDialog::OnCreate() {
   sound->SetLocalPosition({110, 50});
   auto* home = DialogButtons::AddRound(panel, "ButtonHome", "Art/Screens/button_home.svg", -290);
   buttonMenu_ = DialogButtons::AddRound(panel, "ButtonMenu", "Art/Screens/button_menu.svg", -130);
-  auto* resume =
-      AddButton("ButtonContinue", Localize("CONTINUE"), "Art/Dialogs/button_green.svg", 180);
+  auto* resume = AddButton("ButtonContinue", engine::LocalizationKey("CONTINUE"),
+                           "Art/Dialogs/button_green.svg", 180);
   clicks_.push_back(DialogButtons::GoHome(*home));
   clicks_.push_back(DialogButtons::GoLevelList(*buttonMenu_));
   clicks_.push_back(resume->onClick.Subscribe([this] {
@@ -35,7 +37,7 @@ void PauseDialog::OnCreate() {
 
 void PauseDialog::OnStart() {
   Dialog::OnStart();
-  SetTitle(Localize("PAUSED"));
+  SetTitle("PAUSED");
   // Daily and challenge plays have no level list to go back to.
   Level::LevelMode mode = Prefs::GetCurrentMode();
   if (mode == Level::LevelMode::Daily || mode == Level::LevelMode::Challenge)

@@ -3,18 +3,23 @@
 #include "engine/runtime/App.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "scene/header/Localize.h"
+#include "localization/LocalizationText.h"
 #include "screens/Sound.h"
 
 namespace tarvex {
 
-QuitGameDialog::QuitGameDialog() : Dialog("QuitGameDialog") {}
+QuitGameDialog::QuitGameDialog() : Dialog("QuitGameDialog") {
+  // A player on the way out is not held up by an ad.
+  setEnableAd(false);
+}
 
 void QuitGameDialog::OnCreate() {
   Dialog::OnCreate();
-  AddMessage()->SetString(Localize("Do you want to quit the game?"));
-  auto* no = AddButton("ButtonNo", Localize("NO"), "Art/Dialogs/button_green.svg", -200);
-  auto* yes = AddButton("ButtonYes", Localize("QUIT"), "Art/Dialogs/button_red.svg", 200);
+  LocalizationText::Bind(*AddMessage(), "Do you want to quit the game?");
+  auto* no =
+      AddButton("ButtonNo", engine::LocalizationKey("NO"), "Art/Dialogs/button_green.svg", -200);
+  auto* yes =
+      AddButton("ButtonYes", engine::LocalizationKey("QUIT"), "Art/Dialogs/button_red.svg", 200);
   clicks_.push_back(no->onClick.Subscribe([this] {
     Sound::PlayDefaultButton();
     Close();
@@ -24,7 +29,7 @@ void QuitGameDialog::OnCreate() {
 
 void QuitGameDialog::OnStart() {
   Dialog::OnStart();
-  SetTitle(Localize("QUIT"));
+  SetTitle("QUIT");
 }
 
 void QuitGameDialog::Quit() {

@@ -7,8 +7,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "localization/LocalizationText.h"
 #include "scene/MainController.h"
-#include "scene/header/Localize.h"
 #include "screens/Sound.h"
 
 namespace tarvex {
@@ -37,7 +37,7 @@ void RewardAnimationPage::OnCreate() {
   groupBanner_ = AddGroup(content, "GroupBanner", {0, -90}, kTop);
   auto* banner = groupBanner_->Create<engine::Image>("Banner", "Art/Screens/title_banner.svg");
   banner->SetSize({900, 150});
-  AddLabel(*groupBanner_, "Title", {700, 110}, 64)->SetString(Localize("REWARD"));
+  LocalizationText::Bind(*AddLabel(*groupBanner_, "Title", {700, 110}, 64), "REWARD");
 
   rewardScale_ = AddGroup(content, "RewardScale", {0, 60});
   groupRewardGem_ =
@@ -48,10 +48,11 @@ void RewardAnimationPage::OnCreate() {
   groupButtonPart_ = AddGroup(content, "GroupButton", {0, 90}, kBottom);
   groupButton_ = groupButtonPart_->Create<engine::Button>("Button", "Art/Dialogs/button_green.svg");
   groupButton_->SetSize({380, 150});
-  engine::Text* label = groupButton_->SetLabel(Localize("CLAIM"));
+  engine::Text* label = groupButton_->SetLabel("");
   label->SetStyle(textGemCount_->Style());
   label->SetFontSize(56);
   label->SetColor(engine::Color::White());
+  LocalizationText::Bind(*label, "CLAIM");
   click_ = groupButton_->onClick.Subscribe([this] { OnClick(); });
 
   SetStages({{{groupBanner_}, {}},

@@ -19,12 +19,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/PagedView.h"
 #include "engine/ui/Text.h"
+#include "localization/LocalizationText.h"
 #include "persistence/DataManager.h"
 #include "rules/ContrastStrategy.h"
 #include "rules/CurrencyController.h"
 #include "rules/ThemeStrategy.h"
 #include "scene/FlowStyle.h"
-#include "scene/header/Localize.h"
 #include "screens/HomeController.h"
 #include "screens/Sound.h"
 #include "services/analytics/FlurryAnalyticsManager.h"
@@ -66,7 +66,7 @@ void ShopDialog::OnCreate() {
   const float top = panel.y / 2;
   Panel()->SetSize(panel);
   Title()->SetLocalPosition({0, top - 88});
-  SetTitle(Localize("SHOP"));
+  SetTitle("SHOP");
 
   auto* close = Panel()->Create<engine::Button>("buttonClose", "Art/Screens/button_close.svg");
   close->SetSize({120, 120});
@@ -88,6 +88,11 @@ void ShopDialog::OnCreate() {
   textBalance_->SetLocalPosition({40, 0});
   subscriptions_.push_back(
       CurrencyController::onBalanceChanged().Subscribe([this] { UpdateBalance(); }));
+  subscriptions_.push_back(
+      LocalizationController::OnLanguageChanged().Subscribe([this](const LanguageInfo&) {
+        UpdateBalance();
+        UpdateBallItems();
+      }));
 
   BuildTabs(top - 240);
 
@@ -128,29 +133,31 @@ void ShopDialog::BuildTabs(float y) {
   imageSwith_->SetRaycastTarget(false);
   switchButtonColor1_ = FlowStyle::kBrown;
   switchButtonColor2_ = FlowStyle::kCream;
-  auto tab = [this](const char* name, const std::string& label, float x, int page) {
+  auto tab = [this](const char* name, const char* key, float x, int page) {
     auto* button = buttonSwitch_->Create<engine::Button>(name);
     button->SetSize({kTabWidth, 110});
     button->SetLocalPosition({x, 0});
-    engine::Text* text = button->SetLabel(label);
+    engine::Text* text = button->SetLabel("");
     engine::TextStyle style;
     style.size = 54;
     style.bold = true;
     text->SetStyle(style);
     text->SetBestFit(true, 27, 54);
+    LocalizationText::Bind(*text, key);
     subscriptions_.push_back(button->onClick.Subscribe([this, page] {
       Sound::PlayDefaultButton();
       ShowPage(page);
     }));
     return button;
   };
-  buttonGem_ = tab("buttonGem", Localize("GEMS"), -kTabWidth / 2, kGemPage);
-  buttonBall_ = tab("buttonBall", Localize("BALLS"), kTabWidth / 2, kBallPage);
+  buttonGem_ = tab("buttonGem", engine::LocalizationKey("GEMS"), -kTabWidth / 2, kGemPage);
+  buttonBall_ = tab("buttonBall", engine::LocalizationKey("BALLS"), kTabWidth / 2, kBallPage);
   imageBadge_ = buttonBall_->Create<engine::Image>("imageBadge", "Art/Shop/badge.svg");
   imageBadge_->SetSize({96, 56});
   imageBadge_->SetLocalPosition({kTabWidth / 2 - 50, 50});
   imageBadge_->SetRaycastTarget(false);
-  FlowStyle::AddText(*imageBadge_, "Label", Localize("NEW"), 30, FlowStyle::kCream, {80, 40});
+  LocalizationText::Bind(
+      *FlowStyle::AddText(*imageBadge_, "Label", "", 30, FlowStyle::kCream, {80, 40}), "NEW");
 }
 
 void ShopDialog::BuildGemPage(engine::Node& page) {
@@ -243,9 +250,11 @@ void ShopDialog::ShowPage(int page) { scrollPanel_->GoToPage(page, true); }
 void ShopDialog::UpdateBalance() {
   const int balance = CurrencyController::GetBalance();
   textBalance_->SetString(std::to_string(balance));
-  textGemPage_->SetString(fmt::format(fmt::runtime(Localize("You have {0} gems.")), balance) +
-                          "\n\n" + Localize(ShopWatchContent::kWay1) + "\n" +
-                          Localize(ShopWatchContent::kWay2));
+  textGemPage_->SetString(LocalizationController::JoinLines(
+      {LocalizationController::GetText("You have {0} gems.", {std::to_string(balance)}), "",
+       LocalizationController::GetText(ShopWatchContent::kWay1),
+       LocalizationController::GetText(ShopWatchContent::kWay2)}));
+  LocalizationController::ProcessText(*textGemPage_);
 }
 
 void ShopDialog::UpdateBallItems() {
@@ -256,12 +265,15 @@ void ShopDialog::UpdateBallItems() {
     ShopItem& item = *ballShopItems_[i];
     const int index = static_cast<int>(i);
     const bool bought = ThemeStrategy::IsBoughtBall(index);
-    item.SetTextInfo(newUI ? "" : Localize(bought ? "Owned" : "Not owned"));
+    item.SetTextInfo(
+        newUI ? ""
+              : LocalizationController::GetText(bought ? engine::LocalizationKey("Owned")
+                                                       : engine::LocalizationKey("Not owned")));
     if (bought) {
       if (index == current) {
         item.SetButtonShow(false);
       } else {
-        item.SetButtonContent(Localize("Apply"), ShopItem::TextLine)
+        item.SetButtonContent(LocalizationController::GetText("Apply"), ShopItem::TextLine)
             .SetButtonSprite(ShopItem::ApplyStyle)
             .SetButtonShow(true);
       }

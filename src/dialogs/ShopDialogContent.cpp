@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "localization/LocalizationText.h"
 #include "scene/FlowStyle.h"
 #include "screens/Sound.h"
 
@@ -25,12 +26,13 @@ void ShopDialogContent::OnCreate() {
   });
 }
 
-engine::Button* ShopDialogContent::AddCardButton(const std::string& name, const std::string& label,
+engine::Button* ShopDialogContent::AddCardButton(const std::string& name, const std::string& key,
                                                  const std::string& picture, engine::Vec2 at) {
   auto* button = Create<engine::Button>(name, picture);
   button->SetSize({360, 140});
   button->SetLocalPosition(at);
-  FlowStyle::AddText(*button, "Label", label, 52, FlowStyle::kCream, {300, 100});
+  LocalizationText::Bind(
+      *FlowStyle::AddText(*button, "Label", "", 52, FlowStyle::kCream, {300, 100}), key);
   return button;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/base/Event.h"
+#include "engine/base/LocalizationKey.h"
 #include "engine/runtime/Node.h"
 #include "engine/runtime/Tween.h"
 
@@ -37,10 +38,9 @@ class ShopDialogContent : public engine::Node {
   virtual void OnShowComplete() {}
   virtual void OnHideComplete() {}
   // A labelled button on the card, `at` from its centre.
-  engine::Button* AddCardButton(const std::string& name, const std::string& label,
+  engine::Button* AddCardButton(const std::string& name, const std::string& key,
                                 const std::string& picture, engine::Vec2 at);
-  engine::Text* AddCardText(const std::string& name, float size, engine::Vec2 at,
-                            engine::Vec2 box);
+  engine::Text* AddCardText(const std::string& name, float size, engine::Vec2 at, engine::Vec2 box);
 
  private:
   engine::Image* card_ = nullptr;

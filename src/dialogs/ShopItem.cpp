@@ -5,6 +5,7 @@
 #include "engine/runtime/NodeTweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "localization/LocalizationController.h"
 #include "scene/FlowStyle.h"
 
 namespace tarvex {
@@ -54,6 +55,7 @@ ShopItem& ShopItem::SetIndex(int index) {
 
 ShopItem& ShopItem::SetTextInfo(const std::string& text) {
   textInfo_->SetString(text);
+  LocalizationController::ProcessText(*textInfo_);
   return *this;
 }
 
@@ -66,7 +68,10 @@ ShopItem& ShopItem::SetButtonSprite(int sprite) {
 
 ShopItem& ShopItem::SetButtonContent(const std::string& text, int content) {
   for (int c = 0; c < 2; ++c) buttonContents_[c]->SetActive(c == content);
-  if (content == TextLine || content == GemPrice) buttonTexts_[content]->SetString(text);
+  if (content == TextLine || content == GemPrice) {
+    buttonTexts_[content]->SetString(text);
+    LocalizationController::ProcessText(*buttonTexts_[content]);
+  }
   return *this;
 }
 

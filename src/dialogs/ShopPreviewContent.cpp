@@ -14,7 +14,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "rules/ThemeStrategy.h"
-#include "scene/header/Localize.h"
 #include "screens/Sound.h"
 
 namespace tarvex {
@@ -89,10 +88,10 @@ void ShopPreviewContent::OnCreate() {
   price_->SetParent(priceLine, false);
   price_->SetLocalPosition({40, 0});
 
-  buttonCancel_ =
-      AddCardButton("buttonCancel", Localize("CANCEL"), "Art/Dialogs/button_red.svg", {-200, -430});
-  buttonBuy_ =
-      AddCardButton("buttonBuy", Localize("BUY"), "Art/Dialogs/button_green.svg", {200, -430});
+  buttonCancel_ = AddCardButton("buttonCancel", engine::LocalizationKey("CANCEL"),
+                                "Art/Dialogs/button_red.svg", {-200, -430});
+  buttonBuy_ = AddCardButton("buttonBuy", engine::LocalizationKey("BUY"),
+                             "Art/Dialogs/button_green.svg", {200, -430});
   clicks_.push_back(buttonBuy_->onClick.Subscribe([this] {
     Sound::PlayDefaultButton();
     if (onClickBuy_) onClickBuy_();

@@ -6,10 +6,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "localization/LocalizationController.h"
 #include "persistence/ConfigController.h"
 #include "rules/ContrastStrategy.h"
 #include "scene/FlowStyle.h"
-#include "scene/header/Localize.h"
 #include "screens/BreathVideoButton.h"
 #include "screens/Sound.h"
 #include "services/ads/AdmobController.h"
@@ -20,9 +20,22 @@ ShopWatchContent::ShopWatchContent() : ShopDialogContent("ShopWatchContent") {}
 
 std::string ShopWatchContent::Message() {
   const bool newUI = Corvane::Strategy::ContrastStrategy::UI::IsNewUI();
-  return fmt::format("{}\n\n<color={}>{}</color>\n<color={}>{}</color>",
-                     Localize("Not enough diamonds"), newUI ? kWay1Color : kOldColor,
-                     Localize(kWay1), newUI ? kWay2Color : kOldColor, Localize(kWay2));
+  return LocalizationController::JoinLines(
+      {LocalizationController::GetText("Not enough diamonds"), "",
+       fmt::format("<color={}>{}</color>", newUI ? kWay1Color : kOldColor,
+                   LocalizationController::GetText(kWay1)),
+       fmt::format("<color={}>{}</color>", newUI ? kWay2Color : kOldColor,
+                   LocalizationController::GetText(kWay2))});
+}
+
+void ShopWatchContent::ShowMessage() {
+  textMessage_->SetString(Message());
+  LocalizationController::ProcessText(*textMessage_);
+  // A right-to-left language reads this message from the right edge.
+  engine::TextStyle style = textMessage_->Style();
+  style.hAlign = LocalizationController::GetLanguageInfo().RightToLeft() ? engine::HAlign::Right
+                                                                         : engine::HAlign::Center;
+  textMessage_->SetStyle(style);
 }
 
 void ShopWatchContent::OnCreate() {
@@ -41,17 +54,20 @@ void ShopWatchContent::OnCreate() {
   engine::TextStyle style = textMessage_->Style();
   style.wrap = true;
   textMessage_->SetStyle(style);
-  textMessage_->SetString(Message());
+  ShowMessage();
+  language_ = LocalizationController::OnLanguageChanged().Subscribe(
+      [this](const LanguageInfo&) { ShowMessage(); });
 
   buttonLayout_ = Create<engine::Node>("buttonLayout");
   buttonLayout_->SetLocalPosition({0, -420});
   AdmobController* ads = AdmobController::instance();
   const bool video = ads && ads->IsRewardLoaded();
-  buttonBuy_ = AddCardButton("buttonBuy", Localize("GET GEMS"), "Art/Dialogs/button_green.svg",
-                             {video ? -kButtonGap : 0, 0});
+  buttonBuy_ = AddCardButton("buttonBuy", engine::LocalizationKey("GET GEMS"),
+                             "Art/Dialogs/button_green.svg", {video ? -kButtonGap : 0, 0});
   buttonBuy_->SetParent(buttonLayout_, false);
   // Without a video the watch button hides itself and the gem page is the only way on.
-  buttonWatch_ = buttonLayout_->Create<BreathVideoButton>("buttonWatch", "Art/Dialogs/button_green.svg");
+  buttonWatch_ =
+      buttonLayout_->Create<BreathVideoButton>("buttonWatch", "Art/Dialogs/button_green.svg");
   buttonWatch_->SetSize({360, 140});
   buttonWatch_->SetLocalPosition({kButtonGap, 0});
   buttonWatch_->setRequestSource(RewardRequestSource::Shop2);

@@ -3,6 +3,7 @@
 // the gem page and, while a video is ready, gems for watching one.
 #include <functional>
 #include <string>
+#include "engine/base/LocalizationKey.h"
 
 #include "dialogs/ShopDialogContent.h"
 
@@ -17,8 +18,10 @@ class ShopWatchContent : public ShopDialogContent {
   static constexpr const char* kWay2Color = "#27a611";
   static constexpr const char* kOldColor = "#296D04";
   // The two ways to earn gems, also told on the gem page.
-  static constexpr const char* kWay1 = "Collect the gifts of the daily challenge calendar";
-  static constexpr const char* kWay2 = "Pass every level of a challenge run";
+  static constexpr const char* kWay1 =
+      engine::LocalizationKey("Collect the gifts of the daily challenge calendar");
+  static constexpr const char* kWay2 =
+      engine::LocalizationKey("Pass every level of a challenge run");
   static constexpr float kButtonGap = 200;
 
   ShopWatchContent();
@@ -32,6 +35,8 @@ class ShopWatchContent : public ShopDialogContent {
   engine::Image* imageLight() const { return imageLight_; }
   // The message: the shortage, then the two ways to earn gems in their colours.
   static std::string Message();
+  // Puts Message() into the message text, in the language in use.
+  void ShowMessage();
 
   void OnCreate() override;
   void OnDestroy() override;
@@ -45,6 +50,7 @@ class ShopWatchContent : public ShopDialogContent {
   engine::TweenPtr sequence_;
   std::function<void()> onClickBuy_;
   std::function<void()> onClickWatch_;
+  engine::Subscription language_;
   engine::Subscription buy_;
   engine::Subscription watch_;
 };

@@ -4,22 +4,27 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "localization/LocalizationText.h"
 #include "persistence/ConfigController.h"
 #include "rules/CurrencyController.h"
 #include "scene/MainController.h"
-#include "scene/header/Localize.h"
 #include "screens/Sound.h"
 #include "screens/Toast.h"
 
 namespace tarvex {
 
-SkipLevelDialog::SkipLevelDialog() : Dialog("SkipLevelDialog") {}
+SkipLevelDialog::SkipLevelDialog() : Dialog("SkipLevelDialog") {
+  // Opened in the middle of a level: not a break in play, so no interstitial.
+  setEnableAd(false);
+}
 
 void SkipLevelDialog::OnCreate() {
   Dialog::OnCreate();
   message_ = AddMessage();
-  auto* no = AddButton("ButtonNo", Localize("NO"), "Art/Dialogs/button_red.svg", -200);
-  auto* yes = AddButton("ButtonYes", Localize("SKIP"), "Art/Dialogs/button_green.svg", 200);
+  auto* no =
+      AddButton("ButtonNo", engine::LocalizationKey("NO"), "Art/Dialogs/button_red.svg", -200);
+  auto* yes =
+      AddButton("ButtonYes", engine::LocalizationKey("SKIP"), "Art/Dialogs/button_green.svg", 200);
   clicks_.push_back(no->onClick.Subscribe([this] {
     Sound::PlayDefaultButton();
     Close();
@@ -29,15 +34,16 @@ void SkipLevelDialog::OnCreate() {
 
 void SkipLevelDialog::OnStart() {
   Dialog::OnStart();
-  SetTitle(Localize("SKIP LEVEL"));
-  std::string format = Localize("Skip this level for {0} gems?");
-  message_->SetString(fmt::format(fmt::runtime(format), ConfigController::Config().skipLevelCost));
+  SetTitle("SKIP LEVEL");
+  LocalizationText::Bind(*message_, "Skip this level for {0} gems?",
+                         {std::to_string(ConfigController::Config().skipLevelCost)});
 }
 
 void SkipLevelDialog::OnYes() {
   Sound::PlayDefaultButton();
   if (!CurrencyController::DebitBalance(ConfigController::Config().skipLevelCost)) {
-    Toast::ShowMessage(Localize("You don't have enough gems"), kToastSeconds);
+    Toast::ShowMessage(LocalizationController::GetText("You don't have enough gems"),
+                       kToastSeconds);
     return;
   }
   if (MainController::instance) MainController::instance->CompleteBySkip();

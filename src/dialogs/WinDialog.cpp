@@ -12,11 +12,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "localization/LocalizationText.h"
 #include "persistence/Config.h"
 #include "persistence/Prefs.h"
 #include "rules/DailyChallengeStrategy.h"
 #include "scene/MainController.h"
-#include "scene/header/Localize.h"
 #include "screens/CUtils.h"
 #include "screens/Sound.h"
 
@@ -69,7 +69,8 @@ void WinDialog::OnCreate() {
   buttonMenu_ = DialogButtons::AddRound(panel, "ButtonMenu", "Art/Screens/button_menu.svg", -180);
   buttonReplay_ =
       DialogButtons::AddRound(panel, "ButtonReplay", "Art/Screens/button_retry.svg", -20);
-  buttonNext_ = AddButton("ButtonNext", "NEXT", "Art/Dialogs/button_green.svg", 240);
+  buttonNext_ =
+      AddButton("ButtonNext", engine::LocalizationKey("NEXT"), "Art/Dialogs/button_green.svg", 240);
   buttonNext_->SetSize({300, 130});
 
   complete_ = AddMessage();
@@ -104,7 +105,7 @@ void WinDialog::OnStart() {
   if (Prefs::GetCurrentMode() == Level::LevelMode::Daily) {
     ShowDailyResult();
   } else {
-    SetTitle(LevelTitle::Text(Prefs::currentLevel()));
+    LevelTitle::Show(*Title(), Prefs::currentLevel());
   }
   StartStarCountUp();
 }
@@ -113,7 +114,7 @@ void WinDialog::ShowDailyResult() {
   complete_->SetActive(false);
   float rowY = DialogButtons::kRowY;
   if (newStarCount_ != 3 && oldStarCount_ != 3) {
-    complete_->SetString(Localize("Collect all three stars to earn the daily reward"));
+    LocalizationText::Bind(*complete_, "Collect all three stars to earn the daily reward");
     complete_->SetActive(true);
   } else if (oldStarCount_ == 3) {
     // Nothing to tell: the stars and buttons close up in the middle.
@@ -124,7 +125,7 @@ void WinDialog::ShowDailyResult() {
         fmt::format("× {0}", Corvane::Strategy::DailyChallengeStrategy::rewardItemCount));
     item_->SetActive(true);
   }
-  SetTitle(Localize("Complete"));
+  SetTitle("Complete");
   buttonMenu_->SetActive(false);
   buttonNext_->SetActive(false);
   buttonHome_->SetActive(true);

@@ -3,9 +3,9 @@
 #include "engine/runtime/NodeTweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "localization/LocalizationText.h"
 #include "persistence/CPlayerPrefs.h"
 #include "persistence/Prefs.h"
-#include "scene/header/Localize.h"
 
 namespace tarvex {
 namespace {
@@ -30,14 +30,18 @@ bool ReadFlag(const std::string& key) {
 const char* TipText(Guide::Type type) {
   switch (type) {
     case Guide::Type::StarTip:
-      return "Slide the tiles so the track runs over the stars on its way to the goal.";
+      return engine::LocalizationKey(
+          "Slide the tiles so the track runs over the stars on its way to the goal.");
     case Guide::Type::RotationTip:
-      return "Tap a tile with the turn mark to turn it. Slide and turn until the track is whole.";
+      return engine::LocalizationKey(
+          "Tap a tile with the turn mark to turn it. Slide and turn until the track is whole.");
     case Guide::Type::MovingTip:
-      return "The ball is already rolling! Build the track ahead of it, one tile at a time.";
+      return engine::LocalizationKey(
+          "The ball is already rolling! Build the track ahead of it, one tile at a time.");
     case Guide::Type::ClassicTip:
     default:
-      return "Slide the tiles into the empty cells to join the start to the goal.";
+      return engine::LocalizationKey(
+          "Slide the tiles into the empty cells to join the start to the goal.");
   }
 }
 }  // namespace
@@ -83,7 +87,7 @@ void Guide::OnCreate() {
   contentGroup_->SetSize(Size());
   auto* panel = contentGroup_->Create<engine::Image>("Panel", "Art/Dialogs/panel.svg");
   panel->SetSize(Size());
-  auto* text = contentGroup_->Create<engine::Text>("Text", Localize(TipText(type_)));
+  auto* text = contentGroup_->Create<engine::Text>("Text");
   engine::TextStyle style;
   style.size = 40;
   style.bold = true;
@@ -92,6 +96,7 @@ void Guide::OnCreate() {
   text->SetColor(kTextColor);
   text->SetSize({920, kPanelHeight - 40});
   text->SetBestFit(true, 24, 40);
+  LocalizationText::Bind(*text, TipText(type_));
   contentGroup_->SetAlpha(0);
   contentGroup_->SetActive(false);
 }

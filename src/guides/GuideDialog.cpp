@@ -4,9 +4,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "guides/GuideController.h"
+#include "localization/LocalizationText.h"
 #include "persistence/Prefs.h"
 #include "rules/DailyChallengeStrategy.h"
-#include "scene/header/Localize.h"
 #include "screens/Sound.h"
 
 namespace tarvex {
@@ -16,15 +16,16 @@ constexpr engine::Vec2 kPictureBox{520, 220};
 }  // namespace
 
 const std::array<const char*, 4> GuideDialog::contents = {
-    "Try move the blocks with the target number of move.",
-    "Make your path with 3 stars. Forget the moves.",
-    "You can tap to rotate a block to make path.",
-    "You can carry tile and ball at a time to move.",
+    engine::LocalizationKey("Try move the blocks with the target number of move."),
+    engine::LocalizationKey("Make your path with 3 stars. Forget the moves."),
+    engine::LocalizationKey("You can tap to rotate a block to make path."),
+    engine::LocalizationKey("You can carry tile and ball at a time to move."),
 };
 
-// The daily page's text; the English wording stands until the language tables carry its key.
+// The daily page's text.
 const std::array<const char*, 1> GuideDialog::view2MessageKeys = {
-    "Solve today's puzzle within its move limit: every move counts, so plan before you slide.",
+    engine::LocalizationKey(
+        "Solve today's puzzle within its move limit: every move counts, so plan before you slide."),
 };
 
 const std::array<const char*, 4> GuideDialog::sprites = {
@@ -34,7 +35,10 @@ const std::array<const char*, 4> GuideDialog::sprites = {
     "Art/Guide/tip_moving.svg",
 };
 
-GuideDialog::GuideDialog() : Dialog("GuideDialog") {}
+GuideDialog::GuideDialog() : Dialog("GuideDialog") {
+  // "How To Play" opens as a level starts: no place for an interstitial.
+  setEnableAd(false);
+}
 
 bool GuideDialog::InDaily() const { return Prefs::GetCurrentMode() == Mode::Daily; }
 
@@ -60,7 +64,8 @@ void GuideDialog::OnCreate() {
   view2Message_->SetLocalPosition({0, 20});
   content2_->SetActive(false);
 
-  buttonClose_ = AddButton("ButtonClose", Localize("OK"), "Art/Dialogs/button_green.svg", 0);
+  buttonClose_ =
+      AddButton("ButtonClose", engine::LocalizationKey("OK"), "Art/Dialogs/button_green.svg", 0);
   subscriptions_.push_back(buttonClose_->onClick.Subscribe([this] {
     Sound::PlayDefaultButton();
     Close();
@@ -81,13 +86,13 @@ void GuideDialog::GenerateUI() {
     buttonClose_->SetActive(true);
     // The daily puzzle has one kind of challenge in force: a limit on the steps.
     tip1_->SetActive(true);
-    view2Message_->SetString(Localize(view2MessageKeys[0]));
+    LocalizationText::Bind(*view2Message_, view2MessageKeys[0]);
   }
-  SetTitle(Localize(titleText));
+  SetTitle(titleText);
 }
 
 void GuideDialog::ShowGuideType(int index) {
-  content_->SetString(Localize(contents[index]));
+  LocalizationText::Bind(*content_, contents[index]);
   imageTip_->SetPicture(sprites[index]);
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 #include <vector>
+#include "engine/base/LocalizationKey.h"
 
 #include "guides/Guide.h"
 #include "screens/Dialog.h"
@@ -17,7 +18,7 @@ namespace tarvex {
 
 class GuideDialog : public Dialog {
  public:
-  static constexpr const char* titleText = "How To Play";
+  static constexpr const char* titleText = engine::LocalizationKey("How To Play");
   static const std::array<const char*, 4> contents;
   static const std::array<const char*, 1> view2MessageKeys;
   static const std::array<const char*, 4> sprites;

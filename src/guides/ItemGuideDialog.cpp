@@ -6,8 +6,8 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/Text.h"
 #include "guides/ItemPreview.h"
+#include "localization/LocalizationText.h"
 #include "persistence/Prefs.h"
-#include "scene/header/Localize.h"
 #include "screens/Sound.h"
 
 namespace tarvex {
@@ -15,16 +15,18 @@ namespace {
 constexpr float kPreviewScale = 0.7f;
 constexpr float kPanelHeight = 1180;
 
-// The English wording stands until the language tables carry the items' keys.
-constexpr const char* kGuideText =
-    "The light bulb starts the level again and shows you every move of the solution.";
-constexpr const char* kHintText =
-    "The magnifying glass outlines the whole track. Cells whose tile already fits light up.";
+constexpr const char* kGuideText = engine::LocalizationKey(
+    "The light bulb starts the level again and shows you every move of the solution.");
+constexpr const char* kHintText = engine::LocalizationKey(
+    "The magnifying glass outlines the whole track. Cells whose tile already fits light up.");
 }  // namespace
 
 bool ItemGuideDialog::isGuide = false;
 
-ItemGuideDialog::ItemGuideDialog() : Dialog("ItemGuideDialog") {}
+ItemGuideDialog::ItemGuideDialog() : Dialog("ItemGuideDialog") {
+  // Explains a hint the player just asked for, in the middle of a level.
+  setEnableAd(false);
+}
 
 void ItemGuideDialog::OnCreate() {
   Dialog::OnCreate();
@@ -41,7 +43,7 @@ void ItemGuideDialog::OnCreate() {
   textMessage_->SetLocalPosition({0, -310});
 
   imageButtonContent_ =
-      AddButton("ButtonOk", Localize("GOT IT"), "Art/Dialogs/button_green.svg", 0);
+      AddButton("ButtonOk", engine::LocalizationKey("GOT IT"), "Art/Dialogs/button_green.svg", 0);
   imageButtonContent_->SetLocalPosition({0, -kPanelHeight / 2 + 100});
   imageButtonContent_->SetLocalScale(0);
   imageButtonContent_->SetInteractable(false);
@@ -53,8 +55,9 @@ void ItemGuideDialog::OnCreate() {
 
 void ItemGuideDialog::OnStart() {
   Dialog::OnStart();
-  SetTitle(Localize(isGuide_ ? "Light Bulb" : "Magnifying Glass"));
-  textMessage_->SetString(Localize(isGuide_ ? kGuideText : kHintText));
+  SetTitle(isGuide_ ? engine::LocalizationKey("Light Bulb")
+                    : engine::LocalizationKey("Magnifying Glass"));
+  LocalizationText::Bind(*textMessage_, isGuide_ ? kGuideText : kHintText);
   engine::NodeRef<ItemGuideDialog> self(this);
   itemPreview_->Init(Prefs::GetCurrentMode(), isGuide_, [self] {
     if (self) self->ShowButton();

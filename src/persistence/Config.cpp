@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/level/DataSerialize.h"
+#include "engine/base/LocalizationKey.h"
 #include "engine/base/Log.h"
 #include "engine/base/Tasks.h"
 #include "persistence/CPlayerPrefs.h"
@@ -23,18 +24,20 @@ constexpr const char* kInstallVersionCodeKey = "install_version_code";
 
 const std::map<Mode, std::vector<std::string>>& WorldNames() {
   static const std::map<Mode, std::vector<std::string>> names{
-      {Mode::Classic, {"Cosmic", "Galaxy", "Earth",    "Venus",  "Jupiter", "Mercury",   "Mars",
-                       "Saturn", "Uranus", "Neptune",  "Pluto",  "Moon",    "Satellite", "Sun",
-                       "Comet",  "Planet", "Aerolite", "Nebula", "Meteor",  "Aries"}},
-      {Mode::Star,
-       {"Ocean",  "Sky",     "Desert",    "Forest", "Prairie", "Swamp",     "Hill",     "Island",
-        "Canyon", "Pyramid", "Volcano",   "Basin",  "River",   "Continent", "Mountain", "Cliff",
-        "Cave",   "Lake",    "Waterfall", "Garden", "Pond",    "Glacier",   "Fountain", "Magma"}},
+      {Mode::Classic, engine::LocalizationKeys(
+                          {"Cosmic", "Galaxy", "Earth",    "Venus",  "Jupiter", "Mercury",   "Mars",
+                           "Saturn", "Uranus", "Neptune",  "Pluto",  "Moon",    "Satellite", "Sun",
+                           "Comet",  "Planet", "Aerolite", "Nebula", "Meteor",  "Aries"})},
+      {Mode::Star, engine::LocalizationKeys(
+                       {"Ocean",     "Sky",       "Desert",   "Forest",  "Prairie",  "Swamp",
+                        "Hill",      "Island",    "Canyon",   "Pyramid", "Volcano",  "Basin",
+                        "River",     "Continent", "Mountain", "Cliff",   "Cave",     "Lake",
+                        "Waterfall", "Garden",    "Pond",     "Glacier", "Fountain", "Magma"})},
       {Mode::Rotation,
-       {"Clove", "Daisy", "Lavender", "Rose", "Tulip", "Lily", "Sunflower", "Geranium", "Peony",
-        "Jasmine"}},
-      {Mode::Moving,
-       {"Brave", "Lucky", "Clever", "Agile", "Cautious", "Stubborn", "Confident", "Generous"}},
+       engine::LocalizationKeys({"Clove", "Daisy", "Lavender", "Rose", "Tulip", "Lily", "Sunflower",
+                                 "Geranium", "Peony", "Jasmine"})},
+      {Mode::Moving, engine::LocalizationKeys({"Brave", "Lucky", "Clever", "Agile", "Cautious",
+                                               "Stubborn", "Confident", "Generous"})},
   };
   return names;
 }

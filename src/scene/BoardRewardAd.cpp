@@ -13,7 +13,6 @@
 #include "engine/ui/Text.h"
 #include "persistence/ConfigController.h"
 #include "scene/MainController.h"
-#include "scene/header/Localize.h"
 
 namespace tarvex {
 namespace {

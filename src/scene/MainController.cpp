@@ -24,7 +24,6 @@
 #include "rules/TimeStrategy.h"
 #include "scene/BoardRewardAd.h"
 #include "scene/header/GemCounter.h"
-#include "scene/header/Localize.h"
 #include "screens/CUtils.h"
 #include "screens/DialogController.h"
 #include "screens/Sound.h"

@@ -9,9 +9,9 @@
 #include "engine/runtime/NodeTweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollView.h"
+#include "localization/LocalizationText.h"
 #include "rules/AchievementStrategy.h"
 #include "scene/FlowStyle.h"
-#include "scene/header/Localize.h"
 #include "screens/CUtils.h"
 
 namespace tarvex {
@@ -44,8 +44,8 @@ void AchievementController::OnCreate() {
   auto* banner = Create<engine::Image>("TitleBanner", "Art/Screens/title_banner.svg");
   banner->SetSize({900, 150});
   banner->SetLocalPosition({canvas.x / 2, canvas.y - kTopBar / 2});
-  FlowStyle::AddText(*banner, "Title", Localize("ACHIEVEMENTS"), 72, FlowStyle::kBrown,
-                     {620, 110});
+  LocalizationText::Bind(
+      *FlowStyle::AddText(*banner, "Title", "", 72, FlowStyle::kBrown, {620, 110}), "ACHIEVEMENTS");
   back_ = FlowStyle::AddBackButton(*this, "Art/Screens/button_home.svg",
                                    {90, canvas.y - kTopBar / 2}, kHomeScene);
 

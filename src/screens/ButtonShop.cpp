@@ -1,8 +1,8 @@
 #include "screens/ButtonShop.h"
 
 #include "engine/ui/Image.h"
+#include "localization/LocalizationText.h"
 #include "scene/FlowStyle.h"
-#include "scene/header/Localize.h"
 #include "screens/DialogController.h"
 
 namespace tarvex {
@@ -16,7 +16,8 @@ void ButtonShop::OnCreate() {
   imageNew_->SetSize({96, 56});
   imageNew_->SetLocalPosition({52, 52});
   imageNew_->SetRaycastTarget(false);
-  FlowStyle::AddText(*imageNew_, "Label", Localize("NEW"), 30, FlowStyle::kCream, {80, 40});
+  LocalizationText::Bind(
+      *FlowStyle::AddText(*imageNew_, "Label", "", 30, FlowStyle::kCream, {80, 40}), "NEW");
 }
 
 void ButtonShop::OnClick() {

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "localization/LocalizationText.h"
 #include "persistence/DataManager.h"
 #include "rules/ContrastStrategy.h"
 #include "screens/ScreenFader.h"
@@ -197,7 +198,9 @@ void Dialog::OnDialogCloseCompleted() {
   fader->FadeIn();
 }
 
-void Dialog::SetTitle(const std::string& text) { title_->SetString(text); }
+void Dialog::SetTitle(const std::string& key, std::vector<std::string> args) {
+  LocalizationText::Bind(*title_, key, std::move(args));
+}
 
 engine::Text* Dialog::AddMessage() {
   auto* message = panel_->Create<engine::Text>("Message");
@@ -212,17 +215,18 @@ engine::Text* Dialog::AddMessage() {
   return message;
 }
 
-engine::Button* Dialog::AddButton(const std::string& name, const std::string& label,
+engine::Button* Dialog::AddButton(const std::string& name, const std::string& key,
                                   const std::string& picture, float x) {
   auto* button = panel_->Create<engine::Button>(name, picture);
   button->SetSize({320, 130});
   button->SetLocalPosition({x, -kPanelSize.y / 2 + 120});
-  engine::Text* text = button->SetLabel(label);
+  engine::Text* text = button->SetLabel("");
   engine::TextStyle style;
   style.size = 52;
   style.bold = true;
   text->SetStyle(style);
   text->SetColor(engine::Color::White());
+  LocalizationText::Bind(*text, key);
   return button;
 }
 

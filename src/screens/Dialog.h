@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/base/Event.h"
+#include "engine/base/LocalizationKey.h"
 #include "engine/runtime/Node.h"
 #include "engine/runtime/TriggerState.h"
 #include "screens/DialogType.h"
@@ -60,7 +61,8 @@ class Dialog : public engine::Node {
   virtual void OnDialogOpenCompleted();
   virtual void OnDialogCloseCompleted();
 
-  void SetTitle(const std::string& text);
+  // The title shows the text of `key` (with `args`) in the language in use.
+  void SetTitle(const std::string& key, std::vector<std::string> args = {});
   engine::Text* Title() const { return title_; }
   engine::Image* Panel() const { return panel_; }
 
@@ -74,8 +76,9 @@ class Dialog : public engine::Node {
   void OnUpdate(float dt) override;
 
  protected:
-  // A labelled button on the panel's lower band, `x` from the panel's centre.
-  engine::Button* AddButton(const std::string& name, const std::string& label,
+  // A button on the panel's lower band labelled with the text of `key`, `x` from the panel's
+  // centre.
+  engine::Button* AddButton(const std::string& name, const std::string& key,
                             const std::string& picture, float x);
   // The body text under the title.
   engine::Text* AddMessage();

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/ui/Text.h"
+#include "localization/LocalizationText.h"
 #include "rules/ContrastStrategy.h"
 #include "screens/OkDialog.h"
 #include "screens/YesNoDialog.h"
@@ -134,8 +135,8 @@ void DialogController::ShowYesNoDialog(const std::string& title, const std::stri
                                        DialogShow option) {
   auto* dialog = dynamic_cast<YesNoDialog*>(GetDialog(DialogType::YesNo));
   if (!dialog) return;
-  dialog->SetTitle(title);
-  if (dialog->message()) dialog->message()->SetString(content);
+  LocalizationText::ShowPlain(*dialog->Title(), title);
+  if (dialog->message()) LocalizationText::ShowPlain(*dialog->message(), content);
   dialog->onYesClick = std::move(onYes);
   dialog->onNoClick = std::move(onNo);
   ShowDialog(dialog, option);
@@ -145,8 +146,8 @@ void DialogController::ShowOkDialog(const std::string& title, const std::string&
                                     std::function<void()> onOk, DialogShow option) {
   auto* dialog = dynamic_cast<OkDialog*>(GetDialog(DialogType::Ok));
   if (!dialog) return;
-  dialog->SetTitle(title);
-  if (dialog->message()) dialog->message()->SetString(content);
+  LocalizationText::ShowPlain(*dialog->Title(), title);
+  if (dialog->message()) LocalizationText::ShowPlain(*dialog->message(), content);
   dialog->onOkClick = std::move(onOk);
   ShowDialog(dialog, option);
 }

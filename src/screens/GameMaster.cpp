@@ -4,6 +4,7 @@
 
 #include "engine/base/DateTime.h"
 #include "engine/runtime/App.h"
+#include "localization/LocalizationController.h"
 #include "persistence/CPlayerPrefs.h"
 #include "persistence/Config.h"
 #include "persistence/ConfigController.h"
@@ -107,7 +108,7 @@ void GameMaster::LateInit() {
   const GameConfig& config = ConfigController::Config();
   FlurryAnalyticsManager::Initialize(config.FlurryAnalyticsIOSKey,
                                      config.FlurryAnalyticsAndroidKey);
-  // The localization tables start here once they exist.
+  LocalizationController::Init();
   ContrastStrategy::Initialize(PlatformUtility::SystemLanguage());
   // The other rule classes follow the variant rules they read. Every rule subscribes to the
   // clock before it first moves.

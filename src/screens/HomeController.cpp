@@ -10,6 +10,8 @@
 #include "engine/runtime/NodeTweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "localization/LocalizationRectTransformAdapter.h"
+#include "localization/LocalizationText.h"
 #include "persistence/Config.h"
 #include "persistence/ConfigController.h"
 #include "persistence/DataManager.h"
@@ -19,7 +21,6 @@
 #include "rules/ThemeStrategy.h"
 #include "rules/TimeStrategy.h"
 #include "scene/FlowStyle.h"
-#include "scene/header/Localize.h"
 #include "screens/ButtonShop.h"
 #include "screens/CUtils.h"
 #include "screens/DialogController.h"
@@ -102,18 +103,19 @@ void HomeController::OnCreate() {
   playButton_ = page->Create<engine::Button>("playButton", "Art/Screens/button_wide_green.svg");
   playButton_->SetSize({760, 200});
   playButton_->SetLocalPosition({0, 230});
-  FlowStyle::AddText(*playButton_, "Label", Localize("PLAY"), 96, FlowStyle::kCream, {600, 150});
+  LocalizationText::Bind(
+      *FlowStyle::AddText(*playButton_, "Label", "", 96, FlowStyle::kCream, {600, 150}), "PLAY");
   clicks_.push_back(playButton_->onClick.Subscribe([this] { OnPlayClick(); }));
 
   modes_ = page->Create<engine::Node>("modes");
   modes_->SetLocalPosition({0, kModeTop});
-  AddModeButton(*modes_, "Classic", "CLASSIC", CLASSIC);
-  AddModeButton(*modes_, "Star", "STAR", STAR);
-  AddModeButton(*modes_, "Rotation", "ROTATION", ROTATION);
-  AddModeButton(*modes_, "Moving", "MOVING", MOVING);
+  AddModeButton(*modes_, "Classic", engine::LocalizationKey("CLASSIC"), CLASSIC);
+  AddModeButton(*modes_, "Star", engine::LocalizationKey("STAR"), STAR);
+  AddModeButton(*modes_, "Rotation", engine::LocalizationKey("ROTATION"), ROTATION);
+  AddModeButton(*modes_, "Moving", engine::LocalizationKey("MOVING"), MOVING);
   // The challenge row shows only where the challenge rules are on for this player.
   challengeModeLine_ = modes_->Create<engine::Node>("challengeModeLine");
-  AddModeButton(*challengeModeLine_, "Challenge", "CHALLENGE", CHALLENGE);
+  AddModeButton(*challengeModeLine_, "Challenge", engine::LocalizationKey("CHALLENGE"), CHALLENGE);
   challengeModeLine_->SetActive(false);
   LayoutModes(kModePitch);
 
@@ -135,8 +137,14 @@ void HomeController::OnCreate() {
 
   // The daily puzzle's calendar and the achievements stand in the top left corner; each shows
   // itself once the player has got that far.
-  page->Create<DailyChallengeButton>()->SetLocalPosition({-420, 850});
-  page->Create<AchievementButton>()->SetLocalPosition({-420, 660});
+  auto* daily = page->Create<DailyChallengeButton>();
+  daily->SetLocalPosition({-420, 850});
+  auto* achievements = page->Create<AchievementButton>();
+  achievements->SetLocalPosition({-420, 660});
+  // A right-to-left reader finds the corner buttons on the right and the row the other way round.
+  for (engine::Node* node :
+       std::initializer_list<engine::Node*>{daily, achievements, music, sound, shop})
+    LocalizationRectTransformAdapter::MirrorForRightToLeft(*node);
   if (engine::App* app = engine::App::Instance()) {
     DailyRewardDialog::Prepare(app->GetGraphics());
     DailyChallengeDialog::Prepare(app->GetGraphics());
@@ -150,8 +158,9 @@ engine::Button* HomeController::AddModeButton(engine::Node& parent, const std::s
   auto* button = parent.Create<engine::Button>(
       name, challenge ? "Art/Screens/button_wide_green.svg" : "Art/Screens/button_wide.svg");
   button->SetSize({680, 152});
-  FlowStyle::AddText(*button, "Label", Localize(label), 68,
-                     challenge ? FlowStyle::kCream : FlowStyle::kBrown, {560, 110});
+  auto* text = FlowStyle::AddText(*button, "Label", "", 68,
+                                  challenge ? FlowStyle::kCream : FlowStyle::kBrown, {560, 110});
+  LocalizationText::Bind(*text, label);
   modeButtons_.push_back(button);
   clicks_.push_back(button->onClick.Subscribe([this, index] { OnClick(index); }));
   return button;

@@ -14,6 +14,7 @@
 #include "engine/runtime/Timer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "localization/LocalizationText.h"
 #include "persistence/Config.h"
 #include "rules/ContrastStrategy.h"
 #include "screens/CUtils.h"
@@ -37,7 +38,7 @@ constexpr engine::Vec2 kShadowSize{130, 32};
 constexpr engine::Vec2 kBallSize{120, 120};
 
 constexpr const char* kTitle = "Tarvex Ball";
-constexpr const char* kSubtitle = "Slide the tiles. Join the track.";
+constexpr const char* kSubtitle = engine::LocalizationKey("Slide the tiles. Join the track.");
 
 engine::TextStyle TitleStyle() {
   engine::TextStyle style;
@@ -124,10 +125,11 @@ void LoadingController::OnCreate() {
   groupTitle_ = page_->Create<engine::Node>("GroupTitle");
   groupTitle_->SetSize({1000, 70});
   groupTitle_->SetLocalPosition({0, 410});
-  auto* subtitle = groupTitle_->Create<engine::Text>("Subtitle", kSubtitle);
+  auto* subtitle = groupTitle_->Create<engine::Text>("Subtitle");
   subtitle->SetStyle(SubtitleStyle());
   subtitle->SetColor({255, 243, 214, 190});
   subtitle->SetSize({1000, 70});
+  LocalizationText::Bind(*subtitle, kSubtitle);
 
   auto* logo = page_->Create<engine::Image>("Logo", kLogo);
   logo->SetSize(kLogoSize);

@@ -10,7 +10,7 @@ OkDialog::OkDialog() : Dialog("OkDialog") {}
 void OkDialog::OnCreate() {
   Dialog::OnCreate();
   message_ = AddMessage();
-  ok_ = AddButton("OkButton", "OK", "Art/Dialogs/button_green.svg", 0);
+  ok_ = AddButton("OkButton", engine::LocalizationKey("OK"), "Art/Dialogs/button_green.svg", 0);
   click_ = ok_->onClick.Subscribe([this] { OnOkClick(); });
 }
 

@@ -1,7 +1,7 @@
 #include "screens/SaveProblemNotice.h"
 
 #include "engine/base/PrefsStore.h"
-#include "scene/header/Localize.h"
+#include "localization/LocalizationController.h"
 #include "screens/Toast.h"
 
 namespace tarvex {
@@ -11,7 +11,7 @@ SaveProblemNotice::SaveProblemNotice() : engine::Node("SaveProblemNotice") {}
 void SaveProblemNotice::OnUpdate(float) {
   if (!Toast::instance() || !engine::PrefsStore::HasDefault()) return;
   if (engine::PrefsStore::Default().TakeSavingNotice().empty()) return;
-  Toast::ShowMessage(Localize(kMessage), kSeconds);
+  Toast::ShowMessage(LocalizationController::GetText(kMessage), kSeconds);
 }
 
 }  // namespace tarvex

@@ -7,10 +7,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollView.h"
+#include "localization/LocalizationText.h"
 #include "persistence/Config.h"
 #include "persistence/Prefs.h"
 #include "scene/FlowStyle.h"
-#include "scene/header/Localize.h"
 #include "screens/BreathVideoButton.h"
 #include "screens/CUtils.h"
 #include "screens/LevelItem.h"
@@ -38,9 +38,9 @@ void SelectLevelControler::OnCreate() {
   auto* banner = Create<engine::Image>("TitleBanner", "Art/Screens/title_banner.svg");
   banner->SetSize({900, 150});
   banner->SetLocalPosition({canvas.x / 2, canvas.y - kTopBar / 2});
-  FlowStyle::AddText(*banner, "Title",
-                     Localize(Config::GetWorldName(Prefs::GetCurrentMode(), Prefs::currentWorld())),
-                     80, FlowStyle::kBrown, {620, 110});
+  LocalizationText::Bind(
+      *FlowStyle::AddText(*banner, "Title", "", 80, FlowStyle::kBrown, {620, 110}),
+      Config::GetWorldName(Prefs::GetCurrentMode(), Prefs::currentWorld()));
   back_ = FlowStyle::AddBackButton(*this, "Art/Screens/button_menu.svg",
                                    {90, canvas.y - kTopBar / 2}, kWorldScene);
 

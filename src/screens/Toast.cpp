@@ -5,6 +5,7 @@
 #include "engine/runtime/Timer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "localization/LocalizationController.h"
 
 namespace tarvex {
 namespace {
@@ -83,6 +84,7 @@ void Toast::Show(const AToast& toast) {
   background_->SetActive(true);
   message_->SetActive(true);
   message_->SetString(toast.msg);
+  LocalizationController::ProcessText(*message_);
   onShown().Invoke(toast.msg);
   engine::App* app = engine::App::Instance();
   fitFrame_ = app ? app->FrameCount() : 0;

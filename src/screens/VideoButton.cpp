@@ -6,9 +6,9 @@
 
 #include "engine/runtime/NodeTweens.h"
 #include "engine/ui/Image.h"
+#include "localization/LocalizationController.h"
 #include "rules/AchievementStrategy.h"
 #include "rules/CurrencyController.h"
-#include "scene/header/Localize.h"
 #include "screens/Toast.h"
 #include "services/ads/AdmobController.h"
 #include "services/lifecycle/InvokeController.h"
@@ -87,7 +87,7 @@ void VideoButton::OnClick() {
   if (!isShow_) return;
   AdmobController* ads = AdmobController::instance();
   if (!ads || !ads->IsRewardLoaded()) {
-    Toast::ShowMessage(Localize("Ad is not available now, please wait.."),
+    Toast::ShowMessage(LocalizationController::GetText("Ad is not available now, please wait.."),
                        kNotAvailableToastSeconds);
     return;
   }
@@ -97,9 +97,9 @@ void VideoButton::OnClick() {
 
 void VideoButton::VideoFinishHandler() {
   Corvane::Strategy::AchievementStrategy::AddGemInVideo(rewardGemCount_);
-  Toast::ShowMessage(
-      fmt::format(fmt::runtime(Localize("You've received {0} gems")), rewardGemCount_),
-      kRewardToastSeconds);
+  Toast::ShowMessage(LocalizationController::GetText("You've received {0} gems",
+                                                     {std::to_string(rewardGemCount_)}),
+                     kRewardToastSeconds);
   CreditBalance(rewardGemCount_);
 }
 

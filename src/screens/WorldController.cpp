@@ -9,10 +9,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollView.h"
+#include "localization/LocalizationText.h"
 #include "persistence/Config.h"
 #include "persistence/Prefs.h"
 #include "scene/FlowStyle.h"
-#include "scene/header/Localize.h"
 #include "screens/CUtils.h"
 #include "screens/JiggleVideoButton.h"
 #include "screens/Sound.h"
@@ -26,6 +26,20 @@ constexpr float kTopBar = 260;
 
 engine::Vec2 Canvas() {
   return engine::App::Instance() ? engine::App::Instance()->CanvasSize() : engine::Vec2{1080, 1920};
+}
+
+// The banner names the mode whose worlds are listed.
+const char* ModeTitle(Level::LevelMode mode) {
+  switch (mode) {
+    case Level::LevelMode::Star:
+      return engine::LocalizationKey("Star");
+    case Level::LevelMode::Rotation:
+      return engine::LocalizationKey("Rotation");
+    case Level::LevelMode::Moving:
+      return engine::LocalizationKey("Moving");
+    default:
+      return engine::LocalizationKey("Classic");
+  }
 }
 }  // namespace
 
@@ -49,8 +63,9 @@ void WorldController::OnCreate() {
   auto* banner = Create<engine::Image>("TitleBanner", "Art/Screens/title_banner.svg");
   banner->SetSize({900, 150});
   banner->SetLocalPosition({canvas.x / 2, canvas.y - kTopBar / 2});
-  FlowStyle::AddText(*banner, "Title", Localize(Prefs::currentMode()), 80, FlowStyle::kBrown,
-                     {620, 110});
+  LocalizationText::Bind(
+      *FlowStyle::AddText(*banner, "Title", "", 80, FlowStyle::kBrown, {620, 110}),
+      ModeTitle(Prefs::GetCurrentMode()));
   back_ = FlowStyle::AddBackButton(*this, "Art/Screens/button_home.svg",
                                    {90, canvas.y - kTopBar / 2}, kHomeScene);
 

@@ -5,10 +5,10 @@
 #include "engine/base/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "localization/LocalizationText.h"
 #include "persistence/Config.h"
 #include "persistence/Prefs.h"
 #include "scene/FlowStyle.h"
-#include "scene/header/Localize.h"
 #include "screens/CUtils.h"
 #include "screens/Sound.h"
 
@@ -64,7 +64,7 @@ void WorldItem::UpdateUI() {
         ProgressText(Prefs::GetUnlockedLevel(mode, world_), Config::GetLevelCount()));
   }
   worldName_->SetColor(ParseColor(isUnlocked_ ? kUnlockedColor : kLockedColor));
-  worldName_->SetString(Localize(Config::GetWorldName(Prefs::GetCurrentMode(), world_)));
+  LocalizationText::Bind(*worldName_, Config::GetWorldName(Prefs::GetCurrentMode(), world_));
 }
 
 void WorldItem::OnClick() {

@@ -10,8 +10,9 @@ YesNoDialog::YesNoDialog() : Dialog("YesNoDialog") {}
 void YesNoDialog::OnCreate() {
   Dialog::OnCreate();
   message_ = AddMessage();
-  no_ = AddButton("NoButton", "No", "Art/Dialogs/button_red.svg", -190);
-  yes_ = AddButton("YesButton", "Yes", "Art/Dialogs/button_green.svg", 190);
+  no_ = AddButton("NoButton", engine::LocalizationKey("NO"), "Art/Dialogs/button_red.svg", -190);
+  yes_ =
+      AddButton("YesButton", engine::LocalizationKey("YES"), "Art/Dialogs/button_green.svg", 190);
   yesClick_ = yes_->onClick.Subscribe([this] { OnYesClick(); });
   noClick_ = no_->onClick.Subscribe([this] { OnNoClick(); });
 }

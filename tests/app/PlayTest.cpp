@@ -24,7 +24,6 @@ namespace {
 
 using testing::RunCommand;
 
-
 TEST(LoadingScene, ShowsTitleAndCountsProgressToOneHundred) {
   testing::TestApp t({.startScene = 0});
   auto* title = dynamic_cast<engine::Text*>(t.Find("Loading/LoadingPage/Title"));
@@ -79,7 +78,7 @@ TEST(PlayCommand, WindowSizeParsing) {
     bool ok;
     int w, h;
   } cases[] = {{"540x960", true, 540, 960}, {"1080X1920", true, 1080, 1920}, {"x960", false, 0, 0},
-               {"540x", false, 0, 0},       {"0x960", false, 0, 0},        {"-5x9", false, 0, 0},
+               {"540x", false, 0, 0},       {"0x960", false, 0, 0},          {"-5x9", false, 0, 0},
                {"540*960", false, 0, 0},    {"99999999x1", false, 0, 0}};
   for (const auto& c : cases) {
     int w = 0, h = 0;
@@ -92,7 +91,8 @@ TEST(PlayCommand, WindowSizeParsing) {
 }
 
 TEST(PlayCommand, HeadlessRunWritesAScreenshot) {
-  auto dir = std::filesystem::temp_directory_path() / ("tarvex-play-test-" + std::to_string(getpid()));
+  auto dir =
+      std::filesystem::temp_directory_path() / ("tarvex-play-test-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   auto png = dir / "s.png";
@@ -112,6 +112,20 @@ TEST(PlayCommand, WithoutADisplaySaysHowToRunHeadless) {
   EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
 }
 
+TEST(PlayCommand, ALanguageAskedForIsKeptAsThePlayersChoice) {
+  const auto dir = std::filesystem::temp_directory_path() / "tarvex-play-language";
+  std::filesystem::remove_all(dir);
+  auto r = RunCommand(std::string(TARVEX_EXE) + " play --headless --seconds 1 --language Japanese" +
+                      " --data-dir " + dir.string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  r = RunCommand(std::string(TARVEX_EXE) + " prefs dump --data-dir " + dir.string());
+  const auto stored = r.output.find("\"suggest_language\":");
+  ASSERT_NE(stored, std::string::npos) << r.output;
+  const std::string entry = r.output.substr(stored, r.output.find('}', stored) - stored);
+  EXPECT_NE(entry.find("\"decoded\":22"), std::string::npos) << "Japanese is 22: " << entry;
+  std::filesystem::remove_all(dir);
+}
+
 TEST(PlayCommand, BadOptionsAreClearErrors) {
   auto r = RunCommand(std::string(TARVEX_EXE) + " play --headless --seconds 1 --window big");
   EXPECT_EQ(r.exitCode, 2);
@@ -119,6 +133,9 @@ TEST(PlayCommand, BadOptionsAreClearErrors) {
   r = RunCommand(std::string(TARVEX_EXE) + " play --headless");
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.output.find("--seconds"), std::string::npos) << r.output;
+  r = RunCommand(std::string(TARVEX_EXE) + " play --headless --seconds 1 --language Klingon");
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.output.find("not a language name"), std::string::npos) << r.output;
   for (const char* seconds : {"nan", "-1", "inf", "1e9"}) {
     r = RunCommand(std::string(TARVEX_EXE) + " play --headless --seconds " + seconds);
     EXPECT_EQ(r.exitCode, 2) << seconds;

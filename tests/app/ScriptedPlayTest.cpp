@@ -101,6 +101,21 @@ json SolveSteps(const std::filesystem::path& levelFile) {
 
 // A new player's first level opens with "How To Play"; the player reads it and closes it.
 const json kCloseHowToPlay = {{"tap", "DialogController/GuideDialog/Panel/ButtonClose"}};
+// On a new player's first level: Back closes "How To Play", Back pauses, and Back plays on.
+const json kBackThroughHowToPlayAndPause = json::array({{{"wait", 5}},
+                                                        {{"back", true}},
+                                                        {{"wait", 1}},
+                                                        {{"back", true}},
+                                                        {{"wait", 4}},
+                                                        {{"back", true}},
+                                                        {{"wait", 1}}});
+// The dialogs of a first level where the player leaves "How To Play", then pauses and goes on.
+const std::vector<std::string> kHowToPlayThenPause = {
+    R"({"event":"dialog","type":"Guide","open":true})",
+    R"({"event":"dialog","type":"Guide","open":false})",
+    R"({"event":"dialog","type":"Pause","open":true})",
+    R"({"event":"dialog","type":"Pause","open":false})",
+};
 
 class ScriptedPlay : public ::testing::Test {
  protected:
@@ -239,21 +254,9 @@ TEST_F(ScriptedPlay, ACatalogueRecordShowsItsOwnWorldAndLevel) {
 
 // The first back closes "How To Play" (the tips take over); then back opens and closes the pause.
 TEST_F(ScriptedPlay, BackOnTheGameScreenOpensPauseAndAgainClosesIt) {
-  auto r = Play(json::array({{{"wait", 5}},
-                             {{"back", true}},
-                             {{"wait", 1}},
-                             {{"back", true}},
-                             {{"wait", 1}},
-                             {{"back", true}},
-                             {{"wait", 1}}}));
+  auto r = Play(kBackThroughHowToPlayAndPause);
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  std::vector<std::string> expected = {
-      R"({"event":"dialog","type":"Guide","open":true})",
-      R"({"event":"dialog","type":"Guide","open":false})",
-      R"({"event":"dialog","type":"Pause","open":true})",
-      R"({"event":"dialog","type":"Pause","open":false})",
-  };
-  EXPECT_EQ(Only(Events(), {"dialog"}), expected);
+  EXPECT_EQ(Only(Events(), {"dialog"}), kHowToPlayThenPause);
 }
 
 // A tutorial left before its level is won comes back at the next start, without "How To Play",
@@ -332,13 +335,7 @@ TEST_F(ScriptedPlay, TapTextTapsTheOneButtonShowingTheLabel) {
                              {{"tapText", "CONTINUE"}},
                              {{"wait", 1}}}));
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  std::vector<std::string> expected = {
-      R"({"event":"dialog","type":"Guide","open":true})",
-      R"({"event":"dialog","type":"Guide","open":false})",
-      R"({"event":"dialog","type":"Pause","open":true})",
-      R"({"event":"dialog","type":"Pause","open":false})",
-  };
-  EXPECT_EQ(Only(Events(), {"dialog"}), expected);
+  EXPECT_EQ(Only(Events(), {"dialog"}), kHowToPlayThenPause);
 
   // The dump names the button by the path tap takes, with its label's text and its place.
   json dump = json::parse(std::ifstream(tree));
@@ -398,6 +395,7 @@ TEST_F(ScriptedPlay, BadScriptsAndLevelsExitWithTwoAndSayWhy) {
       {"not an array", R"({"wait":1})", "", "must be a JSON array"},
       {"unknown step", R"([{"jump":true}])", "", "script step 0: unknown step"},
       {"bad slide", R"([{"slide":[1,1],"dir":"Sideways"}])", "", "script step 0: slide needs"},
+      {"bad memory step", R"([{"memory":3}])", "", R"(script step 0: memory needs)"},
       {"board step off the game screen", R"([{"slide":[1,1],"dir":"Up"}])", "",
        "script step 0: no game screen"},
       {"bad level file", R"([{"wait":1}])", "--level " + noLevel.string(), "level file"},
@@ -478,6 +476,18 @@ std::vector<std::string> AnalyticsEvents(const std::filesystem::path& file) {
     out.push_back(text);
   }
   return out;
+}
+
+// An interstitial is loaded within a second, but neither "How To Play" nor the pause is a break
+// in play: no ad shows, and the first one of the install is still due at the first win.
+TEST_F(ScriptedPlay, NoInterstitialOverHowToPlayOrThePause) {
+  auto r =
+      Play(kBackThroughHowToPlayAndPause, "", "events.jsonl", "fill=1,delay=0.5,interstitial=2");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(Only(Events(), {"dialog"}), kHowToPlayThenPause);
+  for (const std::string& event : AnalyticsEvents(root_ / "data" / "analytics.jsonl"))
+    EXPECT_FALSE(event.starts_with("FullAds")) << event;
+  EXPECT_EQ(Stored("show_ads_time"), nullptr);
 }
 
 TEST_F(ScriptedPlay, InterstitialsOnTheWinDialogAreThirtySecondsApartAndEverythingIsReported) {

@@ -1,5 +1,6 @@
 // Rewarded videos and the banner as the player meets them: the video buttons, the resurrect
-// page's video, the result dialog's alternating offer, and the screens making room for a banner.
+// page's video, the result dialog's alternating offer, and the screens making room for a banner;
+// and which dialogs ask for an interstitial.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,12 +8,24 @@
 #include <vector>
 
 #include "core/InputController.h"
+#include "dialogs/ChallengeResultDialog.h"
 #include "dialogs/ChallengeResurrectButton.h"
 #include "dialogs/ChallengeResurrectPage.h"
+#include "dialogs/DailyChallengeDialog.h"
+#include "dialogs/DailyRewardDialog.h"
 #include "dialogs/DialogRewardAd.h"
+#include "dialogs/FailedDialog.h"
+#include "dialogs/PauseDialog.h"
+#include "dialogs/QuitGameDialog.h"
+#include "dialogs/RateDialog.h"
+#include "dialogs/ShopDialog.h"
+#include "dialogs/SkipLevelDialog.h"
+#include "dialogs/WinDialog.h"
 #include "engine/ui/ScrollView.h"
 #include "game/flow/FlowFixture.h"
 #include "game/screens/ScreensFixture.h"
+#include "guides/GuideDialog.h"
+#include "guides/ItemGuideDialog.h"
 #include "persistence/DataManager.h"
 #include "persistence/Prefs.h"
 #include "rules/ChallengeStrategy.h"
@@ -242,6 +255,32 @@ TEST_F(AdsOnPages, TheBackKeyClosesTheAdAndNothingUnderIt) {
   app->Back();
   app->StepSeconds(0.5f);
   EXPECT_FALSE(dialogs->IsDialogShowing());
+}
+
+// Interstitials come at breaks in play: a level's end, the calendar, the daily gift, the shop.
+// A dialog that opens while a level is going on, or as it starts, or on the way out, asks for
+// none (on a fresh install the first request is always granted, seconds into the first level).
+TEST(Interstitials, OnlyTheDialogsAtABreakInPlayAskForOne) {
+  struct Case {
+    const char* name;
+    std::unique_ptr<Dialog> dialog;
+    bool asks;
+  };
+  Case cases[] = {
+      {"win", std::make_unique<WinDialog>(), true},
+      {"failed", std::make_unique<FailedDialog>(), true},
+      {"challenge result", std::make_unique<ChallengeResultDialog>(), true},
+      {"calendar", std::make_unique<DailyChallengeDialog>(), true},
+      {"daily reward", std::make_unique<DailyRewardDialog>(), true},
+      {"shop", std::make_unique<ShopDialog>(), true},
+      {"pause", std::make_unique<PauseDialog>(), false},
+      {"skip level", std::make_unique<SkipLevelDialog>(), false},
+      {"rate", std::make_unique<RateDialog>(), false},
+      {"quit", std::make_unique<QuitGameDialog>(), false},
+      {"how to play", std::make_unique<GuideDialog>(), false},
+      {"hint item guide", std::make_unique<ItemGuideDialog>(), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.dialog->enableAd(), c.asks) << c.name;
 }
 
 class BannerOnScreens : public testing::FlowTest {};

@@ -157,6 +157,23 @@ TEST(LevelJsonTest, ReadingIsLenientAboutMembers) {
   EXPECT_EQ(partial, CellPos(0, 2, 0));
 }
 
+TEST(LevelJsonTest, EveryNumberItsFieldCanHoldIsRead) {
+  // Negative values are stored on purpose (-1 is an unplayed day's score): the range check
+  // must not mistake them for huge ones.
+  const std::pair<const char*, int> cases[] = {
+      {R"({"targetMove":-1})", -1},
+      {R"({"targetMove":2147483647})", 2147483647},
+      {R"({"targetMove":-2147483648})", -2147483648},
+      {R"({"targetMove":2147483647.9})", 2147483647},
+      {R"({"targetMove":-3.9})", -3},
+  };
+  for (const auto& [text, expected] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(DataSerialize::Deserialize<Level>(text).targetMove, expected);
+  }
+  EXPECT_EQ(DataSerialize::Deserialize<CellPos>(R"({"x":-1e30})").x, -1e30f);
+}
+
 TEST(LevelJsonTest, MalformedTextThrows) {
   for (const char* text : {"", "{", "[1,2]", R"({"size":"big"})", R"({"maps":[{"type":"x"}]})"}) {
     SCOPED_TRACE(text);
@@ -182,6 +199,12 @@ TEST(LevelJsonTest, HostileRecordsAreRefusedNamingTheField) {
       {R"({"maps":[{"type":12}]})", "at maps.type: "},
       {R"({"size":"big"})", "at size: "},
       {R"({"targetMove":-2147483648})", "targetMove: "},
+      // Found by the level fuzzer: numbers their field cannot hold, floats and integers alike.
+      {R"({"mode":3,"size":4,"targetMove":2.44e91})", "at targetMove: number out of range"},
+      {R"({"size":4294967300})", "at size: number out of range"},
+      {R"({"size":-1e300})", "at size: number out of range"},
+      {R"({"size":2147483648.5})", "at size: number out of range"},
+      {R"({"size":2,"hintPath":[{"x":1e300,"y":0}]})", "at hintPath.x: number out of range"},
       {R"({"size":99})", "size: "},
       {R"({"size":2,"maps":[{"type":0}]})", "maps: "},
       {hint, "hintPath: "},

@@ -4,6 +4,7 @@
 #include "diagnostics/GameTest.h"
 #include "diagnostics/LogManager.h"
 #include "engine/base/Device.h"
+#include "localization/LocalizationController.h"
 #include "persistence/CPlayerPrefs.h"
 #include "persistence/Config.h"
 #include "persistence/ConfigController.h"
@@ -38,6 +39,7 @@ inline void ResetGameStatics() {
   Corvane::Strategy::AchievementStrategy::ResetForTest();
   Corvane::Strategy::DailyRewardStrategy::ResetForTest();
   Corvane::Strategy::ThemeStrategy::ResetForTest();
+  LocalizationController::ResetForTest();
   Zentrik::Utils::ResetForTest();
   FlurryAnalyticsManager::ResetForTest();
   Corvane::Strategy::AdjustStrategy::ResetForTest();

@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <optional>
 #include <span>
@@ -39,13 +40,18 @@ class DataSerialize {
   template <typename T>
   static T Deserialize(const std::string& value, bool stringEnum = false) {
     EnumMode mode(stringEnum);
-    return Json::parse(value).get<T>();
+    const Json j = Json::parse(value);
+    CheckNumbers<T>(j);
+    return j.get<T>();
   }
 
   // Whether the conversion running on this thread writes and accepts enumeration names.
   static bool StringEnums();
 
  private:
+  template <typename T>
+  static void CheckNumbers(const Json& j);
+
   class EnumMode {
    public:
     explicit EnumMode(bool stringEnum);
@@ -75,6 +81,59 @@ void WriteField(J& j, const char* name, const T& value) {
   j[name] = value;
 }
 
+template <typename T>
+struct IsList : std::false_type {};
+template <typename T, typename A>
+struct IsList<std::vector<T, A>> : std::true_type {};
+template <typename T>
+struct IsMap : std::false_type {};
+template <typename K, typename V, typename C, typename A>
+struct IsMap<std::map<K, V, C, A>> : std::true_type {};
+
+// Whether the number converts to T without undefined behaviour. Each kind of JSON number is
+// compared in its own type: mixing them in one expression would turn -1 into 2^64 - 1.
+template <typename T, typename J>
+bool NumberFits(const J& j) {
+  if (j.is_number_float()) {
+    const double v = j.template get<double>();
+    if (!std::isfinite(v)) return false;
+    if constexpr (std::is_floating_point_v<T>) {
+      return std::fabs(v) <= static_cast<double>(std::numeric_limits<T>::max());
+    } else {
+      // A float converts by dropping its fraction; the bounds are powers of two, exact in a double.
+      const double whole = std::trunc(v);
+      const double end = std::ldexp(1.0, std::numeric_limits<T>::digits);
+      return whole < end && whole >= (std::is_signed_v<T> ? -end : 0.0);
+    }
+  }
+  if constexpr (std::is_integral_v<T>) {
+    if (j.is_number_unsigned()) return std::in_range<T>(j.template get<std::uint64_t>());
+    if (j.is_number_integer()) return std::in_range<T>(j.template get<std::int64_t>());
+  }
+  return true;
+}
+
+// A number its field cannot hold is a type error, in lists and maps too: converting it would be
+// undefined, not a value. Records check their own members as they are read.
+template <typename T, typename J>
+void CheckFits(const J& j) {
+  if constexpr (std::is_same_v<T, bool>) {
+    return;
+  } else if constexpr (std::is_arithmetic_v<T>) {
+    if (j.is_number() && !NumberFits<T>(j)) TypeError("number out of range: " + j.dump(), j);
+  } else if constexpr (IsOptional<T>::value) {
+    CheckFits<typename T::value_type>(j);
+  } else if constexpr (IsList<T>::value) {
+    if (j.is_array()) {
+      for (const auto& element : j) CheckFits<typename T::value_type>(element);
+    }
+  } else if constexpr (IsMap<T>::value) {
+    if (j.is_object()) {
+      for (const auto& element : j) CheckFits<typename T::mapped_type>(element);
+    }
+  }
+}
+
 // A missing member keeps the default; so does a null one, unless the member may be absent.
 // A type error names the member it was found in ("at maps.paths: ...").
 template <typename J, typename T>
@@ -83,6 +142,7 @@ void ReadField(const J& j, const char* name, T& value) {
   if (it == j.end()) return;
   if (it->is_null() && !IsOptional<T>::value) return;
   try {
+    CheckFits<T>(*it);
     it->get_to(value);
   } catch (const nlohmann::detail::type_error& e) {
     std::string what = e.what();
@@ -263,6 +323,11 @@ void WriteMember(std::string& out, const char* name, const T& value) {
 }
 
 }  // namespace json_detail
+
+template <typename T>
+void DataSerialize::CheckNumbers(const Json& j) {
+  json_detail::CheckFits<T>(j);
+}
 
 template <typename T>
 std::string DataSerialize::Serialize(const T& obj, bool stringEnum) {

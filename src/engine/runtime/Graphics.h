@@ -22,6 +22,9 @@ struct TextStyle {
   // The text is already in display order (right-to-left text shaped and reversed beforehand), so
   // the renderer must not reorder it again.
   bool visualOrder = false;
+  // Text in display order that reads right to left: a wrapped paragraph's first line takes the
+  // words at its right end.
+  bool rightToLeft = false;
 };
 
 // How much of an image to draw, for bars and radial timers.

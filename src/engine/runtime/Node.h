@@ -134,6 +134,9 @@ class Node {
   // Whether this node itself takes pointer hits (pictures and texts usually do).
   bool RaycastTarget() const { return raycastTarget_; }
   void SetRaycastTarget(bool target) { raycastTarget_ = target; }
+  // A node that layout groups leave out (a helper riding on the group, not one of its items).
+  bool IgnoreLayout() const { return ignoreLayout_; }
+  void SetIgnoreLayout(bool ignore) { ignoreLayout_ = ignore; }
 
   // ---- lifecycle, overridden by game objects ----
   virtual void OnCreate() {}
@@ -209,6 +212,7 @@ class Node {
   bool interactable_ = true;
   bool blocksRaycasts_ = true;
   bool raycastTarget_ = false;
+  bool ignoreLayout_ = false;
 };
 
 template <typename T>

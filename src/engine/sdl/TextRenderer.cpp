@@ -1,6 +1,7 @@
 #include "engine/sdl/TextRenderer.h"
 
 #include <fribidi.h>
+#include <thai/thwbrk.h>
 
 #include <algorithm>
 
@@ -108,7 +109,28 @@ struct Char {
   int level = 0;
   const ScriptRange* script = &kLatin;
   std::string family;
+  bool wordStart = false;  // a line may break before it (Thai word boundaries)
 };
+
+bool IsThai(FriBidiChar c) { return c >= 0x0E00 && c <= 0x0E7F; }
+
+// Thai writes words without spaces between them; libthai's dictionary finds where they meet.
+void MarkThaiWords(std::vector<Char>& chars, size_t start, size_t end) {
+  size_t first = start;
+  while (first < end && !IsThai(chars[first].code)) ++first;
+  if (first == end) return;
+  static ThBrk* breaker = th_brk_new(nullptr);
+  if (!breaker) return;
+  std::vector<thwchar_t> text;
+  for (size_t i = start; i < end; ++i) text.push_back(static_cast<thwchar_t>(chars[i].code));
+  text.push_back(0);
+  std::vector<int> breaks(text.size());
+  int n = th_brk_wc_find_breaks(breaker, text.data(), breaks.data(), breaks.size());
+  for (int k = 0; k < n; ++k) {
+    size_t at = start + static_cast<size_t>(breaks[static_cast<size_t>(k)]);
+    if (at > start && at < end) chars[at].wordStart = true;
+  }
+}
 
 }  // namespace
 
@@ -145,7 +167,7 @@ TextRenderer::Layout TextRenderer::Build(const std::string& utf8, const TextStyl
   std::vector<Char> chars;
   for (size_t s = 0; s < spans.size(); ++s) {
     for (FriBidiChar c : DecodeUtf8(spans[s].text)) {
-      if (c != '\r') chars.push_back({c, static_cast<int>(s), 0, &kLatin, {}});
+      if (c != '\r') chars.push_back({c, static_cast<int>(s), 0, &kLatin, {}, false});
     }
   }
 
@@ -160,7 +182,9 @@ TextRenderer::Layout TextRenderer::Build(const std::string& utf8, const TextStyl
           chars[i - 1].script != ch.script) {
         Run run;
         run.family = ch.family;
-        run.script = ch.script->tag;
+        // Text already in display order is drawn glyph by glyph as it stands: a right-to-left
+        // script tag would have the shaper turn the run around again.
+        run.script = style.visualOrder ? kLatin.tag : ch.script->tag;
         run.rightToLeft = rtl;
         run.level = ch.level;
         run.tagged = spans[static_cast<size_t>(ch.span)].tagged;
@@ -267,15 +291,35 @@ TextRenderer::Layout TextRenderer::Build(const std::string& utf8, const TextStyl
         }
       }
     }
+    MarkThaiWords(chars, start, end);
+    auto breakBefore = [&](size_t c) {
+      return IsSpace(chars[c - 1].code) || chars[c - 1].script->breaksAnywhere ||
+             chars[c].script->breaksAnywhere || chars[c].wordStart;
+    };
     if (!style.wrap || maxWidth <= 0) {
       addLine(start, end);
+    } else if (style.visualOrder && style.rightToLeft) {
+      // Reading starts at the right: each line is the longest stretch that fits at the right
+      // end of what is left.
+      size_t b = trimmedEnd(start, end);
+      do {
+        size_t best = end + 1;
+        for (size_t c = b; c-- > start;) {
+          bool candidate = c == start || breakBefore(c);
+          if (!candidate || IsSpace(chars[c].code)) continue;
+          if (best <= end && width(c, b) > maxWidth) break;
+          best = c;
+        }
+        if (best > end) best = start;
+        addLine(best, b);
+        b = trimmedEnd(start, best);
+      } while (b > start);
     } else {
       size_t a = start;
       do {
         size_t best = 0;
         for (size_t c = a + 1; c <= end; ++c) {
-          bool candidate = c == end || IsSpace(chars[c - 1].code) ||
-                           chars[c - 1].script->breaksAnywhere || chars[c].script->breaksAnywhere;
+          bool candidate = c == end || breakBefore(c);
           if (!candidate || (c < end && IsSpace(chars[c].code))) continue;
           if (best != 0 && width(a, trimmedEnd(a, c)) > maxWidth) break;
           best = c;
@@ -296,8 +340,8 @@ TextRenderer::Layout TextRenderer::Build(const std::string& utf8, const TextStyl
 const TextRenderer::Layout& TextRenderer::Lay(const std::string& utf8, const TextStyle& style,
                                               int pixelSize, float maxWidth) {
   std::string key =
-      fmt::format("{}\x1f{}\x1f{}{}{}{}\x1f{}\x1f{}\x1f{}", utf8, style.font, style.bold,
-                  style.richText, style.wrap, style.visualOrder, pixelSize,
+      fmt::format("{}\x1f{}\x1f{}{}{}{}{}\x1f{}\x1f{}\x1f{}", utf8, style.font, style.bold,
+                  style.richText, style.wrap, style.visualOrder, style.rightToLeft, pixelSize,
                   style.wrap ? static_cast<int>(maxWidth) : 0, style.lineSpacing);
   if (const Layout* cached = layouts_.Find(key)) return *cached;
   Trace::Span span("layout " + utf8);

@@ -41,7 +41,8 @@ std::vector<Node*> LayoutGroup::ActiveChildren() const {
   std::vector<Node*> children;
   for (std::size_t i = 0; i < ChildCount(); ++i) {
     Node* child = Child(i);
-    if (child->ActiveSelf() && !child->IsDestroyed()) children.push_back(child);
+    if (child->ActiveSelf() && !child->IsDestroyed() && !child->IgnoreLayout())
+      children.push_back(child);
   }
   return children;
 }

@@ -5,10 +5,12 @@
 
 #include "engine/runtime/NodeTweens.h"
 #include "engine/runtime/Sequence.h"
+#include "localization/LocalizationRectTransformAdapter.h"
+#include "localization/LocalizationText.h"
+#include "localization/LocalizationTextAdapter.h"
 #include "rules/ChallengeStrategy.h"
 #include "scene/header/GameHeader.h"
 #include "scene/header/GemCounter.h"
-#include "scene/header/Localize.h"
 
 namespace tarvex {
 
@@ -36,13 +38,13 @@ ChallengeGameHeader::ChallengeGameHeader() : engine::Node("ChallengeGameHeader")
   engine::Text* scoreLabel =
       GameHeader::AddText(*scorePanel, "LabelScore", {190, 40}, 30, false, kLabel);
   scoreLabel->SetLocalPosition({-100, 25});
-  scoreLabel->SetString(Localize("Score"));
+  LocalizationText::Bind(*scoreLabel, "Score");
   textScore_ = GameHeader::AddText(*scorePanel, "TextScore", {190, 56}, 44, true, kTitle);
   textScore_->SetLocalPosition({-100, -20});
   engine::Text* bestLabel =
       GameHeader::AddText(*scorePanel, "LabelBest", {190, 40}, 30, false, kLabel);
   bestLabel->SetLocalPosition({100, 25});
-  bestLabel->SetString(Localize("Best"));
+  LocalizationText::Bind(*bestLabel, "Best");
   textBest_ = GameHeader::AddText(*scorePanel, "TextBest", {190, 56}, 44, true, kTitle);
   textBest_->SetLocalPosition({100, -20});
 
@@ -52,6 +54,13 @@ ChallengeGameHeader::ChallengeGameHeader() : engine::Node("ChallengeGameHeader")
   rubyRegion_->SetSize({150, 84});
   rubyRegion_->SetRaycastTarget(false);
   rubyRegion_->SetLocalPosition({430, -85});
+  // Right-to-left languages read the header from the right.
+  for (engine::Text* text : {textWorld_, textLevel_})
+    LocalizationTextAdapter::MirrorForRightToLeft(*text);
+  for (engine::Node* node : std::initializer_list<engine::Node*>{
+           textWorld_, textLevel_, scorePanel, scoreLabel, textScore_, bestLabel, textBest_,
+           timeProgressBar_, rubyRegion_})
+    LocalizationRectTransformAdapter::MirrorForRightToLeft(*node);
   rubyImage_ = rubyRegion_->Create<engine::Image>("RubyImage", "Art/Header/ruby.svg");
   rubyImage_->SetSize({60, 60});
   rubyImage_->SetRaycastTarget(false);
@@ -62,21 +71,15 @@ ChallengeGameHeader::ChallengeGameHeader() : engine::Node("ChallengeGameHeader")
   textLevel_->SetString(fmt::format("{0}", currentLevel_ + 1));
 }
 
-void ChallengeGameHeader::SetWorldName(const std::string& value) {
-  worldName_ = value;
-  textWorld_->SetString(value);
+void ChallengeGameHeader::SetWorldName(const std::string& key) {
+  worldName_ = key;
+  LocalizationText::Bind(*textWorld_, key);
 }
 
 void ChallengeGameHeader::SetCurrentLevel(int value) {
   currentLevel_ = value;
-  std::string number = fmt::format("{0}", value + 1);
-  std::string text = number;
-  if (localizationLevel_) {
-    fmt::dynamic_format_arg_store<fmt::format_context> args;
-    args.push_back(number);
-    text = fmt::vformat(Localize("Level {0}"), args);
-  }
-  GameHeader::GrowAndShow(*this, *textLevel_, text, levelAnimation_);
+  GameHeader::GrowAndShow(*this, *textLevel_, fmt::format("{0}", value + 1), levelAnimation_,
+                          localizationLevel_ ? engine::LocalizationKey("Level {0}") : "");
 }
 
 void ChallengeGameHeader::Init(float time) {

@@ -19,7 +19,7 @@ class ChallengeGameHeader : public engine::Node, public IGameHeader {
  public:
   ChallengeGameHeader();
 
-  void SetWorldName(const std::string& value) override;
+  void SetWorldName(const std::string& key) override;
   std::string WorldName() const override { return worldName_; }
   void SetCurrentLevel(int value) override;
   int CurrentLevel() const override { return currentLevel_; }

@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include "engine/ui/Text.h"
+#include "localization/LocalizationText.h"
 #include "scene/header/GameHeader.h"
-#include "scene/header/Localize.h"
 
 namespace tarvex {
 
@@ -17,7 +17,7 @@ void DailyChallengeStarBack::OnCreate() {
   engine::Text* label = GameHeader::AddText(*this, "LabelGoal", {150, 40}, 30, false,
                                             engine::Color{240, 207, 143, 255});
   label->SetLocalPosition({-38, 0});
-  label->SetString(Localize("Goal"));
+  LocalizationText::Bind(*label, "Goal");
   text_ = GameHeader::AddText(*this, "TextGoal", {100, 50}, 40, true, engine::Color::White());
   text_->SetLocalPosition({55, 0});
 }

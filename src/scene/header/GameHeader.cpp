@@ -8,8 +8,10 @@
 #include "core/level/Level.h"
 #include "engine/runtime/NodeTweens.h"
 #include "engine/runtime/Sequence.h"
+#include "localization/LocalizationRectTransformAdapter.h"
+#include "localization/LocalizationText.h"
+#include "localization/LocalizationTextAdapter.h"
 #include "persistence/Prefs.h"
-#include "scene/header/Localize.h"
 #include "scene/header/PointBack.h"
 
 namespace tarvex {
@@ -61,20 +63,34 @@ GameHeader::GameHeader() : engine::Node("GameHeader") {
   imagePointBack_->SetRaycastTarget(false);
 
   // The moves count is shared by both panels; each panel places it.
-  labelMove_ = AddLabel(counters_, "LabelMove", "Moves", {-240, 28});
+  labelMove_ = AddLabel(counters_, "LabelMove", engine::LocalizationKey("Moves"), {-240, 28});
   textMove_ = AddNumber(counters_, "TextMove", {-240, -20});
 
   moveContent1_ = counters_->Create<engine::Node>("MoveContent1");
-  engine::Text* labelTarget = AddLabel(moveContent1_, "LabelTarget", "Target", {0, 28});
+  engine::Text* labelTarget =
+      AddLabel(moveContent1_, "LabelTarget", engine::LocalizationKey("Target"), {0, 28});
   textTarget_ = AddNumber(moveContent1_, "TextTarget", {0, -20});
-  engine::Text* labelBest = AddLabel(moveContent1_, "LabelBest", "Best", {240, 28});
+  engine::Text* labelBest =
+      AddLabel(moveContent1_, "LabelBest", engine::LocalizationKey("Best"), {240, 28});
   textBest_ = AddNumber(moveContent1_, "TextBest", {240, -20});
   counters_->Create<PointBack>(std::array<engine::Text*, 3>{labelMove_, labelTarget, labelBest},
                                std::array<engine::Text*, 3>{textMove_, textTarget_, textBest_});
 
   moveContent2_ = counters_->Create<engine::Node>("MoveContent2");
-  AddLabel(moveContent2_, "LabelRemain", "Moves left", {180, 28});
+  engine::Text* labelRemain =
+      AddLabel(moveContent2_, "LabelRemain", engine::LocalizationKey("Moves left"), {180, 28});
   textRemain_ = AddNumber(moveContent2_, "TextRemain", {180, -20});
+
+  // Right-to-left languages read the header from the right: name and counters swap sides.
+  for (engine::Text* text : {textWorld_, textLevel_})
+    LocalizationTextAdapter::MirrorForRightToLeft(*text);
+  for (engine::Node* node : std::initializer_list<engine::Node*>{
+           textWorld_, textLevel_, starTransforms_[0], starTransforms_[1], starTransforms_[2],
+           rubyRegion_, counters_, labelTarget, textTarget_, labelBest, textBest_, labelRemain,
+           textRemain_})
+    LocalizationRectTransformAdapter::MirrorForRightToLeft(*node);
+  language_ = LocalizationController::OnLanguageChanged().Subscribe(
+      [this](const LanguageInfo&) { SetContentEnable(contentIndex_); });
 
   SetContentEnable(0);
   SetCurrentLevel(0);
@@ -100,7 +116,7 @@ engine::Text* GameHeader::AddLabel(engine::Node* parent, const char* name,
                                    const std::string& english, engine::Vec2 at) {
   engine::Text* label = AddText(*parent, name, {230, 44}, 34, false, kLabel);
   label->SetLocalPosition(at);
-  label->SetString(Localize(english));
+  LocalizationText::Bind(*label, english);
   return label;
 }
 
@@ -116,16 +132,14 @@ std::string GameHeader::NumberOrDash(int value, int none) {
   return value == none ? "-" : Number(value);
 }
 
-void GameHeader::SetWorldName(const std::string& value) {
-  worldName_ = value;
-  textWorld_->SetString(value);
+void GameHeader::SetWorldName(const std::string& key) {
+  worldName_ = key;
+  LocalizationText::Bind(*textWorld_, key);
 }
 
 void GameHeader::SetCurrentLevel(int value) {
   currentLevel_ = value;
-  fmt::dynamic_format_arg_store<fmt::format_context> args;
-  args.push_back(Number(value + 1));
-  textLevel_->SetString(fmt::vformat(Localize("Level {0}"), args));
+  LocalizationText::Bind(*textLevel_, "Level {0}", {Number(value + 1)});
 }
 
 void GameHeader::SetCurrentMove(int value) {
@@ -154,7 +168,7 @@ void GameHeader::UpdateRemainMoveText(const std::string& text) {
 }
 
 void GameHeader::GrowAndShow(engine::Node& owner, engine::Text& label, const std::string& text,
-                             engine::TweenPtr& animation) {
+                             engine::TweenPtr& animation, const std::string& key) {
   if (animation) animation->Kill();
   label.SetLocalScale(1.0f);
   engine::TweenPtr grow = engine::DOScale(label, kGrow, kGrowTime);
@@ -164,8 +178,12 @@ void GameHeader::GrowAndShow(engine::Node& owner, engine::Text& label, const std
   engine::NodeRef<engine::Text> target(&label);
   auto sequence = engine::Sequence::Create();
   sequence->Append(grow)
-      .AppendCallback([target, text] {
-        if (target) target->SetString(text);
+      .AppendCallback([target, text, key] {
+        if (!target) return;
+        if (key.empty())
+          LocalizationText::ShowPlain(*target, text);
+        else
+          LocalizationText::Bind(*target, key, {text});
       })
       .Append(shrink);
   sequence->SetLink(&owner);
@@ -178,9 +196,11 @@ std::vector<engine::Node*> GameHeader::StarTransforms() const {
 }
 
 void GameHeader::SetContentEnable(int index) {
+  contentIndex_ = index;
   moveContent1_->SetActive(index == 0);
   moveContent2_->SetActive(index == 1);
-  float x = index == 1 ? -180.0f : -240.0f;
+  const float side = LocalizationController::GetLanguageInfo().RightToLeft() ? -1.0f : 1.0f;
+  float x = side * (index == 1 ? -180.0f : -240.0f);
   labelMove_->SetLocalPosition({x, labelMove_->LocalPosition().y});
   textMove_->SetLocalPosition({x, textMove_->LocalPosition().y});
   if (imagePointBack_ && index >= 0 && index < static_cast<int>(spriteContents_.size())) {

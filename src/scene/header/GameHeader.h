@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/IGameHeader.h"
+#include "engine/base/Event.h"
 #include "engine/runtime/Node.h"
 #include "engine/runtime/Tween.h"
 #include "engine/ui/Image.h"
@@ -24,12 +25,13 @@ class GameHeader : public engine::Node, public IGameHeader {
   // One line of header text in a box of its own, centred.
   // Grows `label` to 1.2 in 0.1 s, puts `text`, shrinks back in 0.1 s (in-out sine), replacing
   // the animation held in `animation`; the animation dies with `owner`.
+  // With `key`, `text` fills its {0} in the language in use.
   static void GrowAndShow(engine::Node& owner, engine::Text& label, const std::string& text,
-                          engine::TweenPtr& animation);
+                          engine::TweenPtr& animation, const std::string& key = "");
   static engine::Text* AddText(engine::Node& parent, const std::string& name, engine::Vec2 box,
                                float fontSize, bool bold, engine::Color color);
 
-  void SetWorldName(const std::string& value) override;
+  void SetWorldName(const std::string& key) override;
   std::string WorldName() const override { return worldName_; }
   void SetCurrentLevel(int value) override;
   int CurrentLevel() const override { return currentLevel_; }
@@ -92,6 +94,8 @@ class GameHeader : public engine::Node, public IGameHeader {
   engine::Node* moveContent2_ = nullptr;
   engine::Image* imagePointBack_ = nullptr;
   std::vector<std::string> spriteContents_;
+  int contentIndex_ = 0;
+  engine::Subscription language_;
 };
 
 }  // namespace tarvex

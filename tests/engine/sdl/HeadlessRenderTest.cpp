@@ -325,6 +325,35 @@ TEST_F(HeadlessRender, ThaiAndChineseTextIsDrawn) {
   EXPECT_GT(thai.x, 100);
 }
 
+TEST_F(HeadlessRender, ThaiWrapsBetweenWordsThoughItWritesNoSpaces) {
+  TextStyle style;
+  style.size = 60;
+  style.wrap = true;
+  // "Slide the tiles into the empty cells to join the start to the goal", one run of letters.
+  const std::string thai = "เลื่อนแผ่นป้ายเข้าไปในช่องว่างเพื่อเชื่อมจุดเริ่มต้นกับเส้นชัย";
+  const float line = G().MeasureText("ด่าน", style).y;
+  Vec2 wrapped = G().MeasureText(thai, style, 500);
+  EXPECT_GT(wrapped.y, 2.5f * line) << "broken into several lines";
+  EXPECT_LE(wrapped.x, 500);
+}
+
+TEST_F(HeadlessRender, RightToLeftTextInDisplayOrderWrapsFromItsRightEnd) {
+  TextStyle style;
+  style.size = 100;
+  style.wrap = true;
+  style.visualOrder = true;
+  style.rightToLeft = true;
+  auto green = [](Color c) { return c.g > 150 && c.r < 60; };
+  auto red = [](Color c) { return c.r > 150 && c.g < 60; };
+  // In display order the red word is read first: it stays on the first line.
+  const std::string text = "<color=#00ff00>عليكم</color> <color=#ff0000>سلام</color>";
+  G().DrawText(text, style, {}, {0, 1000, 400, 600}, Color::White());
+  Extent first = Find(red), second = Find(green);
+  ASSERT_GT(first.count, 50);
+  ASSERT_GT(second.count, 50);
+  EXPECT_LT(first.maxY, second.minY) << "the red word's line is above (y grows downwards)";
+}
+
 TEST_F(HeadlessRender, ScreenshotIsAPng) {
   G().FillRect({}, {0, 0, 1080, 1920}, kGreen);
   fs::path png = root_ / "shot.png";

@@ -173,6 +173,8 @@ class FlowTest : public ::testing::Test {
   }
 
   TestApp& app() { return *app_; }
+  // The fixture's content folder.
+  const std::filesystem::path& content() const { return content_; }
   // Long plays draw on a small surface: the software rasteriser is most of a frame's cost.
   void UseSmallSurface() { UseSurface(135, 240); }
   void UseSurface(int width, int height) {
