@@ -11,10 +11,14 @@
 #include <thread>
 
 #include "app/CommandRegistry.h"
+#include "core/BoardSim.h"
+#include "core/level/MoveList.h"
+#include "engine/base/Files.h"
 #include "engine/base/Resources.h"
 #include "generator/content/CatalogueBuilder.h"
 #include "generator/content/CataloguePlan.h"
 #include "generator/content/CatalogueVerifier.h"
+#include "generator/content/SolutionReplay.h"
 
 namespace tarvex::app {
 namespace {
@@ -30,6 +34,8 @@ struct ContentArgs {
   std::string only;
   int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   std::string content;
+  std::string level;
+  std::string script;
 };
 
 // The content folder the game itself would use, unless --content names one.
@@ -121,7 +127,39 @@ int Build(const ContentArgs& args) {
   return 0;
 }
 
+// One level and a move list for it (a record, solve's output or a bare list), checked by the
+// board's rules as the catalogue check replays a record's own moves.
+int VerifyScript(const ContentArgs& args) {
+  Level level;
+  std::optional<std::vector<AMove>> moves;
+  try {
+    level = BoardSim::LoadLevelFile(args.level);
+    std::optional<std::string> text = engine::Files::ReadText(args.script);
+    if (!text) throw std::runtime_error("script " + args.script + ": cannot read");
+    moves = MoveList::Read(nlohmann::json::parse(*text));
+    if (!moves) throw std::runtime_error("script " + args.script + ": not a move list");
+  } catch (const std::exception& e) {
+    std::cerr << "tarvex content verify: " << e.what() << "\n";
+    return 2;
+  }
+  const LevelGenerate::SolutionReplay::Result replay =
+      LevelGenerate::SolutionReplay::Play(level, *moves);
+  if (!replay.error.empty()) {
+    std::cerr << "FAIL " << args.script << ": " << replay.error << "\n";
+    return 1;
+  }
+  std::cerr << "the moves solve " << args.level << " in " << replay.playerMoves << " moves\n";
+  return 0;
+}
+
 int Verify(const ContentArgs& args) {
+  if (!args.level.empty() || !args.script.empty()) {
+    if (args.level.empty() || args.script.empty()) {
+      std::cerr << "tarvex content verify: --level and --script go together\n";
+      return 2;
+    }
+    return VerifyScript(args);
+  }
   auto dir = ContentDir(args.content);
   auto plan = PlanFor(args.only);
   if (!CheckTarget(dir, plan, args.only)) return 2;
@@ -159,6 +197,9 @@ CommandRegistrar registrar("content", [](CLI::App& parent, int& exitCode) {
   build->callback([args, &exitCode] { exitCode = Build(*args); });
   auto* verify = cmd->add_subcommand("verify", "Check the catalogue on disk");
   common(verify);
+  verify->add_option("--level", args->level, "Check one level file against --script instead");
+  verify->add_option("--script", args->script,
+                     "A move list for --level: a level record, solve's output or a list of moves");
   verify->callback([args, &exitCode] { exitCode = Verify(*args); });
 });
 

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "app/ScriptFinger.h"
 #include "core/BoardSim.h"
 #include "editor/BoardEditor.h"
 #include "editor/LevelEditorController.h"
@@ -75,7 +76,7 @@ std::string Text(const json& v) { return v.is_string() ? v.get<std::string>() : 
 class Designer {
  public:
   Designer(engine::App& app, engine::Backend& backend, const std::function<bool()>& frame)
-      : app_(app), backend_(backend), frame_(frame) {}
+      : app_(app), backend_(backend), frame_(frame), finger_(app, frame) {}
 
   bool Run(const json& s, std::size_t i) {
     if (!Settle()) return false;
@@ -127,36 +128,15 @@ class Designer {
         {(cell[0].get<float>() + 0.5f) * w, (cell[1].get<float>() + 0.5f) * w});
   }
 
-  bool Frames(float seconds) {
-    int frames = static_cast<int>(seconds / engine::App::kFrameTime + 0.5f);
-    for (int f = 0; f < frames; ++f) {
-      if (!frame_()) return false;
-    }
-    return true;
-  }
-
-  bool Tap(engine::Vec2 at) {
-    app_.InjectPointerDown(at);
-    if (!frame_()) return false;
-    app_.InjectPointerUp(at);
-    return frame_();
-  }
+  bool Frames(float seconds) { return finger_.Frames(seconds); }
+  bool Tap(engine::Vec2 at) { return finger_.Tap(at); }
 
   bool Slide(const json& s, std::size_t i) {
     BoardEditor* board = Board(i);
     engine::Vec2 from = CellCentre(s["slide"], i);
     CellPos d = BoardSim::StepDirection(s["dir"].get<std::string>());
     float edge = board->LocalToWorld({board->tileWidth(), 0}).x - board->LocalToWorld({0, 0}).x;
-    engine::Vec2 to = from + engine::Vec2{d.x, d.y} * edge;
-    int frames = std::max(2, static_cast<int>(kSlideSeconds / engine::App::kFrameTime + 0.5f));
-    app_.InjectPointerDown(from);
-    if (!frame_()) return false;
-    for (int f = 1; f <= frames; ++f) {
-      app_.InjectPointerMove(engine::Lerp(from, to, static_cast<float>(f) / frames));
-      if (!frame_()) return false;
-    }
-    app_.InjectPointerUp(to);
-    return frame_();
+    return finger_.Slide(from, from + engine::Vec2{d.x, d.y} * edge, kSlideSeconds);
   }
 
   bool Set(const json& values, std::size_t i) {
@@ -202,26 +182,16 @@ class Designer {
   engine::App& app_;
   engine::Backend& backend_;
   const std::function<bool()>& frame_;
+  ScriptFinger finger_;
 };
 
 }  // namespace
 
 EditScript EditScript::Load(const std::filesystem::path& file) {
-  std::optional<std::string> text = engine::Files::ReadText(file);
-  if (!text) throw Error("edit script " + file.string() + ": cannot read");
-  json steps;
-  try {
-    steps = json::parse(*text);
-  } catch (const std::exception& e) {
-    throw Error("edit script " + file.string() + ": " + e.what());
-  }
-  return EditScript(std::move(steps));
+  return EditScript(Read(file, "edit script"));
 }
 
-EditScript::EditScript(json steps) : steps_(std::move(steps)) {
-  if (!steps_.is_array()) throw Error("edit script: must be a JSON array of steps");
-  for (std::size_t i = 0; i < steps_.size(); ++i) Validate(steps_[i], i);
-}
+EditScript::EditScript(json steps) : StepScript(std::move(steps), "edit script", Validate) {}
 
 void EditScript::Play(engine::App& app, engine::Backend& backend,
                       const std::function<bool()>& frame) const {

@@ -6,32 +6,20 @@
 // own frames through the same input path as the mouse and the keyboard.
 #include <filesystem>
 #include <functional>
-#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
-namespace tarvex::engine {
-class App;
-class Backend;
-}  // namespace tarvex::engine
+#include "app/StepScript.h"
 
 namespace tarvex::app {
 
-class EditScript {
+class EditScript : public StepScript {
  public:
-  class Error : public std::runtime_error {
-   public:
-    using std::runtime_error::runtime_error;
-  };
-
   static EditScript Load(const std::filesystem::path& file);
   explicit EditScript(nlohmann::json steps);
 
   // `frame` runs one frame and returns false once the run has to stop.
   void Play(engine::App& app, engine::Backend& backend, const std::function<bool()>& frame) const;
-
- private:
-  nlohmann::json steps_;
 };
 
 }  // namespace tarvex::app

@@ -1,9 +1,9 @@
 #include "app/PlayScript.h"
 
 #include <fstream>
-#include <sstream>
 #include <vector>
 
+#include "app/ScriptFinger.h"
 #include "core/Board.h"
 #include "core/BoardSim.h"
 #include "core/Tile.h"
@@ -84,7 +84,7 @@ void ValidateStep(const json& s, std::size_t i) {
 class Player {
  public:
   Player(engine::App& app, engine::Backend& backend, const std::function<bool()>& frame)
-      : app_(app), backend_(backend), frame_(frame) {}
+      : app_(app), backend_(backend), frame_(frame), finger_(app, frame) {}
 
   // False once the run has stopped.
   bool Run(const json& s, std::size_t i) {
@@ -131,13 +131,7 @@ class Player {
   }
 
  private:
-  bool Frames(float seconds) {
-    int frames = static_cast<int>(seconds / engine::App::kFrameTime + 0.5f);
-    for (int f = 0; f < frames; ++f) {
-      if (!frame_()) return false;
-    }
-    return true;
-  }
+  bool Frames(float seconds) { return finger_.Frames(seconds); }
 
   engine::Node* Find(const std::string& path) const {
     engine::Node* node = app_.SceneRoot().Find(path);
@@ -174,12 +168,7 @@ class Player {
     if (!out.flush()) Fail(i, "cannot write the memory use to " + file);
   }
 
-  bool Tap(engine::Vec2 at) {
-    app_.InjectPointerDown(at);
-    if (!frame_()) return false;
-    app_.InjectPointerUp(at);
-    return frame_();
-  }
+  bool Tap(engine::Vec2 at) { return finger_.Tap(at); }
 
   Board* CurrentBoard(std::size_t i) const {
     Board* board = MainController::instance ? MainController::instance->board() : nullptr;
@@ -243,43 +232,22 @@ class Player {
     if (!slide) return Tap(from);
     CellPos d = BoardSim::StepDirection(s["dir"].get<std::string>());
     float edge = tile->LocalToWorld({tile->width(), 0}).x - tile->LocalToWorld({0, 0}).x;
-    engine::Vec2 to = from + engine::Vec2{d.x, d.y} * edge;
-    int frames = std::max(2, static_cast<int>(kSlideSeconds / engine::App::kFrameTime + 0.5f));
-    app_.InjectPointerDown(from);
-    if (!frame_()) return false;
-    for (int f = 1; f <= frames; ++f) {
-      app_.InjectPointerMove(engine::Lerp(from, to, static_cast<float>(f) / frames));
-      if (!frame_()) return false;
-    }
-    app_.InjectPointerUp(to);
-    return frame_();
+    return finger_.Slide(from, from + engine::Vec2{d.x, d.y} * edge, kSlideSeconds);
   }
 
   engine::App& app_;
   engine::Backend& backend_;
   const std::function<bool()>& frame_;
+  ScriptFinger finger_;
 };
 
 }  // namespace
 
 PlayScript PlayScript::Load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw Error("script " + file.string() + ": cannot read");
-  std::stringstream text;
-  text << in.rdbuf();
-  json steps;
-  try {
-    steps = json::parse(text.str());
-  } catch (const std::exception& e) {
-    throw Error("script " + file.string() + ": " + e.what());
-  }
-  return PlayScript(std::move(steps));
+  return PlayScript(Read(file, "script"));
 }
 
-PlayScript::PlayScript(json steps) : steps_(std::move(steps)) {
-  if (!steps_.is_array()) throw Error("script: must be a JSON array of steps");
-  for (std::size_t i = 0; i < steps_.size(); ++i) ValidateStep(steps_[i], i);
-}
+PlayScript::PlayScript(json steps) : StepScript(std::move(steps), "script", ValidateStep) {}
 
 void PlayScript::Play(engine::App& app, engine::Backend& backend,
                       const std::function<bool()>& frame) const {

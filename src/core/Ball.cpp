@@ -78,10 +78,7 @@ void Ball::SetSkin(Skin skin) {
 }
 
 float Ball::BaseDuration(const Tile& tile) {
-  // Start and goal tiles are crossed from or to a point near the centre.
-  return tile.Paths().size() == 2
-             ? durationNormal
-             : Tile::GetStartAndGoalOffset() * durationNormal + durationNormal / 2;
+  return CrossingSeconds(tile.Paths().size());
 }
 
 std::optional<Ball::Path> Ball::GetInPath() const {

@@ -25,13 +25,6 @@ class Ball : public engine::Node, public BallDefs {
  public:
   using Path = Tile::Path;
 
-  static constexpr float durationNormal = 0.2f;
-  static constexpr float durationMoving = 5.0f;
-  static constexpr float durationAcce = 0.5f;
-  static constexpr float accelerateAcceScale = 10.0f;
-  static constexpr float accelerateHintScale = 25.0f;
-  // Moving-level motion runs the normal crossing at this speed (0.2 s becomes 5 s).
-  static constexpr float movingScale = durationNormal / durationMoving;
   // The ball's own picture size, in the same units as Tile::imageSize.
   static constexpr float pictureSize = 56.0f;
 

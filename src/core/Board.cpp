@@ -9,6 +9,7 @@
 #include "core/BoardButton.h"
 #include "core/GuideMove.h"
 #include "core/TileHint.h"
+#include "core/level/BoardRules.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/runtime/App.h"
@@ -18,7 +19,6 @@
 #include "engine/runtime/Timer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "localization/LocalizationText.h"
 #include "persistence/Config.h"
 #include "persistence/DataManager.h"
 #include "persistence/Prefs.h"
@@ -39,36 +39,6 @@ using Strategy = Corvane::Strategy::ChallengeStrategy;
 
 Board* Board::instance = nullptr;
 
-namespace {
-
-constexpr int kMaxStars = 3;
-constexpr float kControlEdge = 150;
-constexpr float kControlGap = 40;
-constexpr float kHeaderHalfHeight = 120;
-// The header's own rectangle and the band it keeps clear above the screen's top edge.
-constexpr engine::Vec2 kHeaderSize{1080, 300};
-constexpr float kHeaderTopMargin = 40;
-constexpr float kHintLabelHeight = 44;
-constexpr float kStarRise = 100;
-constexpr float kStarFadeTime = 0.5f;
-constexpr float kStarFlyTime = 0.7f;
-// How far the flight curve bows to the right of the straight line, in canvas units.
-constexpr float kStarFlyBow = 50;
-constexpr float kSlotGrowTime = 0.2f;
-constexpr float kHandOverTurnDelay = 0.25f;
-constexpr float kHandOverTurnTime = 0.25f;
-constexpr float kHandOverSettleDelay = 0.5f;
-constexpr float kHandOverShrinkTime = 0.25f;
-constexpr float kHandOverMoveBase = 0.25f;
-constexpr float kHandOverMovePerColumn = 0.1f;
-
-float CanvasWidth() {
-  engine::App* app = engine::App::Instance();
-  return app ? app->CanvasSize().x : 1080.0f;
-}
-
-}  // namespace
-
 Board::Board(float width) : engine::Node("Board"), width_(width) {
   instance = this;
   SetPivot({0, 0});
@@ -85,9 +55,9 @@ Board::Board(float width) : engine::Node("Board"), width_(width) {
     layer->SetPivot({0, 0});
     layer->SetSize({width, width});
   }
-  CreateHeader();
-  CreateButtons();
-  if (Corvane::Strategy::ContrastStrategy::Props::IsUseGuideHint()) hintTimer_.Start();
+  controls_.CreateHeader();
+  controls_.CreateButtons();
+  if (Corvane::Strategy::ContrastStrategy::Props::IsUseGuideHint()) hints_.hintTimer_.Start();
 }
 
 Board::~Board() {
@@ -96,8 +66,8 @@ Board::~Board() {
 
 void Board::OnDestroy() {
   tileSubscriptions_.clear();
-  buttonSubscriptions_.clear();
-  timeUp_ = {};
+  controls_.buttonSubscriptions_.clear();
+  controls_.timeUp_ = {};
   if (instance == this) instance = nullptr;
 }
 
@@ -117,253 +87,52 @@ bool Board::InDaily() const {
 bool Board::InStarMode() const { return level_.mode == Level::LevelMode::Star; }
 
 // ---------------------------------------------------------------------------------------------
-// Header and controls
-
-void Board::CreateHeader() {
-  headerArea_ = Create<engine::Node>("HeaderArea");
-  headerArea_->SetPivot({0, 0});
-  headerArea_->SetLocalPosition({width_ / 2, width_ + kControlGap + kHeaderHalfHeight});
-  switch (Prefs::GetCurrentMode()) {
-    case Level::LevelMode::Challenge: {
-      auto* challenge = headerArea_->Create<ChallengeGameHeader>();
-      challenge->UpdateBestScore();
-      timeUp_ = challenge->onTimeUp.Subscribe([this] {
-        if (listener_) listener_->OnFailed();
-      });
-      headerNode_ = challenge;
-      header_ = challenge;
-      break;
-    }
-    case Level::LevelMode::Daily: {
-      auto* daily = headerArea_->Create<DailyGameHeader>();
-      headerNode_ = daily;
-      header_ = daily;
-      break;
-    }
-    default: {
-      auto* standard = headerArea_->Create<tarvex::GameHeader>();
-      headerNode_ = standard;
-      header_ = standard;
-      break;
-    }
-  }
-}
-
-ChallengeGameHeader* Board::ChallengeHeader() const {
-  return dynamic_cast<ChallengeGameHeader*>(headerNode_);
-}
-
-void Board::CreateButtons() {
-  buttons_ = Create<engine::Node>("Buttons");
-  buttons_->SetLocalPosition({width_ / 2, -kControlGap - kControlEdge / 2});
-  auto make = [this](const char* name, const char* sprite) {
-    return buttons_->Create<BoardButton>(name, std::string("Art/Buttons/") + sprite, kControlEdge);
-  };
-  undoButton_ = make("Undo", "undo.svg");
-  redoButton_ = make("Redo", "redo.svg");
-  acceButton_ = make("Accelerate", "accelerate.svg");
-  skipButton_ = make("Skip", "skip.svg");
-  hintButton_ = make("Hint", "hint.svg");
-  guideHintButton_ = make("GuideHint", "guide_hint.svg");
-  replayButton_ = make("Replay", "replay.svg");
-  pauseButton_ = make("Pause", "pause.svg");
-  redoButton_->SetActive(false);
-  buttonSubscriptions_.push_back(undoButton_->onClick.Subscribe([this] { UndoMove(); }));
-  buttonSubscriptions_.push_back(redoButton_->onClick.Subscribe([this] { RedoMove(); }));
-  buttonSubscriptions_.push_back(acceButton_->onPress.Subscribe([this] { AcceMove(); }));
-  buttonSubscriptions_.push_back(acceButton_->onRelease.Subscribe([this] { StopAcceMove(); }));
-  buttonSubscriptions_.push_back(hintButton_->onClick.Subscribe([this] { OnClickHint(); }));
-  buttonSubscriptions_.push_back(
-      guideHintButton_->onClick.Subscribe([this] { OnClickGuideHint(); }));
-  CreateHintButtonLabels();
-  LayoutButtons();
-}
-
-void Board::FitInto(const engine::Rect& screen, float bottomReserve) {
-  // The column of header, board and controls at scale 1, from the controls' labels up.
-  const float controls = kControlGap + kControlEdge + kHintLabelHeight;
-  const float header = kHeaderSize.y + kControlGap;
-  const float natural = controls + width_ + header;
-  const float room = screen.h - kHeaderTopMargin - bottomReserve;
-  const float scale = std::max(0.1f, std::min(screen.w / kHeaderSize.x, room / natural));
-  SetLocalScale(scale);
-  const float top = screen.y + screen.h - kHeaderTopMargin;
-  const float bottom = screen.y + bottomReserve;
-  // The board in the middle of what the header and the controls leave.
-  const float freeBottom = bottom + controls * scale;
-  const float freeTop = top - header * scale;
-  const float boardY = freeBottom + (freeTop - freeBottom - width_ * scale) / 2;
-  const float centreX = screen.x + screen.w / 2;
-  SetLocalPosition({centreX - width_ * scale / 2, boardY});
-  auto local = [&](float x, float y) {
-    return engine::Vec2{(x - centreX) / scale + width_ / 2, (y - boardY) / scale};
-  };
-  headerArea_->SetLocalPosition(local(centreX, top - kHeaderSize.y / 2 * scale));
-  // The header's back runs from edge to edge; its contents stay in the middle.
-  headerNode_->SetSize({screen.w / scale, kHeaderSize.y});
-  buttons_->SetLocalPosition(
-      local(centreX, bottom + (kHintLabelHeight + kControlEdge / 2) * scale));
-  playArea_ = {screen.x, freeBottom, screen.w, freeTop - freeBottom};
-}
-
-engine::Rect Board::PlayArea() const {
-  // Measured on the canvas: the scene may have moved since the last fit.
-  engine::Vec2 low = Parent() ? Parent()->LocalToWorld({playArea_.x, playArea_.y})
-                              : engine::Vec2{playArea_.x, playArea_.y};
-  engine::Vec2 high =
-      Parent() ? Parent()->LocalToWorld({playArea_.x + playArea_.w, playArea_.y + playArea_.h})
-               : engine::Vec2{playArea_.x + playArea_.w, playArea_.y + playArea_.h};
-  return {low.x, low.y, high.x - low.x, high.y - low.y};
-}
-
-void Board::LayoutButtons() {
-  // A control caught mid-jiggle would otherwise settle back on its old place.
-  if (jiggle_) jiggle_->Kill();
-  std::vector<engine::Node*> shown;
-  for (std::size_t i = 0; i < buttons_->ChildCount(); ++i) {
-    if (buttons_->Child(i)->ActiveSelf()) shown.push_back(buttons_->Child(i));
-  }
-  float total = 0;
-  for (engine::Node* b : shown) total += b->Size().x * b->LocalScale().x;
-  total += buttonSpacing_ * static_cast<float>(shown.empty() ? 0 : shown.size() - 1);
-  float x = -total / 2;
-  for (engine::Node* b : shown) {
-    float w = b->Size().x * b->LocalScale().x;
-    b->SetLocalPosition({x + w / 2, 0});
-    x += w + buttonSpacing_;
-  }
-}
-
-void Board::SetControls() {
-  for (BoardButton* b : {undoButton_, redoButton_, acceButton_, skipButton_}) b->SetActive(false);
-  if (!InDaily()) {
-    if (InChallenge()) {
-      replayButton_->SetActive(false);
-    } else {
-      skipButton_->SetActive(true);
-    }
-  }
-  // Two hint kinds: the guide hint takes the skip control's place.
-  if (skipButton_->ActiveSelf()) {
-    guideHintButton_->SetActive(true);
-    skipButton_->SetActive(false);
-  }
-  if (level_.moveBall) {
-    guideHintButton_->SetActive(true);
-    hintButton_->SetActive(false);
-    acceButton_->SetActive(true);
-  } else {
-    undoButton_->SetActive(true);
-  }
-  LayoutButtons();
-}
-
-void Board::UpdateGameButtons() {
-  bool enable = !IsGuideMove();
-  SetUndoInteractable(enable);
-  redoButton_->SetInteractable(enable);
-  acceButton_->SetInteractable(enable);
-  UpdateUndoRedoButton();
-}
-
-void Board::SetUndoInteractable(bool interactable) {
-  undoButton_->SetInteractable(interactable);
-  undoButton_->SetPicture(interactable ? "Art/Buttons/undo.svg" : "Art/Buttons/undo_disabled.svg");
-}
-
-void Board::StartScene() {
-  setCurrentMove(0);
-  setTargetMove(InStarMode() ? 0 : level_.targetMove);
-  setRemainMove(targetMove_);
-  if (InChallenge()) {
-    header_->SetWorldName("Challenge Mode");
-    header_->SetCurrentLevel(challengeLevelIndex_);
-    buttonSpacing_ = 75;
-    for (BoardButton* b : {pauseButton_, acceButton_, hintButton_, guideHintButton_}) {
-      b->SetLocalScale(1.1f);
-    }
-  } else if (InDaily()) {
-    if (auto* daily = dynamic_cast<DailyGameHeader*>(headerNode_)) {
-      daily->Init(Corvane::Strategy::ContrastStrategy::UserDailyChallengeType());
-      daily->SetGoal(level_.targetMove);
-    }
-    setBestMove(-1);
-    header_->SetWorldName("Daily challenge");
-    header_->SetCurrentLevel(Prefs::currentLevel());
-    buttonSpacing_ = 60;
-  } else {
-    setBestMove(Prefs::bestMove());
-    header_->SetWorldName(Config::GetWorldName(Prefs::GetCurrentMode(), Prefs::currentWorld()));
-    header_->SetCurrentLevel(Prefs::currentLevel());
-  }
-  LayoutButtons();
-  UpdateUndoRedoButton();
-  UpdateHintButtonText();
-}
-
-// ---------------------------------------------------------------------------------------------
 // Loading
 
 void Board::LoadLevel(const Level& level, bool hideHint) {
   level_ = level;
   if (!level_.hintPath) level_.hintPath.emplace();
-  levelStatus_ = LevelStatus::Playing;
+  const int moves = state_.moves;
+  state_ = BoardState::FromLevel(level_);
+  state_.moves = moves;
   size_ = level_.size;
-  DestroyHints();
-
-  const std::vector<TileP> none;
-  const std::vector<TileP>& maps = level_.maps ? *level_.maps : none;
-  int starsPlaced = 0;
-  for (int y = 0; y < size_; ++y) {
-    for (int x = 0; x < size_; ++x) {
-      std::size_t index = static_cast<std::size_t>(y * size_ + x);
-      if (index >= maps.size()) continue;
-      TileP p = maps[index].Clone();
-      if (p.type == Tile::Type::None) continue;
-      // Only the first three stars in reading order count.
-      if (p.hasStar) {
-        if (starsPlaced < kMaxStars) {
-          ++starsPlaced;
-        } else {
-          p.hasStar = false;
-        }
-      }
-      CreateTile(p, CellPos(static_cast<float>(x), static_cast<float>(y)));
-    }
+  hints_.DestroyHints();
+  for (int cell = 0; cell < size_ * size_; ++cell) {
+    if (!state_.Empty(cell)) CreateTile(state_.At(cell), state_.PositionOf(cell));
   }
 
-  PrepareHints();
-  guideMoves_.clear();
-  if (level_.moves) guideMoves_.assign(level_.moves->begin(), level_.moves->end());
+  hints_.PrepareHints();
+  history_.guideMoves_.clear();
+  if (level_.moves) history_.guideMoves_.assign(level_.moves->begin(), level_.moves->end());
   if (hideHint) {
-    HideAllHint();
-  } else if (hintShowing_) {
+    hints_.HideAllHint();
+  } else if (hints_.hintShowing_) {
     // The fresh outlines take over from the ones thrown away.
-    ShowHint();
+    hints_.ShowHint();
   }
 
   CreateBall();
-  if (InChallenge()) SetupChallengeLevel();
+  if (InChallenge()) challenge_.SetupChallengeLevel();
   CreateStartTimer();
-  SetControls();
+  controls_.SetControls();
 
   Ball* b = ball();
   if (!b || !startTimer()) {
-    InitStar();
-    UpdateGameButtons();
+    stars_.InitStar();
+    controls_.UpdateGameButtons();
     return;
   }
   if (level_.moveBall) {
     startTimer()->SetActive(true);
     b->SetMoveType(Ball::MoveType::MovingMode).SetAccelerateType(Ball::AccelerateType::Normal);
     MoveBallAcross();
-    BallPause(kBoardPauseId);
+    pauses_.BallPause(kBoardPauseId);
   } else {
     startTimer()->SetActive(false);
     b->SetMoveType(Ball::MoveType::Normal);
   }
-  InitStar();
-  UpdateGameButtons();
+  stars_.InitStar();
+  controls_.UpdateGameButtons();
 }
 
 void Board::CreateTile(const TileP& p, CellPos position) {
@@ -379,8 +148,6 @@ void Board::CreateTile(const TileP& p, CellPos position) {
   if (p.type == Tile::Type::Start) {
     startTile_ = tile;
     currentTile_ = tile;
-    std::vector<Path> sides = tile->Paths();
-    currentOutPath_ = sides.empty() ? std::nullopt : std::optional<Path>(sides.front());
   }
   if (p.hasStar) {
     // A star sits on the track in the middle of its tile, small enough to leave the track readable.
@@ -400,7 +167,7 @@ void Board::DestroyTiles() {
   for (auto& [position, tile] : tiles_) tile->Destroy();
   tiles_.clear();
   startTile_ = goalTile_ = currentTile_ = nullptr;
-  currentOutPath_.reset();
+  state_.ballOut.reset();
 }
 
 void Board::CreateBall() {
@@ -414,7 +181,7 @@ void Board::CreateBall() {
   Ball* b = provider->GetBall(ballLayer_);
   if (!b) return;
   b->SetLocalScale(width_ / static_cast<float>(size_) / Tile::imageSize);
-  b->SetTile(currentTile_, currentOutPath_);
+  b->SetTile(currentTile_, state_.ballOut);
   ball_ = engine::NodeRef<engine::Node>(b);
 }
 
@@ -435,26 +202,26 @@ void Board::CreateStartTimer() {
 
 void Board::OnStartTimerEnd() {
   // The end step may run twice (a forced end); both runs must be harmless.
-  if (levelStatus_ != LevelStatus::Playing) return;
+  if (state_.status != LevelStatus::Playing) return;
   if (IsGuideMove()) {
-    if (CheckGuideMoveBall()) {
+    if (history_.CheckGuideMoveBall()) {
       if (Ball* b = ball()) b->SetAccelerateType(Ball::AccelerateType::Hint);
-      BallResume(kBoardPauseId);
+      pauses_.BallResume(kBoardPauseId);
     }
     return;
   }
-  BallResume(kBoardPauseId);
+  pauses_.BallResume(kBoardPauseId);
 }
 
 void Board::ResetLevel(const Level& level, bool hideHint) {
   DestroyTiles();
   levelScore_ = LevelScore::Star0;
   LoadLevel(level, hideHint);
-  moves_.clear();
-  moveCursor_ = -1;
+  history_.moves_.clear();
+  history_.moveCursor_ = -1;
   setCurrentMove(0);
   setRemainMove(targetMove_);
-  UpdateUndoRedoButton();
+  controls_.UpdateUndoRedoButton();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -468,34 +235,33 @@ Tile* Board::GetTile(CellPos position) const {
 bool Board::IsLevelComplete() const { return listener_ && listener_->IsLevelComplete(); }
 
 bool Board::CanMove(Tile& tile, CellPos direction) {
-  if (levelStatus_ != LevelStatus::Playing) return false;
+  if (state_.status != LevelStatus::Playing) return false;
   // A ball rushing at guide or accelerate speed locks the board.
   if (Ball* b = ball(); b && b->TypeAccelerate() != Ball::AccelerateType::Normal) return false;
   CellPos target = tile.position() + direction;
-  if (!IsGuideMove()) {
-    return target.x >= 0 && target.x < static_cast<float>(size_) && target.y >= 0 &&
-           target.y < static_cast<float>(size_) && !GetTile(target);
-  }
-  if (guideMoves_.empty()) return false;
-  const AMove& next = guideMoves_.front();
+  if (!IsGuideMove()) return BoardRules::CanSlide(state_, tile.position(), target);
+  if (history_.guideMoves_.empty()) return false;
+  const AMove& next = history_.guideMoves_.front();
   return !next.moveBall && next.fromPosition == tile.position() && next.toPosition == target;
 }
 
 bool Board::CanRotate(Tile& tile) {
   // A finished or failed board stays as it is: a turn would change a track the result is
   // already based on.
-  if (levelStatus_ != LevelStatus::Playing) return false;
+  if (state_.status != LevelStatus::Playing) return false;
   if (Ball* b = ball(); b && b->TypeAccelerate() != Ball::AccelerateType::Normal) return false;
   if (!IsGuideMove()) return true;
-  if (guideMoves_.empty()) return false;
-  const AMove& next = guideMoves_.front();
+  if (history_.guideMoves_.empty()) return false;
+  const AMove& next = history_.guideMoves_.front();
   return !next.moveBall && next.fromPosition == tile.position() &&
          next.fromPosition == next.toPosition;
 }
 
 void Board::RotateTile(Tile& tile, bool clockwise) {
+  if (int cell = state_.CellOf(tile.position()); cell >= 0)
+    BoardRules::Turn(state_, cell, clockwise);
+  ValidateState();
   if (&tile != currentTile_) return;
-  if (currentOutPath_) currentOutPath_ = Tile::GetRotatePath(*currentOutPath_, clockwise);
   if (Ball* b = ball()) b->Rotate(clockwise);
 }
 
@@ -503,71 +269,48 @@ void Board::ChangeTilePosition(Tile& tile, std::optional<CellPos> newPosition) {
   if (!newPosition) return;
   auto it = tiles_.find(tile.position());
   if (it != tiles_.end() && it->second == &tile) tiles_.erase(it);
+  const int from = state_.CellOf(tile.position());
+  const int to = state_.CellOf(*newPosition);
+  if (from >= 0 && to >= 0) BoardRules::Slide(state_, from, to);
+  ValidateState();
   tile.SetPosition(*newPosition);
   tiles_[*newPosition] = &tile;
-  if (hintShowing_) CheckHintPathVaild();
+  if (hints_.hintShowing_) hints_.CheckHintPathVaild();
 }
 
 bool Board::MatchNextTile(Tile* tile, std::optional<Path> outPath, Tile*& nextTile,
                           std::optional<Path>& nextTileOutPath) const {
-  nextTile = nullptr;
-  nextTileOutPath.reset();
-  if (!tile || !outPath) return false;
-  Tile* next = GetTile(tile->position() + GetPathVector(*outPath));
-  if (!next || next == startTile_) return false;
-  nextTile = next;
-  std::vector<Path> sides = next->Paths();
-  if (sides.empty()) return false;
-  CellPos back = GetPathVector(*outPath);
-  bool matching = false;
-  std::vector<Path> rest;
-  for (Path side : sides) {
-    if (GetPathVector(side) + back == CellPos{}) {
-      matching = true;
-    } else if (std::find(rest.begin(), rest.end(), side) == rest.end()) {
-      rest.push_back(side);
-    }
-  }
-  if (rest.size() == 1) nextTileOutPath = rest.front();
-  return matching;
+  const BoardRules::Step step =
+      BoardRules::NextTile(state_, tile ? state_.CellOf(tile->position()) : -1, outPath);
+  nextTile = step.cell >= 0 ? GetTile(state_.PositionOf(step.cell)) : nullptr;
+  nextTileOutPath = step.out;
+  return step.joined;
 }
 
 bool Board::CheckComplete(int& collect) const {
-  collect = 0;
-  Tile* t = currentTile_;
-  std::optional<Path> out = currentOutPath_;
-  // Every tile can be entered at most once on an open track; more steps mean a loop.
-  std::size_t steps = 0;
-  while (out) {
-    Tile* next = nullptr;
-    std::optional<Path> nextOut;
-    if (!MatchNextTile(t, out, next, nextOut)) return false;
-    t = next;
-    out = nextOut;
-    if (t == currentTile_ || ++steps > tiles_.size()) return false;
-    if (t->star()) ++collect;
-  }
-  return t == goalTile_;
+  const BoardRules::Walk walk = BoardRules::WalkFromBall(state_);
+  collect = walk.stars;
+  return walk.complete;
 }
 
 void Board::OnMoveTileComplete(Tile& tile, std::optional<CellPos> newPosition) {
   AMove entry{false, tile.position(), newPosition.value_or(tile.position())};
-  moves_.resize(static_cast<std::size_t>(moveCursor_ + 1));
-  if (IsGuideMove() && !guideMoves_.empty() && !guideMoves_.front().moveBall &&
-      guideMoves_.front().fromPosition == entry.fromPosition &&
-      guideMoves_.front().toPosition == entry.toPosition) {
-    guideMoves_.pop_front();
+  history_.moves_.resize(static_cast<std::size_t>(history_.moveCursor_ + 1));
+  if (IsGuideMove() && !history_.guideMoves_.empty() && !history_.guideMoves_.front().moveBall &&
+      history_.guideMoves_.front().fromPosition == entry.fromPosition &&
+      history_.guideMoves_.front().toPosition == entry.toPosition) {
+    history_.guideMoves_.pop_front();
   }
-  moves_.push_back(entry);
-  moveCursor_ = static_cast<int>(moves_.size()) - 1;
-  UpdateUndoRedoButton();
+  history_.moves_.push_back(entry);
+  history_.moveCursor_ = static_cast<int>(history_.moves_.size()) - 1;
+  controls_.UpdateUndoRedoButton();
   ChangeTilePosition(tile, newPosition);
-  setCurrentMove(currentMove_ + 1);
+  setCurrentMove(state_.moves + 1);
   setRemainMove(remainMove_ - 1);
 
   int collect = 0;
   if (CheckComplete(collect)) {
-    levelStatus_ = LevelStatus::Completed;
+    state_.status = LevelStatus::Completed;
     if (!InChallenge()) {
       int n = CalculateStarCount(collect);
       levelScore_ = static_cast<LevelScore>(n);
@@ -575,36 +318,36 @@ void Board::OnMoveTileComplete(Tile& tile, std::optional<CellPos> newPosition) {
       // Stars won by the move count have no track stars to fly up: the header's slots fill at
       // once, as the win dialog will show them.
       if (!InStarMode() && !InDaily()) {
-        for (int i = 0; i < n; ++i) ShowHeaderStar(i, true);
+        for (int i = 0; i < n; ++i) stars_.ShowHeaderStar(i, true);
       }
     }
-  } else if (InDaily() && currentMove_ >= level_.targetMove) {
-    levelStatus_ = LevelStatus::Failed;
+  } else if (InDaily() && state_.moves >= level_.targetMove) {
+    state_.status = LevelStatus::Failed;
     levelScore_ = LevelScore::Failure;
     if (listener_) listener_->OnFailed();
     if (listener_) listener_->OnBallDestroy();
   } else if (InChallenge()) {
-    SkipStartTimer(true);
+    pauses_.SkipStartTimer(true);
   }
 
-  if (levelStatus_ == LevelStatus::Completed) {
+  if (state_.status == LevelStatus::Completed) {
     if (StartTimer* timer = startTimer()) timer->StopAndComplete();
-    HideGuideHand();
-    BallResume(kBoardPauseId);
-    if (!InChallenge() && (currentMove_ < bestMove_ || bestMove_ == -1)) {
-      setBestMove(currentMove_);
-      Prefs::setBestMove(currentMove_);
+    history_.HideGuideHand();
+    pauses_.BallResume(kBoardPauseId);
+    if (!InChallenge() && (state_.moves < bestMove_ || bestMove_ == -1)) {
+      setBestMove(state_.moves);
+      Prefs::setBestMove(state_.moves);
     }
     if (Ball* b = ball()) b->SetMoveType(Ball::MoveType::Normal);
     // A ball already crossing a tile keeps that crossing and its completion step.
     MoveBallAcross();
     if (listener_) listener_->OnComplete();
-    HideAllHint();
-  } else if (levelStatus_ == LevelStatus::Playing && IsGuideMove()) {
-    UpdateGuideHand();
-    if (CheckGuideMoveBall()) {
+    hints_.HideAllHint();
+  } else if (state_.status == LevelStatus::Playing && IsGuideMove()) {
+    history_.UpdateGuideHand();
+    if (history_.CheckGuideMoveBall()) {
       if (Ball* b = ball()) b->SetAccelerateType(Ball::AccelerateType::Hint);
-      BallResume(kBoardPauseId);
+      pauses_.BallResume(kBoardPauseId);
     }
   }
 }
@@ -616,7 +359,7 @@ void Board::MoveBallAcross() {
   if (currentTile_ && currentTile_->p().hasStar) {
     engine::NodeRef<Tile> tile(currentTile_);
     middle = [this, tile] {
-      if (Tile* t = tile.Get()) CollectTileStar(*t);
+      if (Tile* t = tile.Get()) stars_.CollectTileStar(*t);
     };
   }
   engine::NodeRef<engine::Node> self(this);
@@ -628,24 +371,22 @@ void Board::MoveBallAcross() {
 }
 
 void Board::OnMoveBallComplete() {
-  Tile* next = nullptr;
-  std::optional<Path> nextOut;
   Ball* b = ball();
   if (!b) return;
-  if (MatchNextTile(currentTile_, currentOutPath_, next, nextOut)) {
-    currentTile_ = next;
-    currentOutPath_ = nextOut;
-    b->SetTile(next, nextOut);
+  if (BoardRules::StepBall(state_)) {
+    ValidateState();
+    currentTile_ = GetTile(state_.PositionOf(state_.ball));
+    b->SetTile(currentTile_, state_.ballOut);
     MoveBallAcross();
-    if (levelStatus_ == LevelStatus::Playing && IsGuideMove() && !CheckGuideMoveBall()) {
+    if (state_.status == LevelStatus::Playing && IsGuideMove() && !history_.CheckGuideMoveBall()) {
       b->SetAccelerateType(Ball::AccelerateType::Normal);
-      BallPause(kBoardPauseId);
+      pauses_.BallPause(kBoardPauseId);
     }
-  } else if (levelStatus_ == LevelStatus::Completed) {
+  } else if (state_.status == LevelStatus::Completed) {
     OnMoveBallToGoal();
   } else {
     if (!InChallenge()) {
-      levelStatus_ = LevelStatus::Failed;
+      state_.status = LevelStatus::Failed;
       levelScore_ = LevelScore::Failure;
       b->Destroy([this] {
         if (listener_) listener_->OnBallDestroy();
@@ -656,644 +397,52 @@ void Board::OnMoveBallComplete() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Pausing, countdown, acceleration
-
-void Board::BallPause(int id) {
-  ballPauseSet_.insert(id);
-  UpdateBallPause();
-}
-
-void Board::BallResume(int id) {
-  ballPauseSet_.erase(id);
-  UpdateBallPause();
-}
-
-void Board::UpdateBallPause() {
-  Ball* b = ball();
-  if (!b || !startTimer()) return;
-  ChallengeGameHeader* challenge = InChallenge() ? ChallengeHeader() : nullptr;
-  if (!ballPauseSet_.empty()) {
-    b->MovePause();
-    if (challenge) challenge->Pause();
-  } else {
-    b->MoveResume();
-    if (challenge) challenge->Resume();
-  }
-}
-
-void Board::Pause(int id) {
-  StartTimer* timer = startTimer();
-  if (!ball() || !timer) return;
-  BallPause(id);
-  timer->Pause();
-}
-
-void Board::Resume(int id) {
-  StartTimer* timer = startTimer();
-  if (!ball() || !timer) return;
-  BallResume(id);
-  timer->Resume();
-}
-
-void Board::SkipStartTimer(bool force) {
-  if (IsGuideMove()) return;
-  if (StartTimer* timer = startTimer()) {
-    if (force) {
-      timer->ForceComplete();
-    } else {
-      timer->Complete();
-    }
-  }
-  BallResume(kBoardPauseId);
-}
-
-void Board::AcceMove() {
-  if (Ball* b = ball()) b->SetAccelerateType(Ball::AccelerateType::Acce);
-  SkipStartTimer(false);
-}
-
-void Board::StopAcceMove() {
-  Ball* b = ball();
-  if (b && levelStatus_ != LevelStatus::Completed) {
-    b->SetAccelerateType(Ball::AccelerateType::Normal);
-  }
-}
+// Dragging
 
 void Board::StopAllDragging() {
   for (auto& [position, tile] : tiles_) tile->StopDragging();
 }
 
 // ---------------------------------------------------------------------------------------------
-// History and guides
-
-void Board::UndoMove() {
-  if (levelStatus_ != LevelStatus::Playing || moveCursor_ < 0) return;
-  AMove e = moves_[static_cast<std::size_t>(moveCursor_)];
-  Tile* tile = GetTile(e.toPosition);
-  if (!tile) return;
-  SetUndoInteractable(false);
-  engine::NodeRef<engine::Node> self(this);
-  auto refresh = [this, self] {
-    if (self) UpdateUndoRedoButton();
-  };
-  CellPos back = e.toPosition;
-  if (e.fromPosition == e.toPosition) {
-    tile->Rotate(false, false, refresh);
-  } else {
-    back = e.fromPosition;
-    tile->Move(back, false, refresh);
-  }
-  ChangeTilePosition(*tile, back);
-  setCurrentMove(currentMove_ - 1);
-  setRemainMove(remainMove_ + 1);
-  --moveCursor_;
-  engine::Audio::Instance().PlaySound("Slide", 1.0f);
-}
-
-void Board::RedoMove() {
-  if (levelStatus_ != LevelStatus::Playing) return;
-  if (moveCursor_ + 1 >= static_cast<int>(moves_.size())) return;
-  AMove e = moves_[static_cast<std::size_t>(moveCursor_ + 1)];
-  Tile* tile = GetTile(e.fromPosition);
-  if (!tile) return;
-  redoButton_->SetInteractable(false);
-  ++moveCursor_;
-  engine::NodeRef<engine::Node> self(this);
-  auto refresh = [this, self] {
-    if (self) UpdateUndoRedoButton();
-  };
-  if (e.fromPosition == e.toPosition) {
-    tile->Rotate(true, false, refresh);
-  } else {
-    tile->Move(e.toPosition, false, refresh);
-  }
-  ChangeTilePosition(*tile, e.toPosition);
-  setCurrentMove(currentMove_ + 1);
-  setRemainMove(remainMove_ - 1);
-  engine::Audio::Instance().PlaySound("Slide", 1.0f);
-}
-
-void Board::UpdateUndoRedoButton() {
-  bool free = !IsGuideMove();
-  SetUndoInteractable(moveCursor_ >= 0 && free);
-  redoButton_->SetInteractable(moveCursor_ < static_cast<int>(moves_.size()) - 1 && free);
-}
-
-void Board::Guide() {
-  isGuiding_ = true;
-  hintButton_->SetInteractable(false);
-  guideHintButton_->SetInteractable(false);
-  UpdateGameButtons();
-}
-
-void Board::SetGuideHintShowing(bool showing) {
-  guideHintShowing_ = showing;
-  UpdateGameButtons();
-  if (showing) UpdateGuideHand();
-}
-
-std::optional<AMove> Board::GetGuideMove() const {
-  for (const AMove& m : guideMoves_) {
-    if (!m.moveBall) return m;
-  }
-  return std::nullopt;
-}
-
-bool Board::CheckGuideMoveBall() {
-  if (guideMoves_.empty() || !guideMoves_.front().moveBall) return false;
-  guideMoves_.pop_front();
-  return true;
-}
-
-void Board::UpdateGuideHand() { GuideMove::UpdateGuide(); }
-
-void Board::HideGuideHand() {
-  if (GuideMove* hand = GuideMove::Instance()) hand->Hide();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Hints
-
-namespace {
-
-using Item = CurrencyController::Item;
-using Contrast = Corvane::Strategy::ContrastStrategy;
-
-constexpr float kHintFadeTime = 0.25f;
-constexpr float kJiggleShare = 0.1f;
-constexpr float kJiggleOutTime = 0.05f;
-constexpr float kJiggleAcrossTime = 0.1f;
-
-Item ItemOf(Board::HintType type) {
-  return type == Board::HintType::Path ? Item::Hint : Item::GuideHint;
-}
-
-}  // namespace
-
-Board::HintType Board::LevelHintType() const {
-  return level_.mode != Level::LevelMode::Daily && level_.moveBall ? HintType::Guide
-                                                                   : HintType::Path;
-}
-
-TileHint* Board::GetTileHint(CellPos position) const {
-  for (TileHint* hint : tileHints_) {
-    if (hint->position() == position) return hint;
-  }
-  return nullptr;
-}
-
-void Board::PrepareHints() {
-  const std::vector<CellPos>& h = *level_.hintPath;
-  std::size_t n = h.size();
-  // The start and goal cells get no outline, so a track needs an inner cell to show anything.
-  if (n < 3 || LevelHintType() != HintType::Path) return;
-  float tileWidth = width_ / static_cast<float>(size_);
-  TileHint* previous = nullptr;
-  for (std::size_t i = 1; i + 1 < n; ++i) {
-    auto* hint = hintLayer_->Create<TileHint>(h[i], tileWidth);
-    hint->SetPaths({h[i - 1] - h[i], h[i + 1] - h[i]});
-    hint->UpdateUI();
-    hint->ChangeBackgroundParent(hintBackgroundLayer_);
-    if (i == 1) hint->SetFadeIn(true);
-    if (i == n - 2 && i != 1) hint->SetFadeOut(true);
-    if (previous) previous->SetNextTileHint(hint);
-    previous = hint;
-    tileHints_.push_back(hint);
-  }
-}
-
-void Board::DestroyHints() {
-  for (TileHint* hint : tileHints_) hint->Destroy();
-  tileHints_.clear();
-  isHintPrewarm_ = false;
-}
-
-void Board::ShowHint() {
-  hintShowing_ = true;
-  for (TileHint* hint : tileHints_) hint->Show();
-  if (tileHints_.empty()) return;
-  float t = engine::Random::Value() * TileHint::animDuration +
-            TileHint::animDuration * static_cast<float>(tileHints_.size());
-  tileHints_.front()->PlayAnimLoop(t);
-  if (!isHintPrewarm_) {
-    isHintPrewarm_ = true;
-    TileHint::PrewarmHint(tileHints_, t);
-  }
-}
-
-void Board::HideHint() {
-  for (TileHint* hint : tileHints_) hint->Hide();
-  hintShowing_ = false;
-}
-
-void Board::HideAllHint() {
-  if (hintShowing_) HideHint();
-  if (guideHintShowing_) HideGuideHint();
-}
-
-void Board::CheckHintPathVaild() {
-  for (TileHint* hint : tileHints_) {
-    Tile* tile = GetTile(hint->position());
-    hint->CheckPath(tile ? std::optional<std::vector<Path>>(tile->Paths()) : std::nullopt);
-  }
-}
-
-void Board::ShowGuideHint() {
-  guideHintShowing_ = true;
-  if (InChallenge()) setChallengeScore(challengeScoreTemp_);
-  Level level = level_;
-  ResetLevel(level, false);
-  guideLayer_->SetActive(true);
-  guideLayer_->SetAlpha(0);
-  engine::DOFade(*guideLayer_, 1, kHintFadeTime)->SetEase(engine::Ease::InOutSine);
-  // The hand overlay replaces itself at every step; the first one is made here.
-  if (!GuideMove::Instance()) guideLayer_->Create<GuideMove>(false);
-  SetGuideHintShowing(true);
-  if (StartTimer* timer = startTimer()) timer->StopAndComplete();
-}
-
-void Board::HideGuideHint() {
-  guideHintShowing_ = false;
-  if (Ball* b = ball()) {
-    b->SetAccelerateType(Ball::AccelerateType::Normal);
-    BallResume(kBoardPauseId);
-  }
-  HideGuideHand();
-  UpdateGameButtons();
-}
-
-void Board::UseHint() {
-  HideAllHint();
-  usedHint_ = true;
-  ShowHint();
-}
-
-void Board::UseGuideHint() {
-  HideAllHint();
-  usedGuideHint_ = true;
-  ShowGuideHint();
-}
-
-bool Board::PayForHint(HintType type) {
-  Item item = ItemOf(type);
-  if (CurrencyController::UseItem(item)) {
-    UpdateHintButtonText();
-    return true;
-  }
-  if (CurrencyController::DebitBalance(CurrencyController::ItemPrice(item))) return true;
-  if (onOpenShop.Count() == 0) engine::Log::Warning("Board: not enough gems for a hint");
-  onOpenShop.Invoke();
-  return false;
-}
-
-void Board::OnClickHint() {
-  if (isGuiding_ || levelStatus_ != LevelStatus::Playing) return;
-  engine::Audio::Instance().PlaySound("Button", 1.0f);
-  if (Contrast::Props::IsShowHintGuide() && !DataManager::LoadShowHintGuide() &&
-      onShowItemGuide.Count() > 0) {
-    DataManager::SaveShowHintGuide();
-    onShowItemGuide.Invoke(HintType::Path);
-    return;
-  }
-  if (hintShowing_) {
-    HideHint();
-    return;
-  }
-  if (!usedHint_) {
-    if (!PayForHint(HintType::Path)) return;
-    Corvane::Strategy::AchievementStrategy::AddHintUse(1);
-  }
-  UseHint();
-}
-
-void Board::OnClickGuideHint() {
-  if (isGuiding_ || levelStatus_ != LevelStatus::Playing) return;
-  engine::Audio::Instance().PlaySound("Button", 1.0f);
-  if (Contrast::Props::IsShowHintGuide() && !DataManager::LoadShowGuideHintGuide() &&
-      onShowItemGuide.Count() > 0) {
-    DataManager::SaveShowGuideHintGuide();
-    onShowItemGuide.Invoke(HintType::Guide);
-    return;
-  }
-  if (guideHintShowing_) {
-    HideGuideHint();
-    return;
-  }
-  if (!usedGuideHint_ && !PayForHint(HintType::Guide)) return;
-  UseGuideHint();
-}
-
-void Board::CreateHintButtonLabels() {
-  for (BoardButton* button : {hintButton_, guideHintButton_}) {
-    auto* label = button->Create<engine::Text>("Count");
-    label->SetPivot({0.5f, 0.5f});
-    label->SetSize({kControlEdge, kHintLabelHeight});
-    label->SetLocalPosition({0, -kControlEdge / 2 - kHintLabelHeight / 2});
-    label->SetFontSize(36);
-    label->SetAlignment(engine::HAlign::Center, engine::VAlign::Middle);
-    label->SetColor(engine::Color::White());
-    auto* gem = button->Create<engine::Image>("Gem", "Art/Header/ruby.svg");
-    gem->SetSize({kHintLabelHeight, kHintLabelHeight});
-    gem->SetRaycastTarget(false);
-    gem->SetLocalPosition(
-        {-kControlEdge / 2 + kHintLabelHeight / 2, -kControlEdge / 2 - kHintLabelHeight / 2});
-  }
-  UpdateHintButtonText();
-}
-
-void Board::UpdateHintButtonText() {
-  for (HintType type : {HintType::Path, HintType::Guide}) {
-    BoardButton* button = type == HintType::Path ? hintButton_ : guideHintButton_;
-    auto* label = dynamic_cast<engine::Text*>(button->Find("Count"));
-    engine::Node* gem = button->Find("Gem");
-    if (!label || !gem) continue;
-    CurrencyController::ItemLabel shown = CurrencyController::GetItemLabel(ItemOf(type));
-    if (shown.free)
-      LocalizationText::Bind(*label, "Free");
-    else
-      LocalizationText::ShowPlain(*label, "\u00d7" + std::to_string(shown.number));
-    gem->SetActive(shown.gemIcon);
-  }
-}
-
-void Board::OnUpdate(float /*dt*/) {
-  if (!hintTimer_.IsRunning()) return;
-  if (usedHint_ || usedGuideHint_) {
-    hintTimer_.Stop();
-    return;
-  }
-  if (hintTimer_.Elapsed() <= kHintReminderDelay) return;
-  hintTimer_.Stop();
-  auto loop = engine::Sequence::Create();
-  loop->AppendCallback([this] { ItemButtonJiggle(); }).AppendInterval(kJiggleInterval);
-  loop->SetLoops(-1);
-  loop->SetLink(this);
-  jiggleLoop_ = loop;
-}
-
-void Board::ItemButtonJiggle() {
-  bool pathTurn = jigglePathTurn_;
-  jigglePathTurn_ = !jigglePathTurn_;
-  auto usable = [](BoardButton* b) { return b->ActiveInHierarchy() && b->Interactable(); };
-  if (pathTurn || usedGuideHint_) {
-    if (!usedHint_ && usable(hintButton_)) JiggleButton(*hintButton_);
-  } else if (!usedGuideHint_ && usable(guideHintButton_)) {
-    JiggleButton(*guideHintButton_);
-  }
-}
-
-void Board::JiggleButton(BoardButton& button) {
-  // The control draws its own picture, so the whole control shakes about its place in the row.
-  float x = button.LocalPosition().x;
-  float shift = button.Size().x * button.LocalScale().x * kJiggleShare;
-  auto ease = [](engine::TweenPtr t) {
-    t->SetEase(engine::Ease::InOutSine);
-    return t;
-  };
-  auto seq = engine::Sequence::Create();
-  seq->Append(ease(engine::DOLocalMoveX(button, x - shift, kJiggleOutTime)))
-      .Append(ease(engine::DOLocalMoveX(button, x + shift, kJiggleAcrossTime)))
-      .Append(ease(engine::DOLocalMoveX(button, x, kJiggleOutTime)));
-  seq->SetLink(&button);
-  jiggle_ = seq;
-}
-
-// ---------------------------------------------------------------------------------------------
 // Counters, stars and score
 
 void Board::setCurrentMove(int value) {
-  currentMove_ = value;
-  if (header_) header_->SetCurrentMove(value);
+  state_.moves = value;
+  if (controls_.header_) controls_.header_->SetCurrentMove(value);
 }
 
 void Board::setTargetMove(int value) {
   targetMove_ = value;
-  if (header_) header_->SetTargetMove(value);
+  if (controls_.header_) controls_.header_->SetTargetMove(value);
 }
 
 void Board::setBestMove(int value) {
   bestMove_ = value;
-  if (header_) header_->SetBestMove(value);
+  if (controls_.header_) controls_.header_->SetBestMove(value);
 }
 
 void Board::setRemainMove(int value) {
   remainMove_ = value;
-  if (header_) header_->SetRemainMove(value);
+  if (controls_.header_) controls_.header_->SetRemainMove(value);
 }
 
 int Board::CalculateStarCount(int collect) const {
-  if (level_.mode == Level::LevelMode::Star || level_.mode == Level::LevelMode::Daily) {
-    return collect;
-  }
-  float r = static_cast<float>(targetMove_) / static_cast<float>(currentMove_);
-  if (r >= 1) return 3;
-  if (r >= 0.75f) return 2;
-  return 1;
+  return BoardRules::StarCount(level_.mode, targetMove_, state_.moves, collect);
 }
 
-int Board::StoredNumStar() const {
-  return Prefs::GetNumStar(Prefs::currentWorld(), Prefs::currentLevel());
-}
-
-void Board::InitStar() {
-  if (InDaily()) {
-    starCollected_ = 0;
-    currentStarCollected_ = 0;
-  } else if (InStarMode()) {
-    currentStarCollected_ = 0;
-    starCollected_ = StoredNumStar();
-    for (int i = 0; i < starCollected_; ++i) ShowHeaderStar(i, false);
-  }
-}
-
-namespace {
-
-// A header star slot shows its star through a child picture named "Star".
-engine::Node* SlotStar(engine::Node& slot) { return slot.Find("Star"); }
-
-bool SlotShown(engine::Node& slot) {
-  engine::Node* star = SlotStar(slot);
-  return star && star->ActiveSelf();
-}
-
-}  // namespace
-
-void Board::ShowHeaderStar(int slot, bool animate) {
-  if (!header_) return;
-  std::vector<engine::Node*> slots = header_->StarTransforms();
-  if (slot < 0 || slot >= static_cast<int>(slots.size())) return;
-  engine::Node& frame = *slots[static_cast<std::size_t>(slot)];
-  engine::Node* star = SlotStar(frame);
-  if (!star) {
-    auto* picture = frame.Create<engine::Image>("Star", "Art/Stars/star.svg");
-    picture->SetSize(frame.Size());
-    picture->SetRaycastTarget(false);
-    star = picture;
-  }
-  star->SetActive(true);
-  if (animate) {
-    star->SetLocalScale(0.0f);
-    engine::DOScale(*star, 1.0f, kSlotGrowTime);
-  } else {
-    star->SetLocalScale(1.0f);
-  }
-}
-
-void Board::CollectTileStar(Tile& tile) {
-  if (!tile.star()) return;
-  if (InChallenge()) setChallengeScore(challengeScore_ + Strategy::CalculateStarScore());
-  CollectStar(tile);
-  engine::Audio::Instance().PlaySound("GetStar", 1.0f);
-}
-
-void Board::CollectStar(Tile& tile) {
-  engine::Node* star = tile.UnlinkStar();
-  if (!star) return;
-  std::vector<engine::Node*> slots =
-      header_ ? header_->StarTransforms() : std::vector<engine::Node*>{};
-  bool owned = currentStarCollected_ < starCollected_;
-  if (owned || starCollected_ >= static_cast<int>(slots.size())) {
-    // Stars the player already owns, and stars with no slot to fly to, rise and fade.
-    Vec2 at = star->LocalPosition();
-    engine::DOLocalMove(*star, {at.x, at.y + kStarRise}, kStarFadeTime)
-        ->SetEase(engine::Ease::OutSine);
-    engine::DOFade(*star, 0, kStarFadeTime)
-        ->SetEase(engine::Ease::InOutSine)
-        .OnComplete([ref = engine::NodeRef<engine::Node>(star)] {
-          if (ref) ref->Destroy();
-        });
-    if (!owned) ++starCollected_;
-  } else {
-    flyingStars_.push_back(engine::NodeRef<engine::Node>(star));
-    Vec2 from = star->WorldPosition();
-    Vec2 to = slots[static_cast<std::size_t>(starCollected_)]->WorldPosition();
-    Vec2 mid = (from + to) * 0.5f;
-    Vec2 dir = to - from;
-    float len = std::sqrt(dir.x * dir.x + dir.y * dir.y);
-    Vec2 right = len > 0 ? Vec2{dir.y / len, -dir.x / len} : Vec2{};
-    engine::PathOptions options;
-    options.type = engine::PathOptions::Type::CatmullRom;
-    engine::NodeRef<engine::Node> self(this);
-    engine::DOPath(*star, {mid + right * kStarFlyBow, to}, kStarFlyTime, options)
-        ->SetEase(engine::Ease::Linear)
-        .OnComplete([this, self] {
-          if (self) OnStarMoveComplete();
-        });
-    ++starCollected_;
-  }
-  ++currentStarCollected_;
-}
-
-void Board::OnStarMoveComplete() {
-  if (header_) {
-    std::vector<engine::Node*> slots = header_->StarTransforms();
-    for (std::size_t i = 0; i < slots.size(); ++i) {
-      if (!SlotShown(*slots[i])) {
-        ShowHeaderStar(static_cast<int>(i), true);
-        break;
-      }
-    }
-  }
-  if (!flyingStars_.empty()) {
-    if (engine::Node* star = flyingStars_.front().Get()) star->Destroy();
-    flyingStars_.pop_front();
-  }
+void Board::ValidateState() const {
+  // Boards of broken test records (no start, say) have nothing to hold to.
+  if (state_.start >= 0 && state_.goal >= 0) state_.Validate();
 }
 
 void Board::OnMoveBallToGoal() {
   if (!InChallenge()) {
-    int n = CalculateStarCount(starCollected_);
-    if (StoredNumStar() < n) Prefs::SetNumStar(Prefs::currentWorld(), Prefs::currentLevel(), n);
+    int n = CalculateStarCount(stars_.starCollected_);
+    if (stars_.StoredNumStar() < n)
+      Prefs::SetNumStar(Prefs::currentWorld(), Prefs::currentLevel(), n);
   }
   if (listener_) listener_->OnBallToGoal();
   engine::Audio::Instance().PlaySound("BallEnd", 1.0f);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Challenge run
-
-void Board::setChallengeScore(engine::Decimal value) {
-  challengeScore_ = value;
-  if (ChallengeGameHeader* challenge = ChallengeHeader()) challenge->SetScore(value);
-}
-
-void Board::SetChallengeLevels(std::vector<Level> levels) {
-  challengeLevelList_ = std::move(levels);
-  challengeLevelIndex_ = 0;
-}
-
-bool Board::IsAllChallengeLevelPassed() const {
-  return static_cast<int>(challengeLevelList_.size()) == challengeLevelIndex_ + 1;
-}
-
-void Board::NextChallengeLevel() {
-  if (IsAllChallengeLevelPassed()) return;
-  ++challengeLevelIndex_;
-  // Each level of the chain has its own hints to buy.
-  usedHint_ = false;
-  usedGuideHint_ = false;
-  LoadNextLevel(challengeLevelList_[static_cast<std::size_t>(challengeLevelIndex_)]);
-}
-
-void Board::SetupChallengeLevel() {
-  challengeTotalTime_ = Strategy::GetChallengeLevelTime(challengeLevelIndex_);
-  if (ChallengeGameHeader* challenge = ChallengeHeader()) challenge->Init(challengeTotalTime_);
-  challengeTimeTemp_ = 0;
-  engine::NodeRef<engine::Node> self(this);
-  if (Ball* b = ball()) {
-    b->SetOnUpdate([this, self](float f) {
-      if (self) OnBallProgress(f);
-    });
-  }
-}
-
-void Board::OnBallProgress(float f) {
-  Ball* b = ball();
-  if (!b || !currentTile_) return;
-  if (f < challengeTimeTemp_) challengeTimeTemp_ = 0;
-  float left = challengeTotalTime_;
-  if (ChallengeGameHeader* challenge = ChallengeHeader()) left = challenge->TimeLeft();
-  setChallengeScore(challengeScore_ +
-                    Strategy::CalculateScore(b->TypeMove(), b->TypeAccelerate(),
-                                             currentTile_->Paths(), f - challengeTimeTemp_,
-                                             challengeTotalTime_ - left, challengeTotalTime_));
-  challengeTimeTemp_ = f;
-}
-
-void Board::LoadNextLevel(const Level& level) {
-  std::vector<Tile*> oldTiles;
-  for (auto& [position, tile] : tiles_) {
-    tile->SetInteractable(false);
-    oldTiles.push_back(tile);
-  }
-  Tile* oldGoal = goalTile_;
-  tiles_.clear();
-  tileSubscriptions_.clear();
-  startTile_ = goalTile_ = currentTile_ = nullptr;
-  engine::Node* oldBall = ball_.Get();
-  ball_.Reset();
-  challengeScoreTemp_ = challengeScore_;
-  if (header_) header_->SetCurrentLevel(challengeLevelIndex_);
-  ResetLevel(level, true);
-  PlayNextLevelAnimation(oldBall, std::move(oldTiles), oldGoal);
-}
-
-void Board::ResurrectLevel() {
-  setChallengeScore(challengeScoreTemp_);
-  Level again = level_;
-  ResetLevel(again, true);
-}
-
-bool Board::TryGetChallengeScoreAndLevelPassed(engine::Decimal& score, int& levelPassed) const {
-  ChallengeGameHeader* challenge = ChallengeHeader();
-  if (!challenge) {
-    score = engine::Decimal();
-    levelPassed = 0;
-    return false;
-  }
-  score = challenge->GetScore();
-  levelPassed = challengeLevelIndex_;
-  return true;
 }
 
 void Board::UpdateBall() {
@@ -1301,90 +450,6 @@ void Board::UpdateBall() {
   if (Ball* b = ball(); b && provider) {
     provider->UpdateBall(Corvane::Strategy::ThemeStrategy::CurrentBall(), *b);
   }
-}
-
-void Board::StopTimeProgressBar() {
-  if (ChallengeGameHeader* challenge = ChallengeHeader()) challenge->Stop();
-}
-
-void Board::PlayNextLevelAnimation(engine::Node* oldBallNode, std::vector<Tile*> oldTiles,
-                                   Tile* oldGoal) {
-  StartTimer* timer = startTimer();
-  if (timer) {
-    timer->Pause();
-    timer->SetActive(false);
-  }
-  float shift = tileLayer_->WorldToLocal({CanvasWidth(), 0}).x - tileLayer_->WorldToLocal({0, 0}).x;
-  for (auto& [position, tile] : tiles_) {
-    tile->SetLocalPosition(tile->localPosition() + Vec2{shift, 0});
-  }
-  Tile* s = startTile_;
-  Ball* b = ball();
-  auto* oldBall = static_cast<Ball*>(oldBallNode);
-  if (!s || !b) return;
-  TileP kept = s->p().Clone();
-  Vec2 ballScale = b->LocalScale();
-  if (oldGoal) {
-    s->SetLocalScale(oldGoal->width() / s->width());
-    s->Rotate(0.0f, oldGoal->p());
-    s->SetWorldPosition(oldGoal->WorldPosition());
-    std::vector<Path> goalSides = oldGoal->Paths();
-    b->SetTile(s, goalSides.empty() ? std::nullopt : std::optional<Path>(goalSides.front()));
-    if (oldBall) b->SetLocalScale(oldBall->LocalScale());
-    oldTiles.erase(std::remove(oldTiles.begin(), oldTiles.end(), oldGoal), oldTiles.end());
-    oldGoal->Destroy();
-  }
-  if (oldBall) oldBall->Destroy();
-
-  int maxColumn = 0;
-  for (auto& [position, tile] : tiles_)
-    maxColumn = std::max(maxColumn, static_cast<int>(position.x));
-  float settle = kHandOverMoveBase + kHandOverMovePerColumn * static_cast<float>(maxColumn);
-
-  std::vector<engine::NodeRef<Tile>> oldRefs(oldTiles.begin(), oldTiles.end());
-  engine::NodeRef<Tile> startRef(s);
-  engine::NodeRef<engine::Node> self(this);
-  auto seq = engine::Sequence::Create();
-  seq->SetLink(this);
-  seq->AppendInterval(kHandOverTurnDelay);
-  seq->AppendCallback([this, self, startRef, kept] {
-    if (!self || !startRef) return;
-    startRef->Rotate(kHandOverTurnTime, kept, [this, self] {
-      if (!self) return;
-      if (Ball* nb = ball()) nb->SetTile(currentTile_, currentOutPath_);
-    });
-  });
-  seq->AppendInterval(kHandOverSettleDelay);
-  seq->AppendCallback([this, self, oldRefs, ballScale] {
-    if (!self) return;
-    for (const engine::NodeRef<Tile>& old : oldRefs) {
-      if (!old) continue;
-      engine::NodeRef<Tile> ref = old;
-      engine::DOScale(*old, old->LocalScale() * 0.01f, kHandOverShrinkTime)
-          ->SetEase(engine::Ease::InOutSine)
-          .OnComplete([ref] {
-            if (ref) ref->Destroy();
-          });
-    }
-    for (auto& [position, tile] : tiles_) {
-      float time = kHandOverMoveBase + kHandOverMovePerColumn * position.x;
-      engine::DOLocalMove(*tile, tile->localPosition(), time)->SetEase(engine::Ease::InOutSine);
-      engine::DOScale(*tile, 1.0f, kHandOverShrinkTime)->SetEase(engine::Ease::InOutSine);
-    }
-    if (Ball* nb = ball()) {
-      engine::DOScale(*nb, ballScale, kHandOverShrinkTime)->SetEase(engine::Ease::InOutSine);
-    }
-  });
-  seq->AppendInterval(settle);
-  seq->AppendCallback([this, self] {
-    if (!self) return;
-    if (listener_) listener_->ResetComplete();
-    if (StartTimer* t = startTimer()) {
-      // The next level of a run counts down in view, whether or not its ball moves.
-      t->Resume();
-      t->SetActive(true);
-    }
-  });
 }
 
 }  // namespace tarvex

@@ -1,7 +1,21 @@
 #pragma once
-// The rules engine of one game scene: the grid of tiles, which slides and turns are legal, the
-// move history, the walk along the track after each move, the ball's way from tile to tile, the
-// stars and move counters, the control row and the chain of challenge levels.
+// One game scene's board: the tiles and the ball that show a BoardState, played by BoardRules
+// (which slides and turns are legal, the walk along the track, the ball's way from tile to
+// tile, which stars count). Its parts: BoardControls (header, control row, labels), BoardHints,
+// BoardStars, BoardHistory (undo, redo, the guide's moves), BallPauses and ChallengeRun.
+//
+// The board's states, which combine freely:
+// - level status: Playing until a move completes the track (Completed) or the ball runs off it
+//   or a daily level runs out of moves (Failed); only Playing takes moves.
+// - ball pauses: the ball rolls only while no pause request is held (the board's own id for
+//   the countdown and guided steps, the dialog id while one is open).
+// - guide: while guiding (a tutorial) or while the guide hint shows, only the solution's next
+//   move is allowed, the ball steps when the solution says so, and undo and redo are off.
+// - countdown: a moving level's ball waits for the start countdown (a move in a challenge, or
+//   the accelerate control, skips it).
+// - hand-over: in a challenge run the next level slides in from the right and takes the ball
+//   from the old goal before its countdown runs on; no input until the listener's
+//   ResetComplete.
 #include <deque>
 #include <functional>
 #include <memory>
@@ -10,11 +24,18 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/BallPauses.h"
+#include "core/BoardControls.h"
+#include "core/BoardHints.h"
+#include "core/BoardHistory.h"
+#include "core/BoardStars.h"
+#include "core/ChallengeRun.h"
 #include "core/IBoardListener.h"
 #include "core/IGameHeader.h"
 #include "core/Tile.h"
 #include "core/level/AMove.h"
 #include "core/level/BoardDefs.h"
+#include "core/level/BoardState.h"
 #include "core/level/CellPos.h"
 #include "core/level/Level.h"
 #include "engine/base/Decimal.h"
@@ -38,11 +59,10 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   // Pause request ids: the board's own hold (countdown, guides) and any open dialog.
   static constexpr int kBoardPauseId = 0;
   static constexpr int kDialogPauseId = 1;
-  static constexpr int kCountdownSeconds = 5;
 
   static Board* instance;
 
-  enum class HintType { Path = 0, Guide = 1 };
+  using HintType = BoardHints::HintType;
   // Seconds of play before the hint controls start to jiggle, and the pause between jiggles.
   static constexpr float kHintReminderDelay = 30;
   static constexpr float kJiggleInterval = 10;
@@ -59,7 +79,7 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   void LoadLevel(const Level& level, bool hideHint);
   void ResetLevel(const Level& level, bool hideHint);
   // The counters and header texts when the scene starts, after the first load.
-  void StartScene();
+  void StartScene() { controls_.StartScene(); }
 
   // ---- rules ----
   bool CanMove(Tile& tile, CellPos direction) override;
@@ -76,51 +96,51 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   static CellPos GetPathVector(Path path) { return TileDefs::Offset(path); }
 
   // ---- pausing, countdown, acceleration ----
-  void Pause(int id);
-  void Resume(int id);
-  void BallPause(int id);
-  void BallResume(int id);
-  void SkipStartTimer(bool force);
-  void AcceMove();
-  void StopAcceMove();
+  void Pause(int id) { pauses_.Pause(id); }
+  void Resume(int id) { pauses_.Resume(id); }
+  void BallPause(int id) { pauses_.BallPause(id); }
+  void BallResume(int id) { pauses_.BallResume(id); }
+  void SkipStartTimer(bool force) { pauses_.SkipStartTimer(force); }
+  void AcceMove() { pauses_.AcceMove(); }
+  void StopAcceMove() { pauses_.StopAcceMove(); }
   void StopAllDragging();
 
   // ---- history and guides ----
-  void UndoMove();
-  void RedoMove();
-  void UpdateUndoRedoButton();
-  void Guide();
-  std::optional<AMove> GetGuideMove() const;
-  bool CheckGuideMoveBall();
+  void UndoMove() { history_.UndoMove(); }
+  void RedoMove() { history_.RedoMove(); }
+  void UpdateUndoRedoButton() { controls_.UpdateUndoRedoButton(); }
+  void Guide() { history_.Guide(); }
+  std::optional<AMove> GetGuideMove() const { return history_.GetGuideMove(); }
+  bool CheckGuideMoveBall() { return history_.CheckGuideMoveBall(); }
   bool IsGuideMove() const { return isGuiding_ || guideHintShowing_; }
   // The guide hint drives the level while it shows.
-  void SetGuideHintShowing(bool showing);
+  void SetGuideHintShowing(bool showing) { history_.SetGuideHintShowing(showing); }
 
   // ---- hints ----
-  HintType LevelHintType() const;
-  void OnClickHint();
-  void OnClickGuideHint();
-  void ShowHint();
-  void HideHint();
-  void ShowGuideHint();
-  void HideGuideHint();
-  void HideAllHint();
+  HintType LevelHintType() const { return hints_.LevelHintType(); }
+  void OnClickHint() { hints_.OnClickHint(); }
+  void OnClickGuideHint() { hints_.OnClickGuideHint(); }
+  void ShowHint() { hints_.ShowHint(); }
+  void HideHint() { hints_.HideHint(); }
+  void ShowGuideHint() { hints_.ShowGuideHint(); }
+  void HideGuideHint() { hints_.HideGuideHint(); }
+  void HideAllHint() { hints_.HideAllHint(); }
   // Show a hint without paying for it.
-  void UseHint();
-  void UseGuideHint();
-  void CheckHintPathVaild();
-  void UpdateHintButtonText();
-  void ItemButtonJiggle();
-  bool hintShowing() const { return hintShowing_; }
-  bool usedHint() const { return usedHint_; }
-  bool usedGuideHint() const { return usedGuideHint_; }
-  bool isHintPrewarm() const { return isHintPrewarm_; }
+  void UseHint() { hints_.UseHint(); }
+  void UseGuideHint() { hints_.UseGuideHint(); }
+  void CheckHintPathVaild() { hints_.CheckHintPathVaild(); }
+  void UpdateHintButtonText() { controls_.UpdateHintButtonText(); }
+  void ItemButtonJiggle() { hints_.ItemButtonJiggle(); }
+  bool hintShowing() const { return hints_.hintShowing_; }
+  bool usedHint() const { return hints_.usedHint_; }
+  bool usedGuideHint() const { return hints_.usedGuideHint_; }
+  bool isHintPrewarm() const { return hints_.isHintPrewarm_; }
   // Outlines in track order.
-  const std::vector<TileHint*>& tileHints() const { return tileHints_; }
-  TileHint* GetTileHint(CellPos position) const;
+  const std::vector<TileHint*>& tileHints() const { return hints_.tileHints_; }
+  TileHint* GetTileHint(CellPos position) const { return hints_.GetTileHint(position); }
   // Whether the reminder is still waiting for its first jiggle.
-  bool HintTimerRunning() const { return hintTimer_.IsRunning(); }
-  bool JiggleLoopRunning() const { return jiggleLoop_ && jiggleLoop_->IsActive(); }
+  bool HintTimerRunning() const { return hints_.hintTimer_.IsRunning(); }
+  bool JiggleLoopRunning() const { return hints_.jiggleLoop_ && hints_.jiggleLoop_->IsActive(); }
   // The first press of a hint control asks for its explanation; the listener shows it and
   // presses the control again when it closes. Nobody listening skips the explanation.
   engine::Event<HintType> onShowItemGuide;
@@ -130,24 +150,28 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   // ---- stars and score ----
   int CalculateStarCount(int collect) const;
   LevelScore GetLevelScore() const { return levelScore_; }
-  void InitStar();
-  void CollectTileStar(Tile& tile);
-  void CollectStar(Tile& tile);
-  void OnStarMoveComplete();
+  void InitStar() { stars_.InitStar(); }
+  void CollectTileStar(Tile& tile) { stars_.CollectTileStar(tile); }
+  void CollectStar(Tile& tile) { stars_.CollectStar(tile); }
+  void OnStarMoveComplete() { stars_.OnStarMoveComplete(); }
   void OnMoveBallToGoal();
 
   // ---- controls ----
-  void UpdateGameButtons();
-  void SetUndoInteractable(bool interactable);
+  void UpdateGameButtons() { controls_.UpdateGameButtons(); }
+  void SetUndoInteractable(bool interactable) { controls_.SetUndoInteractable(interactable); }
 
   // ---- challenge run ----
-  void SetChallengeLevels(std::vector<Level> levels);
-  bool IsAllChallengeLevelPassed() const;
-  void NextChallengeLevel();
-  void LoadNextLevel(const Level& level);
-  void ResurrectLevel();
-  bool TryGetChallengeScoreAndLevelPassed(engine::Decimal& score, int& levelPassed) const;
-  void StopTimeProgressBar();
+  void SetChallengeLevels(std::vector<Level> levels) {
+    challenge_.SetChallengeLevels(std::move(levels));
+  }
+  bool IsAllChallengeLevelPassed() const { return challenge_.IsAllChallengeLevelPassed(); }
+  void NextChallengeLevel() { challenge_.NextChallengeLevel(); }
+  void LoadNextLevel(const Level& level) { challenge_.LoadNextLevel(level); }
+  void ResurrectLevel() { challenge_.ResurrectLevel(); }
+  bool TryGetChallengeScoreAndLevelPassed(engine::Decimal& score, int& levelPassed) const {
+    return challenge_.TryGetChallengeScoreAndLevelPassed(score, levelPassed);
+  }
+  void StopTimeProgressBar() { challenge_.StopTimeProgressBar(); }
   // Gives the ball in play the look of the skin in use (it changed in the shop).
   void UpdateBall();
 
@@ -155,22 +179,23 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   int size() const { return size_; }
   float Width() const { return width_; }
   const Level& level() const { return level_; }
-  LevelStatus levelStatus() const { return levelStatus_; }
+  const BoardState& state() const { return state_; }
+  LevelStatus levelStatus() const { return state_.status; }
   Tile* startTile() const { return startTile_; }
   Tile* goalTile() const { return goalTile_; }
   Tile* currentTile() const { return currentTile_; }
-  std::optional<Path> currentOutPath() const { return currentOutPath_; }
+  std::optional<Path> currentOutPath() const { return state_.ballOut; }
   Ball* ball() const;
   StartTimer* startTimer() const;
-  const std::set<int>& ballPauseSet() const { return ballPauseSet_; }
+  const std::set<int>& ballPauseSet() const { return pauses_.ballPauseSet_; }
   bool isGuiding() const { return isGuiding_; }
   bool guideHintShowing() const { return guideHintShowing_; }
-  const std::deque<AMove>& guideMoves() const { return guideMoves_; }
-  const std::vector<AMove>& moves() const { return moves_; }
-  int moveCursor() const { return moveCursor_; }
+  const std::deque<AMove>& guideMoves() const { return history_.guideMoves_; }
+  const std::vector<AMove>& moves() const { return history_.moves_; }
+  int moveCursor() const { return history_.moveCursor_; }
   const std::unordered_map<CellPos, Tile*>& tiles() const { return tiles_; }
 
-  int currentMove() const { return currentMove_; }
+  int currentMove() const { return state_.moves; }
   void setCurrentMove(int value);
   int targetMove() const { return targetMove_; }
   void setTargetMove(int value);
@@ -178,35 +203,37 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   void setBestMove(int value);
   int remainMove() const { return remainMove_; }
   void setRemainMove(int value);
-  int starCollected() const { return starCollected_; }
-  int currentStarCollected() const { return currentStarCollected_; }
-  std::size_t FlyingStarCount() const { return flyingStars_.size(); }
+  int starCollected() const { return stars_.starCollected_; }
+  int currentStarCollected() const { return stars_.currentStarCollected_; }
+  std::size_t FlyingStarCount() const { return stars_.flyingStars_.size(); }
 
-  IGameHeader* GameHeader() const { return header_; }
-  ChallengeGameHeader* ChallengeHeader() const;
-  const std::vector<Level>& challengeLevelList() const { return challengeLevelList_; }
-  int challengeLevelIndex() const { return challengeLevelIndex_; }
-  engine::Decimal challengeScore() const { return challengeScore_; }
+  IGameHeader* GameHeader() const { return controls_.header_; }
+  ChallengeGameHeader* ChallengeHeader() const { return controls_.ChallengeHeader(); }
+  const std::vector<Level>& challengeLevelList() const { return challenge_.challengeLevelList_; }
+  int challengeLevelIndex() const { return challenge_.challengeLevelIndex_; }
+  engine::Decimal challengeScore() const { return challenge_.challengeScore_; }
   // The score when the current level began.
-  engine::Decimal challengeScoreTemp() const { return challengeScoreTemp_; }
-  void setChallengeScore(engine::Decimal value);
+  engine::Decimal challengeScoreTemp() const { return challenge_.challengeScoreTemp_; }
+  void setChallengeScore(engine::Decimal value) { challenge_.setChallengeScore(value); }
 
-  BoardButton* undoButton() const { return undoButton_; }
-  BoardButton* redoButton() const { return redoButton_; }
-  BoardButton* acceButton() const { return acceButton_; }
-  BoardButton* skipButton() const { return skipButton_; }
-  BoardButton* hintButton() const { return hintButton_; }
-  BoardButton* replayButton() const { return replayButton_; }
-  BoardButton* pauseButton() const { return pauseButton_; }
-  BoardButton* guideHintButton() const { return guideHintButton_; }
-  engine::Node* Buttons() const { return buttons_; }
+  BoardButton* undoButton() const { return controls_.undoButton_; }
+  BoardButton* redoButton() const { return controls_.redoButton_; }
+  BoardButton* acceButton() const { return controls_.acceButton_; }
+  BoardButton* skipButton() const { return controls_.skipButton_; }
+  BoardButton* hintButton() const { return controls_.hintButton_; }
+  BoardButton* replayButton() const { return controls_.replayButton_; }
+  BoardButton* pauseButton() const { return controls_.pauseButton_; }
+  BoardButton* guideHintButton() const { return controls_.guideHintButton_; }
+  engine::Node* Buttons() const { return controls_.buttons_; }
 
   // Lays the game out on `screen` (the parent's units): the header against the top, the
   // control row against the bottom, above `bottomReserve`, and the board, scaled as large as
   // fits, centred between them.
-  void FitInto(const engine::Rect& screen, float bottomReserve);
+  void FitInto(const engine::Rect& screen, float bottomReserve) {
+    controls_.FitInto(screen, bottomReserve);
+  }
   // The band between the header and the control row, in canvas units.
-  engine::Rect PlayArea() const;
+  engine::Rect PlayArea() const { return controls_.PlayArea(); }
 
   // Layers in draw order: hint glow, tiles, hint outlines, stars, ball, countdown, guide hand.
   engine::Node* TileLayer() const { return tileLayer_; }
@@ -216,88 +243,51 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   engine::Node* HintLayer() const { return hintLayer_; }
   engine::Node* HintBackgroundLayer() const { return hintBackgroundLayer_; }
 
-  void OnUpdate(float dt) override;
+  void OnUpdate(float dt) override { hints_.OnUpdate(dt); }
   void OnDestroy() override;
 
  private:
   bool InChallenge() const;
   bool InDaily() const;
   bool InStarMode() const;
-  void CreateHeader();
-  void CreateButtons();
-  void LayoutButtons();
-  void SetControls();
   void CreateTile(const TileP& p, CellPos position);
   void DestroyTiles();
   void CreateBall();
   void CreateStartTimer();
   void OnStartTimerEnd();
-  void UpdateBallPause();
-  void SetupChallengeLevel();
-  void OnBallProgress(float f);
-  void PlayNextLevelAnimation(engine::Node* oldBall, std::vector<Tile*> oldTiles, Tile* oldGoal);
   void MoveBallAcross();
-  void ShowHeaderStar(int slot, bool animate);
-  void UpdateGuideHand();
-  void HideGuideHand();
-  int StoredNumStar() const;
-  void PrepareHints();
-  void DestroyHints();
-  void CreateHintButtonLabels();
   // False when the hint was not paid for (the shop was asked for instead).
-  bool PayForHint(HintType type);
-  void JiggleButton(BoardButton& button);
+  // After each move, in builds that check invariants.
+  void ValidateState() const;
+
+  friend class BoardControls;
+  friend class BoardHints;
+  friend class BoardStars;
+  friend class BoardHistory;
+  friend class BallPauses;
+  friend class ChallengeRun;
 
   float width_;
   int size_ = 4;
   Level level_;
-  LevelStatus levelStatus_ = LevelStatus::Playing;
+  // The rules' view of the board; the tiles and the ball show it.
+  BoardState state_;
   LevelScore levelScore_ = LevelScore::Star0;
   std::unordered_map<CellPos, Tile*> tiles_;
   Tile* startTile_ = nullptr;
   Tile* goalTile_ = nullptr;
   Tile* currentTile_ = nullptr;
-  std::optional<Path> currentOutPath_;
   engine::NodeRef<engine::Node> ball_;
   engine::NodeRef<engine::Node> startTimer_;
-  std::set<int> ballPauseSet_;
   bool isGuiding_ = false;
   bool guideHintShowing_ = false;
-  std::deque<AMove> guideMoves_;
-  std::vector<AMove> moves_;
-  int moveCursor_ = -1;
 
-  int currentMove_ = 0;
   int targetMove_ = 0;
   int bestMove_ = 0;
   int remainMove_ = 0;
-  int starCollected_ = 0;
-  int currentStarCollected_ = 0;
-  std::deque<engine::NodeRef<engine::Node>> flyingStars_;
-
-  IGameHeader* header_ = nullptr;
-  engine::Node* headerNode_ = nullptr;
-  std::vector<Level> challengeLevelList_;
-  int challengeLevelIndex_ = 0;
-  engine::Decimal challengeScore_;
-  engine::Decimal challengeScoreTemp_;
-  float challengeTimeTemp_ = 0;
-  float challengeTotalTime_ = 0;
-
-  std::vector<TileHint*> tileHints_;
-  bool hintShowing_ = false;
-  bool usedHint_ = false;
-  bool usedGuideHint_ = false;
-  bool isHintPrewarm_ = false;
-  Corvane::Timer hintTimer_{false};
-  engine::TweenPtr jiggleLoop_;
-  engine::TweenPtr jiggle_;
-  bool jigglePathTurn_ = true;
 
   IBoardListener* listener_ = nullptr;
   std::vector<engine::Subscription> tileSubscriptions_;
-  std::vector<engine::Subscription> buttonSubscriptions_;
-  engine::Subscription timeUp_;
 
   engine::Node* hintBackgroundLayer_ = nullptr;
   engine::Node* tileLayer_ = nullptr;
@@ -306,18 +296,12 @@ class Board : public engine::Node, public BoardDefs, public Tile::Owner {
   engine::Node* ballLayer_ = nullptr;
   engine::Node* timerLayer_ = nullptr;
   engine::Node* guideLayer_ = nullptr;
-  engine::Node* headerArea_ = nullptr;
-  engine::Rect playArea_;
-  engine::Node* buttons_ = nullptr;
-  float buttonSpacing_ = 40;
-  BoardButton* undoButton_ = nullptr;
-  BoardButton* redoButton_ = nullptr;
-  BoardButton* acceButton_ = nullptr;
-  BoardButton* skipButton_ = nullptr;
-  BoardButton* hintButton_ = nullptr;
-  BoardButton* replayButton_ = nullptr;
-  BoardButton* pauseButton_ = nullptr;
-  BoardButton* guideHintButton_ = nullptr;
+  BoardControls controls_{*this};
+  BoardHints hints_{*this};
+  BoardStars stars_{*this};
+  BoardHistory history_{*this};
+  BallPauses pauses_{*this};
+  ChallengeRun challenge_{*this};
 };
 
 }  // namespace tarvex

@@ -17,6 +17,7 @@
 #include "core/Tile.h"
 #include "core/level/DataSerialize.h"
 #include "core/level/LevelCheck.h"
+#include "core/level/MoveList.h"
 #include "engine/base/PrefsStore.h"
 #include "engine/base/TempDir.h"
 #include "engine/runtime/App.h"
@@ -150,6 +151,16 @@ class Runner {
     while (busy() && app_.Time() < until) Frame();
   }
 
+  // Until the ball leaves its tile for the next one (or the level ends).
+  void WaitForBallStep() {
+    const Tile* from = board_->currentTile();
+    const float until = app_.Time() + BoardSim::kMaxWaitSeconds;
+    while (board_->currentTile() == from && board_->levelStatus() == Board::LevelStatus::Playing &&
+           !controller_->RunOver() && app_.Time() < until) {
+      Frame();
+    }
+  }
+
   engine::PointerEvent At(Tile& tile, engine::Vec2 canvas, engine::Vec2 press) const {
     engine::PointerEvent e;
     e.position = canvas;
@@ -209,6 +220,8 @@ class Runner {
       }
     } else if (step.contains("wait")) {
       RunFor(step["wait"].get<float>());
+    } else if (step.contains("ballStep")) {
+      WaitForBallStep();
     } else if (step.contains("accelerate")) {
       BoardButton* acce = board_->acceButton();
       engine::PointerEvent e;
@@ -322,8 +335,42 @@ json BoardSim::LoadScriptFile(const std::filesystem::path& file) {
   } catch (const std::exception& e) {
     throw InputError("script " + file.string() + ": " + e.what());
   }
+  std::optional<std::vector<AMove>> moves;
+  try {
+    moves = MoveList::Read(script);
+  } catch (const MoveList::Error& e) {
+    throw InputError("script " + file.string() + ": " + e.what());
+  }
+  if (moves) script = StepsForMoves(*moves);
   ValidateScript(script);
   return script;
+}
+
+json BoardSim::StepsForMoves(const std::vector<AMove>& moves) {
+  json steps = json::array();
+  for (std::size_t i = 0; i < moves.size(); ++i) {
+    const AMove& m = moves[i];
+    if (m.moveBall) {
+      steps.push_back({{"ballStep", true}});
+      continue;
+    }
+    const CellPos from = m.fromPosition;
+    const CellPos d = m.toPosition - m.fromPosition;
+    const bool whole = from.x == std::floor(from.x) && from.y == std::floor(from.y) &&
+                       std::fabs(from.x) < 1e6f && std::fabs(from.y) < 1e6f;
+    const bool oneStep = std::fabs(d.x) + std::fabs(d.y) == 1 && d.z == 0;
+    if (!whole || !(oneStep || d == CellPos{})) {
+      throw InputError("move " + std::to_string(i) + ": not a slide to a neighbour cell or a turn");
+    }
+    const json cell = {static_cast<int>(from.x), static_cast<int>(from.y)};
+    if (d == CellPos{}) {
+      steps.push_back({{"tap", cell}});
+    } else {
+      steps.push_back({{"slide", cell},
+                       {"dir", kPathNames[static_cast<std::size_t>(TileDefs::PathFromOffset(d))]}});
+    }
+  }
+  return steps;
 }
 
 CellPos BoardSim::StepDirection(const std::string& name) { return DirectionOf(name); }
@@ -353,8 +400,8 @@ void BoardSim::ValidateStep(const json& s, std::size_t i) {
     if (s.size() != 1 || !s["accelerate"].is_boolean()) {
       BadStep(i, R"(accelerate needs true or false)");
     }
-  } else if (s.contains("undo") || s.contains("redo")) {
-    const char* key = s.contains("undo") ? "undo" : "redo";
+  } else if (s.contains("undo") || s.contains("redo") || s.contains("ballStep")) {
+    const char* key = s.contains("undo") ? "undo" : s.contains("redo") ? "redo" : "ballStep";
     if (s.size() != 1 || s[key] != true) BadStep(i, std::string(key) + " must be true");
   } else {
     BadStep(i, "unknown step " + s.dump());

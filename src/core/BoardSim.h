@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/level/AMove.h"
 #include "core/level/Level.h"
 
 namespace tarvex {
@@ -42,7 +43,12 @@ class BoardSim {
   static Level LoadLevelFile(const std::filesystem::path& file);
   // Why the game could not play this record; empty when it can.
   static std::string CheckLevel(const Level& level);
+  // A script of steps, or a move list (a level record, solve's output or a bare list of moves)
+  // played as the steps of StepsForMoves.
   static nlohmann::json LoadScriptFile(const std::filesystem::path& file);
+  // The player's steps for a move list: a slide, a tap for a turn, and for a ball step a wait
+  // until the ball has rolled onto its next tile ({"ballStep":true}).
+  static nlohmann::json StepsForMoves(const std::vector<AMove>& moves);
   // Throws InputError for a step that is not one of the known forms.
   static void ValidateScript(const nlohmann::json& script);
   // One step of a script, `index` naming it in the message.

@@ -161,8 +161,7 @@ void Tile::CalculateTargetAngle(std::optional<Path> inPath, std::optional<Path> 
 }
 
 Tile::Path Tile::GetRotatePath(Path path, bool clockwise) {
-  // Three clockwise quarter turns make one counter-clockwise turn.
-  return clockwise ? TurnClockwise(path) : TurnClockwise(Opposite(path));
+  return Turn(path, clockwise);
 }
 
 std::vector<Tile::Path> Tile::GetRotatePaths(std::vector<Path>& paths, bool clockwise) {

@@ -79,7 +79,7 @@ class Tile : public engine::Node, public TileDefs {
   static engine::Vec2 PathOffset(Path path);
   static engine::Vec2 GetPathPosition(std::optional<Path> path, float width,
                                       std::optional<Path> otherPath);
-  static float GetStartAndGoalOffset() { return 0.075f; }
+  static float GetStartAndGoalOffset() { return startAndGoalOffset; }
   // [end, control next to the start, control next to the end] of the one cubic segment that
   // starts at the entry point.
   static std::array<engine::Vec2, 3> CalculateBezierPath(std::optional<Path> inPath,

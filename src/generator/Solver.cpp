@@ -8,9 +8,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "core/level/BoardRules.h"
+#include "core/level/BoardState.h"
 #include "core/level/TileDefs.h"
 
 #ifdef __linux__
@@ -106,7 +109,8 @@ struct Problem {
   std::array<std::array<std::uint8_t, 64>, 8> fieldAt{};
   std::array<std::array<std::uint8_t, 64>, 8> cellAt{};
   int words = 1;
-  std::vector<AMove> recordedMoves;  // the record's own solution, if it carries one
+  std::vector<AMove> recordedMoves;   // the record's own solution, if it carries one
+  std::optional<BoardState> initial;  // the board the recorded solution is checked on
   // Moving levels played in real time: at most this many moves before each ball step (0: any).
   int moveLimit = 0;
   Field counterField;
@@ -150,6 +154,8 @@ Problem BuildProblem(const Level& level, const SolveOptions& options) {
   int starts = 0;
   int goals = 0;
   int starsPlaced = 0;
+  const std::vector<bool> counted =
+      level.maps ? BoardRules::CountedStars(*level.maps) : std::vector<bool>{};
   for (int cell = 0; cell < p.cells; ++cell) {
     const bool inRecord = level.maps && cell < static_cast<int>(level.maps->size());
     const TileP* tile = inRecord ? &(*level.maps)[cell] : nullptr;
@@ -171,9 +177,9 @@ Problem BuildProblem(const Level& level, const SolveOptions& options) {
       p.initialKinds.push_back(0);
       continue;
     }
-    // The board honours the first three stars in cell order.
     bool star = false;
-    if (tile->hasStar && starsPlaced < 3) {
+    if (counted.size() > static_cast<std::size_t>(cell) &&
+        counted[static_cast<std::size_t>(cell)]) {
       ++starsPlaced;
       star = p.starsMatter;
     }
@@ -199,7 +205,10 @@ Problem BuildProblem(const Level& level, const SolveOptions& options) {
           tile->paths && !tile->paths->empty() ? static_cast<int>((*tile->paths)[0]) : kNoSide;
     }
   }
-  if (level.moves) p.recordedMoves = *level.moves;
+  if (level.moves) {
+    p.recordedMoves = *level.moves;
+    p.initial = BoardState::FromLevel(level);
+  }
   if (starts != 1 || goals != 1) {
     throw std::invalid_argument("a level needs exactly one start and one goal tile (found " +
                                 std::to_string(starts) + " and " + std::to_string(goals) + ")");
@@ -348,60 +357,25 @@ int Distance(const Problem& p, const WalkResult& walk) {
          penalty + 2 * missing;
 }
 
-// Plays a recorded solution by the same rules; true when every move is allowed and the last
-// one finishes the track.
+// Plays a recorded solution by the board's rules; true when every move is allowed and the last
+// one finishes the track (with every star, where stars matter).
 bool ReplaySolves(const Problem& p, const std::vector<AMove>& moves) {
-  if (moves.empty()) return false;
-  std::array<std::uint8_t, kMaxCells> info = p.staticInfo;
-  std::array<int, kMaxCells> kind{};
-  for (std::size_t f = 0; f < p.slots.size(); ++f) {
-    kind[p.slots[f]] = p.initialKinds[f];
-    info[p.slots[f]] = p.kindInfo[p.initialKinds[f]];
-  }
-  int ball = p.start;
-  int out = p.startOut;
-  auto cellOf = [&](const CellPos& pos) {
-    const int x = static_cast<int>(pos.x);
-    const int y = static_cast<int>(pos.y);
-    if (pos.x != x || pos.y != y || x < 0 || y < 0 || x >= p.size || y >= p.size) return -1;
-    return y * p.size + x;
-  };
+  if (moves.empty() || !p.initial) return false;
+  BoardState s = *p.initial;
   int sinceStep = 0;
   for (const AMove& move : moves) {
-    if (!move.moveBall && p.moveLimit > 0 && ++sinceStep > p.moveLimit) return false;
     if (move.moveBall) {
       sinceStep = 0;
-      if (!p.moving || out == kNoSide) return false;
-      const int n = p.neighbour[ball][out];
-      const int entry = Opposite(out);
-      if (n < 0 || n == p.start || !(info[n] & kPresent) || !(info[n] & (1 << entry))) {
-        return false;
-      }
-      const unsigned rest = info[n] & kSides & ~(1u << entry);
-      out = OnlySide(rest);
-      ball = n;
-      info[n] &= static_cast<std::uint8_t>(~kStar);  // the ball takes the star
+      if (!p.moving || !BoardRules::StepBall(s)) return false;
       continue;
     }
-    const int from = cellOf(move.fromPosition);
-    const int to = cellOf(move.toPosition);
-    if (from < 0 || to < 0 || p.slotOf[from] < 0 || kind[from] == 0) return false;
-    if (from == to) {
-      const Kind& k = p.kinds[kind[from]];
-      if (!k.rotatable) return false;
-      kind[from] = k.clockwise;
-      info[from] = p.kindInfo[k.clockwise];
-      if (ball == from && out != kNoSide) out = ClockwiseSide(out);
-    } else {
-      const bool adjacent = std::find(p.neighbour[from].begin(), p.neighbour[from].end(), to) !=
-                            p.neighbour[from].end();
-      if (!adjacent || p.slotOf[to] < 0 || kind[to] != 0) return false;
-      std::swap(kind[from], kind[to]);
-      std::swap(info[from], info[to]);
-      if (ball == from) ball = to;
-    }
+    if (p.moveLimit > 0 && ++sinceStep > p.moveLimit) return false;
+    // The search plays on past a finished track only to pick up stars; so does the check.
+    s.status = BoardDefs::LevelStatus::Playing;
+    if (!BoardRules::Play(s, move)) return false;
   }
-  return !moves.back().moveBall && IsGoal(p, info.data(), ball, out);
+  const BoardRules::Walk walk = BoardRules::WalkFromBall(s);
+  return !moves.back().moveBall && walk.complete && (!p.starsMatter || walk.stars == p.totalStars);
 }
 
 // Storage for the big tables, probed at random: large ones are mapped straight from the system,
@@ -1180,6 +1154,16 @@ SolveResult Solver::Solve(const Level& level, const SolveOptions& options) {
     default:
       throw std::invalid_argument("too many distinct tiles to search this board");
   }
+}
+
+Solver::PackedWalk Solver::Walk(const Level& level, int cell, int out) {
+  const Problem p = BuildProblem(level, {});
+  if (cell < 0 || cell >= p.cells) throw std::invalid_argument("no such cell");
+  std::array<std::uint8_t, kMaxCells> info = p.staticInfo;
+  for (std::size_t f = 0; f < p.slots.size(); ++f) info[p.slots[f]] = p.kindInfo[p.initialKinds[f]];
+  const WalkResult walk =
+      tarvex::LevelGenerate::Walk(p, info.data(), cell, out < 0 ? kNoSide : out);
+  return {walk.complete, walk.collect, walk.last, walk.lastOut == kNoSide ? -1 : walk.lastOut};
 }
 
 }  // namespace tarvex::LevelGenerate

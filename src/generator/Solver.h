@@ -38,6 +38,16 @@ class Solver {
   // Throws std::invalid_argument for a record no board can play: not exactly one start and one
   // goal, or a board edge outside 1..8.
   static SolveResult Solve(const Level& level, const SolveOptions& options = {});
+
+  // The search's own track walk on the record's board from `cell`, leaving by side `out` (-1:
+  // none), for checking its packed board against the board's rules. Stars count in star levels.
+  struct PackedWalk {
+    bool complete = false;
+    int stars = 0;
+    int last = -1;
+    int exit = -1;
+  };
+  static PackedWalk Walk(const Level& level, int cell, int out);
 };
 
 }  // namespace tarvex::LevelGenerate

@@ -16,7 +16,6 @@
 #include "core/BoardSim.h"
 #include "core/level/DataSerialize.h"
 #include "generator/content/CataloguePlan.h"
-#include "generator/content/SolutionReplay.h"
 #include "persistence/Config.h"
 
 namespace tarvex {
@@ -25,58 +24,16 @@ namespace {
 namespace fs = std::filesystem;
 using LevelGenerate::CatalogueEntry;
 using LevelGenerate::CataloguePlan;
-using LevelGenerate::SolutionReplay;
 using Mode = Level::LevelMode;
 using nlohmann::json;
 
 const fs::path kContent = TARVEX_CONTENT_DIR;
-// A short pause after each move, so every move starts with the board at rest.
-constexpr double kSettle = 0.25;
-// Game time a slide's drag takes in the sim (two frames).
-constexpr double kDragSeconds = 2.0 / 60;
-// How long after the ball steps onto a tile the player starts the next stretch of moves.
-constexpr double kAfterStep = 0.3;
 
 std::string Read(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-const char* Direction(const CellPos& d) {
-  if (d.x == 1) return "Right";
-  if (d.x == -1) return "Left";
-  return d.y == 1 ? "Up" : "Down";
-}
-
-// The recorded moves as a sim script. Ball steps are not the player's: in a moving level the
-// ball steps by itself whenever it has crossed its tile, so the script waits for that.
-json ScriptFor(const Level& level) {
-  const SolutionReplay::Result replay = SolutionReplay::Play(level, *level.moves);
-  json script = json::array();
-  double t = 0;
-  double stepAt = replay.stretchSeconds.front();
-  std::size_t stretch = 0;
-  for (const AMove& m : *level.moves) {
-    if (m.moveBall) {
-      const double resume = stepAt + kAfterStep;
-      if (resume > t) script.push_back({{"wait", resume - t}});
-      t = std::max(t, resume);
-      stepAt += replay.stretchSeconds[++stretch];
-      continue;
-    }
-    const json cell = {static_cast<int>(m.fromPosition.x), static_cast<int>(m.fromPosition.y)};
-    if (m.fromPosition == m.toPosition) {
-      script.push_back({{"tap", cell}});
-    } else {
-      script.push_back({{"slide", cell}, {"dir", Direction(m.toPosition - m.fromPosition)}});
-      t += kDragSeconds;
-    }
-    script.push_back({{"wait", kSettle}});
-    t += kSettle;
-  }
-  return script;
 }
 
 bool ReplayAll() {
@@ -106,7 +63,7 @@ TEST(CatalogueReplay, RecordedSolutionsCompleteTheLevelsOnTheRealBoard) {
     ASSERT_TRUE(level.moves.has_value());
     BoardSim::Options options;
     options.levels = {level};
-    options.script = ScriptFor(level);
+    options.script = BoardSim::StepsForMoves(*level.moves);
     std::vector<json> lines;
     for (const std::string& line : BoardSim::Run(options)) lines.push_back(json::parse(line));
     const json& final = lines.back();

@@ -10,6 +10,9 @@ struct TileDefs {
   enum class Type { Start = 0, Goal, Fixed, Normal, None };
   enum class Path { Up = 0, Down, Left, Right };
 
+  // How far from the centre, in tile widths, the track of a start or goal tile ends.
+  static constexpr float startAndGoalOffset = 0.075f;
+
   static constexpr CellPos Offset(Path path) {
     switch (path) {
       case Path::Up:
@@ -60,6 +63,11 @@ struct TileDefs {
         return Path::Up;
     }
     return path;
+  }
+
+  // Three clockwise quarter turns make one counter-clockwise turn.
+  static constexpr Path Turn(Path path, bool clockwise) {
+    return clockwise ? TurnClockwise(path) : TurnClockwise(Opposite(path));
   }
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// Plays a move list on a level record by the board's rules, without tiles: slides into empty
+// Plays a move list on a level record by the board's rules (BoardRules): slides into empty
 // neighbour cells, clockwise turns of turnable tiles, ball steps along a joined track. Tells
 // whether the last move completes the track (and none before), the solved track from the start
 // to the goal, and whether a moving level can be played at one move per second while the ball
@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/level/AMove.h"
+#include "core/level/BallDefs.h"
+#include "core/level/BoardDefs.h"
 #include "core/level/CellPos.h"
 #include "core/level/Level.h"
 #include "core/level/TileP.h"
@@ -17,11 +19,10 @@ namespace tarvex::LevelGenerate {
 
 class SolutionReplay {
  public:
-  // Start countdown, then the ball crosses a two-sided tile in 5 s and the start or goal tile in
-  // 0.115 s / 0.04 while rolling.
-  static constexpr double kCountdownSeconds = 5.0;
-  static constexpr double kTwoSidedSeconds = 5.0;
-  static constexpr double kOneSidedSeconds = 0.115 / 0.04;
+  // The start countdown, then the ball's crossing times on a moving level.
+  static constexpr double kCountdownSeconds = BoardDefs::kCountdownSeconds;
+  static constexpr double kTwoSidedSeconds = BallDefs::MovingCrossingSeconds(2);
+  static constexpr double kOneSidedSeconds = BallDefs::MovingCrossingSeconds(1);
 
   struct Result {
     bool completed = false;
