@@ -55,7 +55,7 @@ serve-web:
 	@cd build/web && /usr/bin/python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
 
 test-web: web
-	@node tools/web-test/play.mjs
+	@bash tools/run-tests web
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
