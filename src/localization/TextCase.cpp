@@ -1,47 +1,9 @@
 #include "localization/TextCase.h"
 
+#include "engine/base/Utf8.h"
+
 namespace tarvex {
 namespace {
-
-std::u32string Decode(const std::string& s) {
-  std::u32string out;
-  for (std::size_t i = 0; i < s.size();) {
-    unsigned char b = static_cast<unsigned char>(s[i]);
-    int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-    if (extra < 0 || i + static_cast<std::size_t>(extra) >= s.size() + 1 - (extra > 0 ? 1 : 0)) {
-      out += U'\uFFFD';
-      ++i;
-      continue;
-    }
-    char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 7);
-    for (int k = 1; k <= extra; ++k) c = (c << 6) | (s[i + static_cast<std::size_t>(k)] & 0x3F);
-    out += c;
-    i += static_cast<std::size_t>(extra) + 1;
-  }
-  return out;
-}
-
-std::string Encode(const std::u32string& s) {
-  std::string out;
-  for (char32_t c : s) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
 
 char32_t ToUpper(char32_t c) {
   if (c >= U'a' && c <= U'z') return c - 32;
@@ -85,15 +47,15 @@ char32_t ToLower(char32_t c) {
 }  // namespace
 
 std::string TextCase::Upper(const std::string& utf8) {
-  std::u32string s = Decode(utf8);
+  std::u32string s = engine::DecodeUtf8(utf8);
   for (char32_t& c : s) c = ToUpper(c);
-  return Encode(s);
+  return engine::EncodeUtf8(s);
 }
 
 std::string TextCase::Lower(const std::string& utf8) {
-  std::u32string s = Decode(utf8);
+  std::u32string s = engine::DecodeUtf8(utf8);
   for (char32_t& c : s) c = ToLower(c);
-  return Encode(s);
+  return engine::EncodeUtf8(s);
 }
 
 }  // namespace tarvex

@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
+#include "engine/base/Utf8.h"
 #include "engine/sdl/RichText.h"
 #include "engine/sdl/ThaiWords.h"
 
@@ -60,48 +61,6 @@ const ScriptRange* ScriptOf(FriBidiChar c) {
 }
 
 bool IsSpace(FriBidiChar c) { return c == ' ' || c == '\t' || c == 0x3000 || c == 0x00A0; }
-
-std::vector<FriBidiChar> DecodeUtf8(const std::string& s) {
-  std::vector<FriBidiChar> out;
-  out.reserve(s.size());
-  for (size_t i = 0; i < s.size();) {
-    unsigned char b = static_cast<unsigned char>(s[i]);
-    int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-    FriBidiChar c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 7);
-    bool valid = extra >= 0 && i + static_cast<size_t>(extra) < s.size();
-    for (int k = 1; valid && k <= extra; ++k) {
-      unsigned char cont = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-      if ((cont >> 6) != 2) valid = false;
-      c = (c << 6) | (cont & 0x3F);
-    }
-    if (!valid) {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    out.push_back(c);
-    i += static_cast<size_t>(extra) + 1;
-  }
-  return out;
-}
-
-void AppendUtf8(std::string& out, FriBidiChar c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 struct Char {
   FriBidiChar code;
