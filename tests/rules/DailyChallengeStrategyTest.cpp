@@ -360,6 +360,18 @@ TEST_F(DailyChallengeStrategyTest, RecordRoundTripsThroughTheStore) {
   EXPECT_NE(text.find("\"2\":{\"rewardCount\":5,\"collectState\":0}"), std::string::npos) << text;
 }
 
+// Found by the store fuzzer: a gift count far past any integer was undefined behaviour on read.
+TEST_F(DailyChallengeStrategyTest, ARecordWithANumberTooBigForItsFieldStartsAFreshCalendar) {
+  Store().SetString(DataManager::kDailyChallengeInfo,
+                    R"({"totalChallengeCount":3,"isGuideDone":true,"monthInfo":{)"
+                    R"("time":"2025-03-01T09:00:00.0000000+01:00","dayInfos":[],)"
+                    R"("allCompleteReward":{"rewardCount":59999999999999999990,"collectState":2}}})");
+  Start(march17);
+  EXPECT_EQ(Stored().totalChallengeCount, 0);
+  EXPECT_TRUE(Daily::GetDayInfo(march17).has_value());
+  EXPECT_TRUE(Store().HasKey("corrupt." + std::string(DataManager::kDailyChallengeInfo)));
+}
+
 TEST_F(DailyChallengeStrategyTest, ThreeLevelMembersOfAnOlderSaveAreKept) {
   DailyChallengeInfo info;
   info.multiChallengeLevelInfos[{3, 1}] = {march17.AddDays(-3), true};
