@@ -4,6 +4,7 @@
 // `make soak` plays SOAK_LEVELS (1000). And the heap stays flat while a level is played on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -242,6 +243,7 @@ TEST_F(Soak, HeapStaysFlatWhileSlidingWithinALevel) {
   };
   slide(kWarmUp);
   slide(kSlides);
+  slide(kSlides);
   const auto script = dir_.Path() / "slides.json";
   std::ofstream(script) << steps.dump();
   auto r =
@@ -252,14 +254,19 @@ TEST_F(Soak, HeapStaysFlatWhileSlidingWithinALevel) {
   std::vector<json> samples;
   std::ifstream in(memory);
   for (std::string line; std::getline(in, line);) samples.push_back(json::parse(line));
-  ASSERT_EQ(samples.size(), 2u);
-  auto perSlide = [&](const char* key) {
-    return (samples[1][key].get<double>() - samples[0][key].get<double>()) / kSlides;
+  ASSERT_EQ(samples.size(), 3u);
+  auto perSlide = [&](const char* key, size_t window) {
+    return (samples[window + 1][key].get<double>() - samples[window][key].get<double>()) /
+           kSlides;
   };
-  std::cout << "soak: over " << kSlides << " slides the heap in use grew by "
-            << perSlide("heapBytes") << " bytes a slide, the resident size by "
-            << perSlide("residentBytes") << "\n";
-  EXPECT_LT(perSlide("heapBytes"), kMaxBytesPerSlide);
+  for (size_t window : {0u, 1u}) {
+    std::cout << "soak: over " << kSlides << " slides the heap in use grew by "
+              << perSlide("heapBytes", window) << " bytes a slide, the resident size by "
+              << perSlide("residentBytes", window) << "\n";
+  }
+  // Pictures prepared on the workers may land in either window on a slow machine; a leak of
+  // the slides themselves shows in both.
+  EXPECT_LT(std::min(perSlide("heapBytes", 0), perSlide("heapBytes", 1)), kMaxBytesPerSlide);
 }
 
 }  // namespace
