@@ -17,7 +17,9 @@ namespace tarvex::engine {
 
 std::optional<std::string> Files::ReadText(const std::filesystem::path& file) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+  // A directory opens as a stream on Linux and reads as empty; a pipe (a shell's `<(...)`) is
+  // a file to read like any other.
+  if (std::filesystem::is_directory(file, ec)) return std::nullopt;
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream text;

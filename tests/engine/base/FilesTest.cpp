@@ -1,6 +1,11 @@
 #include "engine/base/Files.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <thread>
 
 #include "engine/base/Log.h"
 #include "engine/base/TempDir.h"
@@ -38,6 +43,15 @@ TEST_F(FilesTest, FailedWriteLeavesNothingBehind) {
 TEST_F(FilesTest, ReadMissingOrFolderGivesNothing) {
   EXPECT_EQ(Files::ReadText(dir_.Path() / "missing.txt"), std::nullopt);
   EXPECT_EQ(Files::ReadText(dir_.Path()), std::nullopt);
+}
+
+// Scripts come from a shell's `<(...)` as often as from a file.
+TEST_F(FilesTest, APipeIsReadLikeAFile) {
+  const auto fifo = dir_.Path() / "script.json";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::thread writer([&] { std::ofstream(fifo) << "[{\"wait\":1}]"; });
+  EXPECT_EQ(Files::ReadText(fifo), "[{\"wait\":1}]");
+  writer.join();
 }
 
 TEST_F(FilesTest, ListFiltersByExtensionAndSorts) {
