@@ -32,6 +32,8 @@ tarvex_web_import(Threads::Threads)
 tarvex_web_import(nlohmann_json::nlohmann_json)
 tarvex_web_import(fmt::fmt)
 set_property(TARGET fmt::fmt PROPERTY INTERFACE_COMPILE_DEFINITIONS FMT_HEADER_ONLY)
+add_library(tarvex_fmt INTERFACE)
+target_link_libraries(tarvex_fmt INTERFACE fmt::fmt)
 tarvex_web_import(SQLite::SQLite3 sqlite3)
 tarvex_web_import(OpenSSL::Crypto crypto)
 # Static libraries link in this order: each before what it uses.
