@@ -32,6 +32,7 @@
 #include "engine/base/Trace.h"
 #include "engine/runtime/App.h"
 #include "engine/sdl/CreateBackend.h"
+#include "engine/sdl/FontFinder.h"
 #include "engine/sdl/SdlAudio.h"
 #include "localization/LocalizationController.h"
 #include "persistence/CPlayerPrefs.h"
@@ -165,6 +166,8 @@ int RunPlay(const PlayOptions& options, const std::filesystem::path& executable)
   if (engine::Trace::Enabled())
     engine::Log::Info("trace: start-up: play begins {:.1f} ms after the process started",
                       MillisecondsSinceProcessStart());
+  // The font configuration loads on a worker while the content and the store are opened.
+  engine::FontFinder::LoadInBackground();
   std::string contentProblem;
   if (!PrepareContent(options.content, executable, contentProblem)) {
     std::cerr << "tarvex play: " << contentProblem << "\n";
@@ -234,8 +237,9 @@ int RunPlay(const PlayOptions& options, const std::filesystem::path& executable)
   }
   // The loading screen's pictures are rasterised on workers while the rest starts up.
   if (!level) LoadingController::Prepare(backend->GetGraphics());
-  // The sound device opens on a worker too; what the game plays meanwhile is handed over.
-  auto audio = engine::SdlAudio::Start(options.headless);
+  // The sound device opens on a worker once the first frame is on screen; what the game plays
+  // meanwhile is handed over.
+  auto audio = engine::SdlAudio::Create(options.headless);
 
   int code = 0;
   {
@@ -277,9 +281,10 @@ int RunPlay(const PlayOptions& options, const std::filesystem::path& executable)
     }
     auto started = std::chrono::steady_clock::now();
     // Once the first frame is on screen, say how long start-up took.
-    engine::Subscription firstFrame = app.onPresented.Subscribe([&firstFrame] {
+    engine::Subscription firstFrame = app.onPresented.Subscribe([&firstFrame, &audio] {
       engine::Log::Info("first frame on screen {:.0f} ms after the process started",
                         MillisecondsSinceProcessStart());
+      audio->OpenInBackground();
       firstFrame.Reset();
     });
     // Frames of 1/60 s: virtual when headless, paced by vsync otherwise.

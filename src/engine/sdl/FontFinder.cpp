@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "engine/base/Tasks.h"
+
 namespace tarvex::engine {
 namespace {
 
@@ -39,6 +41,11 @@ std::optional<FontFace> FontFinder::Find(const std::string& family, bool bold) {
   FcPatternGetInteger(match.get(), FC_WEIGHT, 0, &weight);
   face.syntheticBold = bold && weight < FC_WEIGHT_DEMIBOLD;
   return face;
+}
+
+void FontFinder::LoadInBackground() {
+  // fontconfig loads its configuration once, whichever thread asks first.
+  Tasks::Run([] { FcInit(); });
 }
 
 }  // namespace tarvex::engine

@@ -16,6 +16,9 @@ class FontFinder {
  public:
   // The face of `family` in the weight asked for, or nullopt when the family is not there.
   static std::optional<FontFace> Find(const std::string& family, bool bold);
+  // Starts reading the font configuration on a worker (a few milliseconds of files and caches),
+  // so the first Find does not wait for it at start.
+  static void LoadInBackground();
 };
 
 }  // namespace tarvex::engine

@@ -10,6 +10,17 @@ namespace {
 // Fonts kept open at once; text at many sizes (animated scales) would otherwise pile up.
 constexpr size_t kMaxOpenFonts = 48;
 
+struct ScriptFont {
+  const char* family;
+  const char* package;
+  LogLevel level;  // the game reads well without CJK, less so without Arabic or Thai
+};
+constexpr ScriptFont kScriptFonts[] = {
+    {"Noto Sans Arabic", "fonts-noto-core", LogLevel::Warning},
+    {"Noto Sans Thai", "fonts-noto-core", LogLevel::Warning},
+    {"Noto Sans CJK SC", "fonts-noto-cjk", LogLevel::Info},
+};
+
 }  // namespace
 
 FontLibrary::~FontLibrary() {
@@ -33,14 +44,6 @@ bool FontLibrary::Open(std::string& error) {
       return false;
     }
   }
-  for (const char* family : {"Noto Sans Arabic", "Noto Sans Thai"}) {
-    if (!Lookup(family, false)) {
-      Log::Warning("font \"{}\" is not installed (Debian package fonts-noto-core)", family);
-    }
-  }
-  if (!Lookup("Noto Sans CJK SC", false)) {
-    Log::Info("font \"Noto Sans CJK SC\" is not installed (Debian package fonts-noto-cjk)");
-  }
   return true;
 }
 
@@ -51,7 +54,17 @@ const FontLibrary::Face* FontLibrary::Lookup(const std::string& family, bool bol
   return it->second ? &*it->second : nullptr;
 }
 
-bool FontLibrary::Has(const std::string& family) { return Lookup(family, false) != nullptr; }
+bool FontLibrary::Has(const std::string& family) {
+  if (Lookup(family, false)) return true;
+  // The scripts' fonts are looked for when a text first needs one, not at start.
+  for (const ScriptFont& font : kScriptFonts) {
+    if (family == font.family && scriptsReported_.insert(family).second) {
+      Log::Write(font.level, fmt::format("font \"{}\" is not installed (Debian package {})",
+                                         family, font.package));
+    }
+  }
+  return false;
+}
 
 TTF_Font* FontLibrary::Get(const std::string& family, bool bold, int pixelSize) {
   if (!open_) return nullptr;

@@ -24,7 +24,7 @@ class FontLibrary {
   ~FontLibrary();
 
   // Initialises SDL2_ttf and checks that the required fonts are installed; the error names the
-  // Debian package to install.
+  // Debian package to install. A script's missing font is reported when Has() first asks for it.
   bool Open(std::string& error);
 
   // The font of `family` at `pixelSize`, or the default family when `family` is not installed
@@ -40,6 +40,7 @@ class FontLibrary {
   std::map<std::pair<std::string, bool>, std::optional<Face>> faces_;
   std::map<std::tuple<std::string, bool, int>, TTF_Font*> fonts_;
   std::set<std::string> missingLogged_;
+  std::set<std::string> scriptsReported_;
 };
 
 }  // namespace tarvex::engine

@@ -47,12 +47,24 @@ struct SdlAudio::Device {
 };
 
 std::unique_ptr<SdlAudio> SdlAudio::Start(bool headless) {
+  std::unique_ptr<SdlAudio> audio = Create(headless);
+  audio->OpenInBackground();
+  return audio;
+}
+
+std::unique_ptr<SdlAudio> SdlAudio::Create(bool headless) {
   std::unique_ptr<SdlAudio> audio(new SdlAudio());
   audio->device_ = std::make_shared<Device>();
   audio->device_->headless = headless;
   audio->device_->owner = audio.get();
   Audio::Install(audio.get());
-  std::shared_ptr<Device> device = audio->device_;
+  return audio;
+}
+
+void SdlAudio::OpenInBackground() {
+  if (opening_ || !device_) return;
+  opening_ = true;
+  std::shared_ptr<Device> device = device_;
   std::weak_ptr<Device> weak = device;
   Tasks::Run(
       [device] {
@@ -60,10 +72,9 @@ std::unique_ptr<SdlAudio> SdlAudio::Start(bool headless) {
         // SDL keeps error state for each thread it did not start; this worker lives on.
         SDL_TLSCleanup();
       },
-             [weak] {
-               if (auto d = weak.lock(); d && d->owner) d->owner->TakeOver();
-             });
-  return audio;
+      [weak] {
+        if (auto d = weak.lock(); d && d->owner) d->owner->TakeOver();
+      });
 }
 
 void SdlAudio::Open(Device& d) {
@@ -109,6 +120,7 @@ void SdlAudio::Open(Device& d) {
 
 bool SdlAudio::WaitUntilOpen() {
   if (!open_ && device_) {
+    OpenInBackground();
     device_->Wait();
     TakeOver();
   }
@@ -141,6 +153,7 @@ SdlAudio::~SdlAudio() {
   if (&Audio::Instance() == this) Audio::Install(nullptr);
   if (!device_) return;
   device_->owner = nullptr;
+  if (!opening_) return;
   // The worker may still be opening the device; it must be done before the mixer is closed.
   device_->Wait();
   device_->mixer.Close();

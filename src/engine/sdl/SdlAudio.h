@@ -24,12 +24,17 @@ class SdlAudio final : public Audio {
  public:
   // Installs a new SdlAudio as Audio::Instance() and starts opening the device.
   static std::unique_ptr<SdlAudio> Start(bool headless);
+  // Installs one that only keeps what the game asks for until OpenInBackground(): the first
+  // frame need not share the processor with the sound device and the synthesiser.
+  static std::unique_ptr<SdlAudio> Create(bool headless);
+  // Starts opening the device on a worker (once; later calls do nothing).
+  void OpenInBackground();
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
   ~SdlAudio() override;
 
-  // Blocks until the device is open (or has failed) and takes it over; main thread. True when
-  // sound plays through a mixer.
+  // Blocks until the device is open (or has failed) and takes it over, opening it first if
+  // nothing has; main thread. True when sound plays through a mixer.
   bool WaitUntilOpen();
   // Whether the device has been taken over.
   bool IsOpen() const { return open_; }
@@ -66,6 +71,7 @@ class SdlAudio final : public Audio {
   void ApplyEffectVolume(int channel);
 
   std::shared_ptr<Device> device_;
+  bool opening_ = false;  // the worker has been started
   bool open_ = false;
   std::set<std::string> unknownLogged_;
   std::vector<float> effectVolumes_;  // per mixer channel

@@ -67,7 +67,9 @@ std::vector<std::int16_t> Synth::Render(float seconds, float peakLimit) const {
     double phase = 0;
     for (size_t i = 0; i < count && first + i < frames; ++i) {
       double t = static_cast<double>(i) / sampleRate_;
-      double f = v.frequency * std::exp(slide * std::min(t, static_cast<double>(v.duration)));
+      // Most notes hold their pitch: exp(0) is 1, and the hundred thousand calls a track costs.
+      double f = slide == 0.0 ? v.frequency
+                              : v.frequency * std::exp(slide * std::min(t, static_cast<double>(v.duration)));
       float level = EnvelopeAt(v.envelope, v.duration, static_cast<float>(t));
       mix[first + i] += static_cast<float>(Oscillator(v.wave, phase, noise)) * level * v.volume;
       phase += f / sampleRate_;

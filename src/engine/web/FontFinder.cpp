@@ -36,4 +36,6 @@ std::optional<FontFace> FontFinder::Find(const std::string& family, bool bold) {
   return std::nullopt;
 }
 
+void FontFinder::LoadInBackground() {}  // the packed fonts need no configuration
+
 }  // namespace tarvex::engine

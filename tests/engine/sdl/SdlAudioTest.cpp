@@ -123,5 +123,35 @@ TEST_F(AudioInstance, HandOverThroughTheMainThreadQueueAndEarlyDestruction) {
   EXPECT_NO_FATAL_FAILURE(Tasks::DrainMainThread());  // the late hand-back finds no owner
 }
 
+// The game makes its audio before the first frame and opens the device after it: until then no
+// worker runs, nothing is lost, and an audio never opened is destroyed without waiting.
+TEST_F(AudioInstance, ACreatedAudioOpensOnlyWhenAsked) {
+  {
+    auto audio = SdlAudio::Create(true);
+    EXPECT_EQ(&Audio::Instance(), audio.get());
+    audio->PlayMusic("Background1", true);
+    Tasks::WaitIdle();
+    Tasks::DrainMainThread();
+    EXPECT_FALSE(audio->IsOpen());
+    EXPECT_TRUE(audio->IsMusicPlaying());
+    audio->OpenInBackground();
+    audio->OpenInBackground();  // once only
+    Tasks::WaitIdle();
+    Tasks::DrainMainThread();
+    ASSERT_TRUE(audio->IsOpen());
+    EXPECT_TRUE(audio->Mixer()->Playing(0));
+  }
+  {
+    auto audio = SdlAudio::Create(true);
+    audio->PlaySound("Slide", 1);
+  }
+  EXPECT_FALSE(Audio::Instance().IsMusicPlaying());
+  {
+    auto audio = SdlAudio::Create(true);
+    ASSERT_TRUE(audio->WaitUntilOpen());  // opens what nothing had opened yet
+    EXPECT_EQ(audio->Driver(), "dummy");
+  }
+}
+
 }  // namespace
 }  // namespace tarvex::engine
