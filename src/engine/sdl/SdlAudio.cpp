@@ -38,7 +38,7 @@ struct SdlAudio::Device {
   std::string error;
   SoundMixer mixer;
   Clips effects;
-  Clips music;
+  Tracks music;
 
   void Wait() {
     std::unique_lock lock(mutex);
@@ -111,7 +111,7 @@ void SdlAudio::Open(Device& d) {
     d.effects[name] = SoundBank::Effect(name, kFrequency).pcm;
   }
   for (const std::string& name : SoundBank::MusicNames()) {
-    d.music[name] = SoundBank::Music(name, kFrequency).pcm;
+    d.music[name] = SoundBank::MusicStream(name, kFrequency);
   }
   std::lock_guard lock(d.mutex);
   d.finished = true;
@@ -164,10 +164,23 @@ const SoundMixer::Clip* SdlAudio::Find(const Clips& clips, const std::string& na
                                        const char* kind) {
   auto it = clips.find(name);
   if (it == clips.end() || it->second.empty()) {
-    if (unknownLogged_.insert(name).second) Log::Warning("no {} named \"{}\"", kind, name);
+    ReportUnknown(name, kind);
     return nullptr;
   }
   return &it->second;
+}
+
+SoundMixer::Stream* SdlAudio::FindTrack(const std::string& name) {
+  auto it = device_->music.find(name);
+  if (it == device_->music.end() || !it->second) {
+    ReportUnknown(name, "music");
+    return nullptr;
+  }
+  return it->second.get();
+}
+
+void SdlAudio::ReportUnknown(const std::string& name, const char* kind) {
+  if (unknownLogged_.insert(name).second) Log::Warning("no {} named \"{}\"", kind, name);
 }
 
 const SoundMixer* SdlAudio::Mixer() const { return open_ ? &device_->mixer : nullptr; }
@@ -220,13 +233,13 @@ void SdlAudio::PlayMusic(const std::string& name, bool loop) {
   musicLoop_ = loop;
   musicPlaying_ = true;
   if (!open_) return;
-  const SoundMixer::Clip* clip = Find(device_->music, name, "music");
-  if (!clip) {
+  SoundMixer::Stream* track = FindTrack(name);
+  if (!track) {
     musicPlaying_ = false;
     return;
   }
   device_->mixer.SetVolume(kMusicChannel, MixVolume(musicVolume_));
-  device_->mixer.Play(kMusicChannel, *clip, loop);
+  device_->mixer.Play(kMusicChannel, *track, loop);
 }
 
 void SdlAudio::StopMusic() {

@@ -61,6 +61,8 @@ class SdlAudio final : public Audio {
 
  private:
   using Clips = std::map<std::string, SoundMixer::Clip>;  // mono, at the mixer's rate
+  // The tracks are made as they play: their samples would be most of the game's sound memory.
+  using Tracks = std::map<std::string, std::unique_ptr<SoundMixer::Stream>>;
   // What the worker opens; shared with it until it has finished.
   struct Device;
 
@@ -68,6 +70,8 @@ class SdlAudio final : public Audio {
   static void Open(Device& device);
   void TakeOver();
   const SoundMixer::Clip* Find(const Clips& clips, const std::string& name, const char* kind);
+  SoundMixer::Stream* FindTrack(const std::string& name);
+  void ReportUnknown(const std::string& name, const char* kind);
   void ApplyEffectVolume(int channel);
 
   std::shared_ptr<Device> device_;

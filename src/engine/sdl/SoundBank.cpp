@@ -182,6 +182,19 @@ void Background2(Synth& s) {
   Melody(s, root, tune, beat, W::Triangle, 0.22f);
 }
 
+// The notes of a track and its length in seconds; 0 for an unknown name.
+float ComposeMusic(const std::string& name, Synth& synth) {
+  if (name == "Background1") {
+    Background1(synth);
+    return 32.0f;
+  }
+  if (name == "Background2") {
+    Background2(synth);
+    return 28.8f;
+  }
+  return 0;
+}
+
 }  // namespace
 
 std::vector<std::string> SoundBank::EffectNames() {
@@ -202,17 +215,16 @@ SoundBank::Clip SoundBank::Effect(const std::string& name, int sampleRate) {
 
 SoundBank::Clip SoundBank::Music(const std::string& name, int sampleRate) {
   Synth synth(sampleRate);
-  float length = 0;
-  if (name == "Background1") {
-    Background1(synth);
-    length = 32.0f;
-  } else if (name == "Background2") {
-    Background2(synth);
-    length = 28.8f;
-  } else {
-    return {name, {}};
-  }
+  const float length = ComposeMusic(name, synth);
+  if (length == 0) return {name, {}};
   return {name, synth.Render(length, kMusicPeak)};
+}
+
+std::unique_ptr<SynthStream> SoundBank::MusicStream(const std::string& name, int sampleRate) {
+  Synth synth(sampleRate);
+  const float length = ComposeMusic(name, synth);
+  if (length == 0) return nullptr;
+  return std::make_unique<SynthStream>(std::move(synth), length, kMusicPeak);
 }
 
 }  // namespace tarvex::engine

@@ -3,8 +3,11 @@
 // background tracks. Effect names follow the game's sound table ("Slide", "Win", "GetStar",
 // "BallEnd", "Star1".."Star3", "countdown") plus "Button", "Turn", "Fail", "Gem" and "BallRoll".
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/sdl/SynthStream.h"
 
 namespace tarvex::engine {
 
@@ -25,6 +28,8 @@ class SoundBank {
   // Empty pcm for an unknown name.
   static Clip Effect(const std::string& name, int sampleRate);
   static Clip Music(const std::string& name, int sampleRate);
+  // The same track made as it plays; null for an unknown name.
+  static std::unique_ptr<SynthStream> MusicStream(const std::string& name, int sampleRate);
 };
 
 }  // namespace tarvex::engine

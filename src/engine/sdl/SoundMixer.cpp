@@ -48,19 +48,28 @@ void SoundMixer::Close() {
   if (device_ == 0) return;
   SDL_CloseAudioDevice(device_);
   device_ = 0;
-  for (Channel& channel : channels_) channel.clip = nullptr;
+  for (Channel& channel : channels_) channel.clip = nullptr, channel.stream = nullptr;
 }
 
 int SoundMixer::Play(int channel, const Clip& clip, bool loop) {
+  return Start(channel, clip.empty() ? nullptr : &clip, nullptr, loop);
+}
+
+int SoundMixer::Play(int channel, Stream& stream, bool loop) {
+  return Start(channel, nullptr, stream.Frames() == 0 ? nullptr : &stream, loop);
+}
+
+int SoundMixer::Start(int channel, const Clip* clip, Stream* stream, bool loop) {
   Locked locked(device_);
   if (channel < 0) {
     for (int c = reserved_; c < kChannels && channel < 0; ++c) {
-      if (!channels_[static_cast<std::size_t>(c)].clip) channel = c;
+      if (!Busy(channels_[static_cast<std::size_t>(c)])) channel = c;
     }
     if (channel < 0) return -1;
   }
   Channel& playing = channels_[static_cast<std::size_t>(channel)];
-  playing.clip = clip.empty() ? nullptr : &clip;
+  playing.clip = clip;
+  playing.stream = stream;
   playing.at = 0;
   playing.loop = loop;
   return channel;
@@ -69,7 +78,10 @@ int SoundMixer::Play(int channel, const Clip& clip, bool loop) {
 void SoundMixer::Halt(int channel) {
   Locked locked(device_);
   for (int c = 0; c < kChannels; ++c) {
-    if (channel < 0 || c == channel) channels_[static_cast<std::size_t>(c)].clip = nullptr;
+    if (channel < 0 || c == channel) {
+      channels_[static_cast<std::size_t>(c)].clip = nullptr;
+      channels_[static_cast<std::size_t>(c)].stream = nullptr;
+    }
   }
 }
 
@@ -80,13 +92,12 @@ void SoundMixer::SetVolume(int channel, int volume) {
 
 bool SoundMixer::Playing(int channel) const {
   Locked locked(device_);
-  return channels_[static_cast<std::size_t>(channel)].clip != nullptr;
+  return Busy(channels_[static_cast<std::size_t>(channel)]);
 }
 
 int SoundMixer::PlayingCount() const {
   Locked locked(device_);
-  return static_cast<int>(std::count_if(channels_.begin(), channels_.end(),
-                                        [](const Channel& c) { return c.clip != nullptr; }));
+  return static_cast<int>(std::count_if(channels_.begin(), channels_.end(), Busy));
 }
 
 void SoundMixer::Mix(void* mixer, Uint8* stream, int bytes) {
@@ -100,18 +111,25 @@ void SoundMixer::Render(std::int16_t* stereo, std::size_t frames) {
   for (std::size_t done = 0; done < frames;) {
     const std::size_t count = std::min(frames - done, kBlock);
     std::array<int, kBlock> sums{};
+    std::array<std::int16_t, kBlock> streamed;
     for (Channel& channel : channels_) {
-      for (std::size_t i = 0; i < count && channel.clip;) {
-        const Clip& clip = *channel.clip;
-        const std::size_t run = std::min(count - i, clip.size() - channel.at);
+      for (std::size_t i = 0; i < count && Busy(channel);) {
+        const std::size_t size = channel.clip ? channel.clip->size() : channel.stream->Frames();
+        const std::size_t run = std::min(count - i, size - channel.at);
+        const std::int16_t* samples = streamed.data();
+        if (channel.clip) {
+          samples = channel.clip->data() + channel.at;
+        } else {
+          channel.stream->Read(channel.at, streamed.data(), run);
+        }
         for (std::size_t k = 0; k < run; ++k) {
-          sums[i + k] += clip[channel.at + k] * channel.volume / kMaxVolume;
+          sums[i + k] += samples[k] * channel.volume / kMaxVolume;
         }
         i += run;
         channel.at += run;
-        if (channel.at == clip.size()) {
+        if (channel.at == size) {
           channel.at = 0;
-          if (!channel.loop) channel.clip = nullptr;
+          if (!channel.loop) channel.clip = nullptr, channel.stream = nullptr;
         }
       }
     }

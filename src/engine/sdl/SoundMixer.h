@@ -16,6 +16,14 @@ class SoundMixer {
   static constexpr int kChannels = 16;
   static constexpr int kMaxVolume = 128;
   using Clip = std::vector<std::int16_t>;
+  // A clip made as it plays: read on the device's thread, with the channels locked.
+  class Stream {
+   public:
+    virtual ~Stream() = default;
+    virtual std::size_t Frames() const = 0;
+    // Frames [at, at + count) of the clip, all within it.
+    virtual void Read(std::size_t at, std::int16_t* out, std::size_t count) = 0;
+  };
 
   SoundMixer() = default;
   SoundMixer(const SoundMixer&) = delete;
@@ -34,6 +42,7 @@ class SoundMixer {
   // Starts `clip` on `channel`, or with -1 on the first free channel that is not reserved; the
   // channel used, or -1 when every one is busy.
   int Play(int channel, const Clip& clip, bool loop);
+  int Play(int channel, Stream& stream, bool loop);
   void Halt(int channel);  // -1: every channel
   void SetVolume(int channel, int volume);
   int Volume(int channel) const { return channels_[static_cast<std::size_t>(channel)].volume; }
@@ -45,12 +54,15 @@ class SoundMixer {
 
  private:
   struct Channel {
-    const Clip* clip = nullptr;  // null when silent
+    const Clip* clip = nullptr;  // null when silent or streamed
+    Stream* stream = nullptr;
     std::size_t at = 0;
     bool loop = false;
     int volume = kMaxVolume;
   };
   static void Mix(void* mixer, Uint8* stream, int bytes);
+  int Start(int channel, const Clip* clip, Stream* stream, bool loop);
+  static bool Busy(const Channel& c) { return c.clip || c.stream; }
 
   std::array<Channel, kChannels> channels_{};
   SDL_AudioDeviceID device_ = 0;

@@ -50,39 +50,63 @@ float Synth::Length() const {
   return end;
 }
 
-std::vector<std::int16_t> Synth::Render(float seconds, float peakLimit) const {
-  if (seconds <= 0) seconds = Length();
-  size_t frames = static_cast<size_t>(std::ceil(seconds * static_cast<float>(sampleRate_)));
-  std::vector<float> mix(frames, 0.0f);
+Synth::Cursor::Cursor(const Synth& synth) : voices_(synth.voices_.size()) {
   std::uint32_t seed = 0x2545F491u;
-  for (const Voice& v : voices_) {
-    std::uint32_t noise = seed;
+  for (Oscillator& voice : voices_) {
+    voice.noise = seed;
     seed = seed * 747796405u + 2891336453u;
+  }
+}
+
+std::size_t Synth::Frames(float seconds) const {
+  if (seconds <= 0) seconds = Length();
+  return static_cast<size_t>(std::ceil(seconds * static_cast<float>(sampleRate_)));
+}
+
+void Synth::Mix(Cursor& cursor, float* out, std::size_t count) const {
+  std::fill(out, out + count, 0.0f);
+  const size_t from = cursor.frame_;
+  for (size_t n = 0; n < voices_.size(); ++n) {
+    const Voice& v = voices_[n];
+    Cursor::Oscillator& osc = cursor.voices_[n];
     size_t first = static_cast<size_t>(std::max(0.0f, v.start) * static_cast<float>(sampleRate_));
     float span = v.duration + v.envelope.release;
-    size_t count = static_cast<size_t>(span * static_cast<float>(sampleRate_));
+    size_t length = static_cast<size_t>(span * static_cast<float>(sampleRate_));
+    if (first >= from + count || first + length <= from) continue;
     double slide = v.endFrequency > 0 && v.duration > 0
                        ? std::log(static_cast<double>(v.endFrequency) / v.frequency) / v.duration
                        : 0.0;
-    double phase = 0;
-    for (size_t i = 0; i < count && first + i < frames; ++i) {
+    const size_t end = std::min(first + length, from + count) - first;
+    for (size_t i = std::max(first, from) - first; i < end; ++i) {
       double t = static_cast<double>(i) / sampleRate_;
       // Most notes hold their pitch: exp(0) is 1, and the hundred thousand calls a track costs.
-      double f = slide == 0.0 ? v.frequency
-                              : v.frequency * std::exp(slide * std::min(t, static_cast<double>(v.duration)));
+      double f = slide == 0.0
+                     ? v.frequency
+                     : v.frequency * std::exp(slide * std::min(t, static_cast<double>(v.duration)));
       float level = EnvelopeAt(v.envelope, v.duration, static_cast<float>(t));
-      mix[first + i] += static_cast<float>(Oscillator(v.wave, phase, noise)) * level * v.volume;
-      phase += f / sampleRate_;
-      phase -= std::floor(phase);
+      out[first + i - from] +=
+          static_cast<float>(Oscillator(v.wave, osc.phase, osc.noise)) * level * v.volume;
+      osc.phase += f / sampleRate_;
+      osc.phase -= std::floor(osc.phase);
     }
   }
+  cursor.frame_ += count;
+}
+
+std::int16_t Synth::Sample(float mixed, float gain) {
+  return static_cast<std::int16_t>(std::lround(mixed * gain * 32767.0f));
+}
+
+std::vector<std::int16_t> Synth::Render(float seconds, float peakLimit) const {
+  const size_t frames = Frames(seconds);
+  std::vector<float> mix(frames);
+  Cursor cursor(*this);
+  Mix(cursor, mix.data(), frames);
   float peak = 0;
   for (float s : mix) peak = std::max(peak, std::fabs(s));
-  float gain = peak > peakLimit ? peakLimit / peak : 1.0f;
+  const float gain = Gain(peak, peakLimit);
   std::vector<std::int16_t> pcm(frames);
-  for (size_t i = 0; i < frames; ++i) {
-    pcm[i] = static_cast<std::int16_t>(std::lround(mix[i] * gain * 32767.0f));
-  }
+  for (size_t i = 0; i < frames; ++i) pcm[i] = Sample(mix[i], gain);
   return pcm;
 }
 

@@ -54,5 +54,41 @@ TEST(SoundMixer, OneShotsFreeTheirChannelAndLoopsWrap) {
   EXPECT_EQ(mixer.PlayingCount(), SoundMixer::kChannels - 2);
 }
 
+// Frame i of the clip is i + 1; remembers where each read started.
+class CountingStream : public SoundMixer::Stream {
+ public:
+  explicit CountingStream(std::size_t frames) : frames_(frames) {}
+  std::size_t Frames() const override { return frames_; }
+  void Read(std::size_t at, std::int16_t* out, std::size_t count) override {
+    EXPECT_LE(at + count, frames_);
+    starts.push_back(at);
+    for (std::size_t i = 0; i < count; ++i) out[i] = static_cast<std::int16_t>(at + i + 1);
+  }
+  std::vector<std::size_t> starts;
+
+ private:
+  std::size_t frames_;
+};
+
+TEST(SoundMixer, AStreamIsReadInOrderAndLoopsBesideAClip) {
+  SoundMixer mixer;
+  CountingStream stream(1500);
+  const SoundMixer::Clip clip = {100, 200};
+  mixer.Play(0, stream, true);
+  mixer.Play(1, clip, false);
+  auto stereo = Render(mixer, 3200);  // past the stream's end twice, across internal blocks
+  EXPECT_EQ(stereo[0], 101);
+  EXPECT_EQ(stereo[2], 202);
+  EXPECT_EQ(stereo[4], 3);
+  EXPECT_EQ(stereo[2 * 1499], 1500);
+  EXPECT_EQ(stereo[2 * 1500], 1);  // looped
+  EXPECT_EQ(stereo[2 * 3199], 200);
+  EXPECT_EQ(stream.starts, (std::vector<std::size_t>{0, 1024, 0, 548, 0, 72}));
+  mixer.Play(0, stream, false);
+  Render(mixer, 1600);
+  EXPECT_FALSE(mixer.Playing(0));  // a one-shot stream frees its channel
+  EXPECT_EQ(mixer.PlayingCount(), 0);
+}
+
 }  // namespace
 }  // namespace tarvex::engine

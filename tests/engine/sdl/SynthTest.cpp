@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/sdl/SoundBank.h"
+#include "engine/sdl/SynthStream.h"
 
 namespace tarvex::engine {
 namespace {
@@ -77,6 +78,42 @@ TEST(Synth, NoteFrequencies) {
   EXPECT_FLOAT_EQ(Synth::NoteFrequency(69), 440);
   EXPECT_NEAR(Synth::NoteFrequency(60), 261.63f, 0.01f);
   EXPECT_NEAR(Synth::NoteFrequency(81), 880, 0.01f);
+}
+
+std::vector<std::int16_t> ReadAll(SoundMixer::Stream& stream, std::size_t block) {
+  std::vector<std::int16_t> pcm(stream.Frames());
+  for (std::size_t at = 0; at < pcm.size(); at += block)
+    stream.Read(at, pcm.data() + at, std::min(block, pcm.size() - at));
+  return pcm;
+}
+
+// The music is made as it plays: whatever the blocks the device asks for, looping back to the
+// start or jumping, the samples are Render()'s to the last bit, scaled by the whole mix's peak.
+TEST(SynthStream, ReadsTheSamplesRenderMakesInAnyBlocks) {
+  Synth synth(kRate);
+  synth.Add({Synth::Wave::Sine, 0, 0.3f, 440, 0, 0.9f, {}});
+  synth.Add({Synth::Wave::Square, 0.1f, 0.2f, 220, 660, 0.8f, {0.01f, 0.02f, 0.5f, 0.2f}});
+  synth.Add({Synth::Wave::Noise, 0.05f, 0.4f, 1, 0, 0.7f, {}});
+  synth.Add({Synth::Wave::Triangle, 0.25f, 0.3f, 330, 0, 0.9f, {}});  // loud: the mix is scaled
+  const auto rendered = synth.Render(0.7f, 0.5f);
+  SynthStream stream(synth, 0.7f, 0.5f);
+  ASSERT_EQ(stream.Frames(), rendered.size());
+  for (std::size_t block : {1, 700, 1024, 5000}) EXPECT_EQ(ReadAll(stream, block), rendered);
+
+  std::vector<std::int16_t> part(300);
+  stream.Read(rendered.size() - 300, part.data(), part.size());  // a jump forward
+  EXPECT_TRUE(std::equal(part.begin(), part.end(), rendered.end() - 300));
+  stream.Read(1000, part.data(), part.size());  // and back
+  EXPECT_TRUE(std::equal(part.begin(), part.end(), rendered.begin() + 1000));
+}
+
+TEST(SoundBank, TheStreamedTracksAreTheRenderedOnes) {
+  for (const std::string& name : SoundBank::MusicNames()) {
+    auto stream = SoundBank::MusicStream(name, kRate);
+    ASSERT_NE(stream, nullptr) << name;
+    EXPECT_EQ(ReadAll(*stream, 1024), SoundBank::Music(name, kRate).pcm) << name;
+  }
+  EXPECT_EQ(SoundBank::MusicStream("Background3", kRate), nullptr);
 }
 
 TEST(SoundBank, EveryEffectIsShortAudibleDistinctAndEndsSilent) {
