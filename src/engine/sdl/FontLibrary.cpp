@@ -1,5 +1,6 @@
 #include "engine/sdl/FontLibrary.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/base/Log.h"
@@ -7,8 +8,10 @@
 namespace tarvex::engine {
 namespace {
 
-// Fonts kept open at once; text at many sizes (animated scales) would otherwise pile up.
-constexpr size_t kMaxOpenFonts = 48;
+// Fonts kept open for each face. Each costs about 200 KB (its own face and shaping tables), and
+// the game's texts come in some thirty sizes; past these, the least recently used one is set to
+// the size asked for, which draws the same pixels as a font opened at it.
+constexpr size_t kFontsPerFace = 4;
 
 struct ScriptFont {
   const char* family;
@@ -24,7 +27,9 @@ constexpr ScriptFont kScriptFonts[] = {
 }  // namespace
 
 FontLibrary::~FontLibrary() {
-  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+  for (auto& [key, pool] : fonts_) {
+    for (const Sized& sized : pool) TTF_CloseFont(sized.font);
+  }
   if (open_) TTF_Quit();
 }
 
@@ -78,11 +83,25 @@ TTF_Font* FontLibrary::Get(const std::string& family, bool bold, int pixelSize) 
     face = Lookup(used, bold);
     if (!face) return nullptr;
   }
-  auto key = std::make_tuple(used, bold, pixelSize);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  if (fonts_.size() >= kMaxOpenFonts) {
-    for (auto& [k, font] : fonts_) TTF_CloseFont(font);
-    fonts_.clear();
+  std::vector<Sized>& pool = fonts_[std::make_pair(used, bold)];
+  ++uses_;
+  for (Sized& sized : pool) {
+    if (sized.pixelSize == pixelSize) {
+      sized.lastUse = uses_;
+      return sized.font;
+    }
+  }
+  if (pool.size() >= kFontsPerFace) {
+    Sized& oldest = *std::min_element(pool.begin(), pool.end(), [](const Sized& a, const Sized& b) {
+      return a.lastUse < b.lastUse;
+    });
+    if (TTF_SetFontSize(oldest.font, pixelSize) != 0) {
+      Log::Error("cannot size font {} to {} px: {}", face->file, pixelSize, TTF_GetError());
+      return nullptr;
+    }
+    oldest.pixelSize = pixelSize;
+    oldest.lastUse = uses_;
+    return oldest.font;
   }
   TTF_Font* font = TTF_OpenFontIndex(face->file.c_str(), pixelSize, face->index);
   if (!font) {
@@ -91,7 +110,7 @@ TTF_Font* FontLibrary::Get(const std::string& family, bool bold, int pixelSize) 
   }
   if (face->syntheticBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
   TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-  fonts_.emplace(key, font);
+  pool.push_back({font, pixelSize, uses_});
   return font;
 }
 

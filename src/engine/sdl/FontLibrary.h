@@ -8,7 +8,8 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "engine/sdl/FontFinder.h"
 
@@ -28,7 +29,8 @@ class FontLibrary {
   bool Open(std::string& error);
 
   // The font of `family` at `pixelSize`, or the default family when `family` is not installed
-  // (logged once). Null only before Open succeeded.
+  // (logged once). Null only before Open succeeded. Valid until the next Get, which may set the
+  // same font to another size.
   TTF_Font* Get(const std::string& family, bool bold, int pixelSize);
   bool Has(const std::string& family);
 
@@ -38,7 +40,14 @@ class FontLibrary {
 
   bool open_ = false;
   std::map<std::pair<std::string, bool>, std::optional<Face>> faces_;
-  std::map<std::tuple<std::string, bool, int>, TTF_Font*> fonts_;
+  struct Sized {
+    TTF_Font* font;
+    int pixelSize;
+    unsigned long lastUse;
+  };
+  // By family and weight: a few fonts, each at the size it was last asked for.
+  std::map<std::pair<std::string, bool>, std::vector<Sized>> fonts_;
+  unsigned long uses_ = 0;
   std::set<std::string> missingLogged_;
   std::set<std::string> scriptsReported_;
 };

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/base/Log.h"
+#include "engine/sdl/FontFinder.h"
 
 namespace tarvex::engine {
 namespace {
@@ -33,6 +36,41 @@ TEST(FontLibrary, FindsFamiliesAndFallsBackToTheDefaultOnce) {
   ASSERT_NE(fallback, nullptr);
   EXPECT_EQ(fallback, fonts.Get("Noto Sans", false, 20));
   EXPECT_EQ(warnings, 1);
+}
+
+// Texts come in many sizes; a few fonts per face serve them all, each set to the size asked for
+// and measuring as a font opened at that size does.
+TEST(FontLibrary, ManySizesShareAFewFontsThatMeasureAsOpenedAtTheirSize) {
+  FontLibrary fonts;
+  std::string error;
+  ASSERT_TRUE(fonts.Open(error)) << error;
+  const auto face = FontFinder::Find(FontLibrary::kDefaultFamily, false);
+  ASSERT_TRUE(face);
+  const char* text = "Slide the tiles. 0%";
+  std::set<TTF_Font*> distinct;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int size = 12; size <= 40; size += 2) {
+      TTF_Font* font = fonts.Get(FontLibrary::kDefaultFamily, false, size);
+      ASSERT_NE(font, nullptr) << size;
+      distinct.insert(font);
+      TTF_Font* opened = TTF_OpenFontIndex(face->file.c_str(), size, face->index);
+      ASSERT_NE(opened, nullptr);
+      TTF_SetFontHinting(opened, TTF_HINTING_LIGHT);
+      int w = 0, h = 0, openedW = 0, openedH = 0;
+      TTF_SizeUTF8(font, text, &w, &h);
+      TTF_SizeUTF8(opened, text, &openedW, &openedH);
+      EXPECT_EQ(w, openedW) << size;
+      EXPECT_EQ(h, openedH) << size;
+      EXPECT_EQ(TTF_FontAscent(font), TTF_FontAscent(opened)) << size;
+      EXPECT_EQ(TTF_FontLineSkip(font), TTF_FontLineSkip(opened)) << size;
+      TTF_CloseFont(opened);
+    }
+  }
+  EXPECT_LE(distinct.size(), 4u);
+  // A size used again soon after is still open: the same font, not a resized one.
+  TTF_Font* recent = fonts.Get(FontLibrary::kDefaultFamily, false, 40);
+  EXPECT_EQ(fonts.Get(FontLibrary::kDefaultFamily, false, 38), fonts.Get(FontLibrary::kDefaultFamily, false, 38));
+  EXPECT_EQ(fonts.Get(FontLibrary::kDefaultFamily, false, 40), recent);
 }
 
 }  // namespace
