@@ -36,6 +36,7 @@
 #include "engine/sdl/SdlAudio.h"
 #include "localization/LocalizationController.h"
 #include "persistence/CPlayerPrefs.h"
+#include "persistence/Config.h"
 #include "persistence/ConfigController.h"
 #include "persistence/Prefs.h"
 #include "rules/ContrastStrategy.h"
@@ -204,6 +205,8 @@ int RunPlay(const PlayOptions& options, const std::filesystem::path& executable)
       storeError->set_value(e.what());
     }
   });
+  // What the start-up object decrypts first, derived while the window is made.
+  Config::PrepareInBackground();
   if (options.seed) engine::Random::Seed(*options.seed);
   AdSettings::SetCommandLine(options.ads, options.seed);
   LocalizationController::SetRequestedLanguage(options.language);

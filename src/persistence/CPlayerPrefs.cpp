@@ -14,6 +14,7 @@
 #include "engine/base/Utf8.h"
 #include "engine/base/PrefsStore.h"
 #include "engine/base/Resources.h"
+#include "engine/base/Tasks.h"
 
 namespace tarvex {
 namespace {
@@ -67,21 +68,25 @@ std::string Password(const std::string& key) {
   return HexOf(md, length);
 }
 
-const Derived& CipherFor(const std::string& key) {
-  RequireSalts();
-  std::string password = Password(key);
-  auto it = S().ciphers.find(password);
-  if (it != S().ciphers.end()) return it->second;
+Derived Derive(const std::string& password, const CPlayerPrefs::PbkdfSalt& salt) {
   unsigned char bytes[48];
-  if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), S().pbkdf2Salt.data(),
-                        static_cast<int>(S().pbkdf2Salt.size()), kPbkdfIterations, EVP_sha1(),
-                        sizeof bytes, bytes) != 1) {
+  if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(),
+                        static_cast<int>(salt.size()), kPbkdfIterations, EVP_sha1(), sizeof bytes,
+                        bytes) != 1) {
     throw std::runtime_error("PBKDF2 failed");
   }
   Derived d;
   std::copy(bytes, bytes + 32, d.key.begin());
   std::copy(bytes + 32, bytes + 48, d.iv.begin());
-  return S().ciphers.emplace(password, d).first->second;
+  return d;
+}
+
+const Derived& CipherFor(const std::string& key) {
+  RequireSalts();
+  std::string password = Password(key);
+  auto it = S().ciphers.find(password);
+  if (it != S().ciphers.end()) return it->second;
+  return S().ciphers.emplace(password, Derive(password, S().pbkdf2Salt)).first->second;
 }
 
 using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
@@ -274,6 +279,27 @@ bool CPlayerPrefs::LoadSettings(const std::string& settingsJson, std::string* pr
 }
 
 bool CPlayerPrefs::HasSalts() { return S().salt.has_value(); }
+
+void CPlayerPrefs::PrepareInBackground(const std::vector<std::string>& keys) {
+  if (!S().salt) return;
+  std::vector<std::string> passwords;
+  for (const std::string& key : keys) passwords.push_back(Password(key));
+  auto derived = std::make_shared<std::map<std::string, Derived>>();
+  const int salt = *S().salt;
+  const PbkdfSalt pbkdf2Salt = S().pbkdf2Salt;
+  engine::Tasks::Run(
+      [passwords, derived, pbkdf2Salt] {
+        // The first use of each digest and cipher also loads OpenSSL's providers.
+        CipherCtx warm(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+        if (warm) EVP_CipherInit_ex(warm.get(), EVP_aes_256_cbc(), nullptr, nullptr, nullptr, 1);
+        for (const std::string& password : passwords) (*derived)[password] = Derive(password, pbkdf2Salt);
+      },
+      // On the main thread, which alone reads the ciphers; salts changed meanwhile void them.
+      [derived, salt, pbkdf2Salt] {
+        if (S().salt != salt || S().pbkdf2Salt != pbkdf2Salt) return;
+        S().ciphers.insert(derived->begin(), derived->end());
+      });
+}
 
 void CPlayerPrefs::useRijndael(bool use) { S().useRijndael = use; }
 bool CPlayerPrefs::UseRijndael() { return S().useRijndael; }

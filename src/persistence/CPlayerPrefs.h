@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tarvex {
 
@@ -24,6 +25,9 @@ class CPlayerPrefs {
   static bool LoadSettings(const std::string& settingsJson, std::string* problem = nullptr);
   // Without salts the first encrypted access loads them from the resource Config/settings.json.
   static bool HasSalts();
+  // Derives the ciphers of `keys` on a worker (a millisecond each, by design of the key
+  // derivation), handed to the main thread's next drain of the task queue. Needs the salts.
+  static void PrepareInBackground(const std::vector<std::string>& keys);
 
   static void useRijndael(bool use);
   static bool UseRijndael();

@@ -85,6 +85,10 @@ int GetValue(const std::string& key, int defaultValue, int currentValue) {
 
 }  // namespace
 
+void Config::PrepareInBackground() {
+  CPlayerPrefs::PrepareInBackground({kLevelVersionKey, kInstallVersionKey, kInstallVersionCodeKey});
+}
+
 void Config::Init() {
   GetLevelVersion();
   GetInstallVersion();

@@ -24,6 +24,8 @@ class Config {
 
   // Fixes the install facts on the first run.
   static void Init();
+  // Readies on a worker what Init() decrypts, so the first frame need not.
+  static void PrepareInBackground();
   static std::string GetLevelVersion();
   static std::string GetInstallVersion();
   static int GetInstallVersionCode();

@@ -34,6 +34,29 @@ TEST_F(CPlayerPrefsTest, MatchesAnIndependentComputationOfTheScheme) {
   EXPECT_NE(CPlayerPrefs::Encrypt("coins_cache", "10"), "06cGQvQPvnk9NthS9hIKkQ==");
 }
 
+// The start derives some ciphers on a worker; they are the same ciphers, and salts changed
+// before they arrive leave them unused.
+TEST_F(CPlayerPrefsTest, CiphersPreparedInTheBackgroundAreTheSchemesOwn) {
+  const CPlayerPrefs::PbkdfSalt salts{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+  CPlayerPrefs::SetSalts(12345, salts);
+  CPlayerPrefs::PrepareInBackground({"coins", "level_version"});
+  engine::Tasks::WaitIdle();
+  engine::Tasks::DrainMainThread();
+  EXPECT_EQ(CPlayerPrefs::Encrypt("coins", "10"), "06cGQvQPvnk9NthS9hIKkQ==");
+  EXPECT_EQ(CPlayerPrefs::Decrypt("level_version", "zeesly8+A1nWyoEzugshCw=="), "2.1");
+
+  // The same password (the first salt), another key derivation (the second).
+  const CPlayerPrefs::PbkdfSalt others{13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1};
+  CPlayerPrefs::SetSalts(12345, others);
+  const std::string underNewSalts = CPlayerPrefs::Encrypt("install_version", "1.0");
+  CPlayerPrefs::SetSalts(12345, salts);
+  CPlayerPrefs::PrepareInBackground({"install_version"});
+  CPlayerPrefs::SetSalts(12345, others);  // before the worker's ciphers are handed over
+  engine::Tasks::WaitIdle();
+  engine::Tasks::DrainMainThread();
+  EXPECT_EQ(CPlayerPrefs::Encrypt("install_version", "1.0"), underNewSalts);
+}
+
 TEST_F(CPlayerPrefsTest, ValuesSurviveARestart) {
   CPlayerPrefs::SetInt("coins", -2147483647 - 1);
   CPlayerPrefs::SetInt("coins_cache", 250);

@@ -4,11 +4,19 @@
 #include <strings.h>
 
 #include <memory>
+#include <mutex>
 
 #include "engine/base/Tasks.h"
 
 namespace tarvex::engine {
 namespace {
+
+// Loads fontconfig's configuration once: a second thread asking waits for the first, rather
+// than loading it again beside it.
+void LoadConfig() {
+  static std::once_flag loaded;
+  std::call_once(loaded, [] { FcInit(); });
+}
 
 bool FamilyMatches(FcPattern* pattern, const std::string& family) {
   FcChar8* name = nullptr;
@@ -21,6 +29,7 @@ bool FamilyMatches(FcPattern* pattern, const std::string& family) {
 }  // namespace
 
 std::optional<FontFace> FontFinder::Find(const std::string& family, bool bold) {
+  LoadConfig();
   std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(FcPatternCreate(),
                                                                   &FcPatternDestroy);
   FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
@@ -44,8 +53,7 @@ std::optional<FontFace> FontFinder::Find(const std::string& family, bool bold) {
 }
 
 void FontFinder::LoadInBackground() {
-  // fontconfig loads its configuration once, whichever thread asks first.
-  Tasks::Run([] { FcInit(); });
+  Tasks::Run(LoadConfig);
 }
 
 }  // namespace tarvex::engine
