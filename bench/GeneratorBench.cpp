@@ -23,7 +23,7 @@ LevelData Generate6x6(Level::LevelMode mode,
   settings.SetMoveCount(200);
   settings.SetDirections({Direction::Left, Direction::Right, Direction::Up, Direction::Down});
   settings.SetRandom(random);
-  settings.SetShuffleSource([shuffle] { return shuffle->NextU64(); });
+  settings.SetShuffleStream(shuffle);
   return Generator(settings).Generate();
 }
 

@@ -13,6 +13,7 @@
 #include "generator/GenerateSettings.h"
 #include "generator/ScrambleBoard.h"
 #include "generator/SeenStates.h"
+#include "generator/ShuffleWords.h"
 #include "generator/Vector2Int.h"
 
 namespace tarvex::LevelGenerate {
@@ -39,10 +40,8 @@ class Generator {
   static int ConvertToIndex(int index, Vector2Int size);
   static std::vector<TileP> ConvertToMaps(const std::vector<std::vector<TileP>>& levelMaps);
   static std::vector<CellPos> ConvertToHintPath(const std::vector<Vector2Int>& path, int rows);
-  // Two random sides, sorted by value, or none for a trackless tile. An empty `shuffle` means
-  // the process-wide shuffle source.
-  static std::vector<TileDefs::Path> GetRandomPaths(
-      bool emptyPath, const engine::Random::ShuffleSource& shuffle = {});
+  // Two random sides, sorted by value, or none for a trackless tile.
+  static std::vector<TileDefs::Path> GetRandomPaths(bool emptyPath, const ShuffleWords& words);
   static std::vector<TileDefs::Path> GetPath(Direction directions);
   static int GetRotateCount(const std::vector<TileDefs::Path>& paths);
 
@@ -59,14 +58,11 @@ class Generator {
   bool TryToNext(ScrambleBoard& board);
   void GetLevel(LevelData& level);
   TileP& TileAt(Vector2Int cell) { return levelMaps_[cell.x][cell.y]; }
-  template <typename T>
-  void Shuffle(std::vector<T>& items) const;
-  template <typename T>
-  void Shuffle(T* items, std::size_t count) const;
-  template <typename T>
-  std::vector<T> ShuffledFirst(std::vector<T> items, int count) const;
+  // The first `count` of `items` (cells) after a shuffle.
+  std::vector<int> ShuffledFirst(const std::vector<int>& items, int count) const;
 
   GenerateSettings generateSettings_;
+  ShuffleWords words_;
   std::vector<std::vector<TileP>> levelMaps_;
   std::vector<Vector2Int> levelHintPath_;
   Vector2Int levelSize_;

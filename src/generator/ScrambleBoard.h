@@ -28,6 +28,15 @@ class ScrambleBoard {
   // The cell next to `cell` in direction LevelAnalytics::directionCodes[direction], or -1 off
   // the board: looked up, as the scramble asks this several times a step.
   int Neighbour(int cell, int direction) const { return neighbours_[cell][direction]; }
+  // Bit d set when the Normal tile Neighbour(cell, d) could slide into `cell`.
+  unsigned SlidableInto(int cell) const {
+    unsigned directions = 0;
+    for (int d = 0; d < 4; ++d) {
+      const int next = neighbours_[cell][d];
+      if (next >= 0 && IsNormal(next)) directions |= 1u << d;
+    }
+    return directions;
+  }
 
   // The tile at `normal` slides into the empty cell `none`, entry `position` of the empty cells;
   // its turnability goes with it.
