@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numeric>
 #include <stdexcept>
 #include <string>
 
@@ -77,7 +78,7 @@ Generator::Generator(GenerateSettings& settings) : words_(settings) {
   generateSettings_ = settings;
   levelSize_ = settings.Size();
   levelSizeCount_ = levelSize_.x * levelSize_.y;
-  levelMaps_.assign(levelSize_.x, std::vector<TileP>(levelSize_.y));
+  tiles_.resize(static_cast<std::size_t>(levelSizeCount_));
   switch (settings.LevelMode()) {
     case Level::LevelMode::Star:
       useStar_ = true;
@@ -136,14 +137,6 @@ int Generator::ConvertToInt(Vector2Int point, int sizeY) { return point.x * size
 
 int Generator::ConvertToIndex(int index, Vector2Int size) {
   return size.y * (size.x - 1 - index / size.y) + index % size.y;
-}
-
-std::vector<TileP> Generator::ConvertToMaps(const std::vector<std::vector<TileP>>& levelMaps) {
-  std::vector<TileP> maps;
-  for (auto row = levelMaps.rbegin(); row != levelMaps.rend(); ++row) {
-    maps.insert(maps.end(), row->begin(), row->end());
-  }
-  return maps;
 }
 
 std::vector<CellPos> Generator::ConvertToHintPath(const std::vector<Vector2Int>& path, int rows) {
@@ -332,14 +325,10 @@ void Generator::Move() {
   level.size = levelSize_.x;
   // The tiles lent to the record for building the state, and taken back: copying them would
   // allocate every track list.
-  level.maps.emplace();
-  level.maps->reserve(static_cast<std::size_t>(levelSizeCount_));
-  for (int k = 0; k < levelSizeCount_; ++k) {
-    recordTiles_[k] = &TileAt(ConvertToVector(ConvertToIndex(k, levelSize_), levelSize_.y));
-    level.maps->push_back(std::move(*recordTiles_[k]));
-  }
+  level.maps = std::move(tiles_);
   ScrambleBoard board{LevelStatus(level)};
-  for (int k = 0; k < levelSizeCount_; ++k) *recordTiles_[k] = std::move((*level.maps)[k]);
+  tiles_ = std::move(*level.maps);
+  std::iota(tileAt_.begin(), tileAt_.begin() + levelSizeCount_, std::uint8_t{0});
   int remaining = generateSettings_.MoveCount();
   if (board.HasTurnable()) {
     for (int k = 0; k < levelSizeCount_; ++k) {
@@ -359,7 +348,7 @@ void Generator::Move() {
 }
 
 void Generator::ToNextRotate(ScrambleBoard& board, int k) {
-  TileP& tile = *recordTiles_[k];
+  TileP& tile = tiles_[tileAt_[k]];
   std::vector<TileDefs::Path> paths = tile.paths.value_or(std::vector<TileDefs::Path>{});
   const int turns = 1 + generateSettings_.Random().Range(0, GetRotateCount(paths));
   for (int turn = 0; turn < turns; ++turn) {
@@ -374,21 +363,20 @@ bool Generator::TryToNext(ScrambleBoard& board) {
   const int count = board.NoneCount();
   if (count == 0) return false;
   // The empty cells in shuffled order, each with its four directions in shuffled order: the
-  // first Normal tile met slides.
-  std::array<std::uint64_t, 2 * ScrambleBoard::kMaxCells> placeKeys;
-  words_.Draw(placeKeys.data(), 2 * static_cast<std::size_t>(count));
+  // first Normal tile met slides. The first cell's direction words follow the cells' at once.
+  std::array<std::uint64_t, 2 * ScrambleBoard::kMaxCells + 8> keys;
+  words_.Draw(keys.data(), 2 * static_cast<std::size_t>(count) + 8);
+  std::uint64_t* const directionKeys = keys.data() + 2 * count;
   for (std::uint64_t untried = (std::uint64_t{1} << count) - 1; untried != 0;) {
-    const int position = ShuffleWords::First(placeKeys.data(), untried);
+    const int position = ShuffleWords::First(keys.data(), untried);
+    if (untried != (std::uint64_t{1} << count) - 1) words_.Draw(directionKeys, 8);
     untried &= ~(std::uint64_t{1} << position);
-    std::array<std::uint64_t, 8> directionKeys;
-    words_.Draw(directionKeys.data(), directionKeys.size());
     const int empty = board.NoneAt(position);
     const unsigned slidable = board.SlidableInto(empty);
     if (slidable == 0) continue;
-    const int neighbour =
-        board.Neighbour(empty, ShuffleWords::First(directionKeys.data(), slidable));
+    const int neighbour = board.Neighbour(empty, ShuffleWords::First(directionKeys, slidable));
     board.Slide(empty, neighbour, position);
-    std::swap(*recordTiles_[neighbour], *recordTiles_[empty]);
+    std::swap(tileAt_[neighbour], tileAt_[empty]);
     return true;
   }
   return false;
@@ -398,9 +386,7 @@ void Generator::GetLevel(LevelData& level) {
   // The board is done with: its tiles move into the record.
   level.maps.emplace();
   level.maps->reserve(static_cast<std::size_t>(levelSizeCount_));
-  for (auto row = levelMaps_.rbegin(); row != levelMaps_.rend(); ++row) {
-    for (TileP& tile : *row) level.maps->push_back(std::move(tile));
-  }
+  for (int k = 0; k < levelSizeCount_; ++k) level.maps->push_back(std::move(tiles_[tileAt_[k]]));
   level.hintPath = ConvertToHintPath(levelHintPath_, levelSize_.x);
   level.targetMove = targetMove_;
   level.moveBall = useMoving_;

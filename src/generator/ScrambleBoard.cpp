@@ -17,7 +17,7 @@ ScrambleBoard::ScrambleBoard(const LevelStatusAnalytics::LevelStatus& status) {
   for (int i = 0; i < noneCount_; ++i) nones_[i] = status.nones[i];
   hasRotates_ = status.rotates.has_value();
   for (int cell = 0; cell < cells; ++cell) {
-    SetByte(cell, status.datas[cell]);
+    Cells()[cell] = status.datas[cell];
     if (status.normals[cell]) normals_ |= std::uint64_t{1} << cell;
     if (hasRotates_ && (*status.rotates)[cell]) rotates_ |= std::uint64_t{1} << cell;
     for (int direction = 0; direction < 4; ++direction) {
@@ -32,26 +32,8 @@ ScrambleBoard::ScrambleBoard(const LevelStatusAnalytics::LevelStatus& status) {
   key_[kKeyWords - 1] = rotates_;
 }
 
-void ScrambleBoard::SetByte(int cell, std::uint8_t value) {
-  const int shift = cell % 8 * 8;
-  std::uint64_t& word = key_[cell / 8];
-  word = (word & ~(std::uint64_t{0xFF} << shift)) | (std::uint64_t{value} << shift);
-}
-
-void ScrambleBoard::Slide(int none, int normal, int position) {
-  const std::uint8_t moved = Byte(normal);
-  SetByte(normal, Byte(none));
-  SetByte(none, moved);
-  nones_[position] = static_cast<std::uint8_t>(normal);
-  normals_ = (normals_ & ~(std::uint64_t{1} << normal)) | std::uint64_t{1} << none;
-  const std::uint64_t turnable = (rotates_ >> normal) & 1;
-  rotates_ = (rotates_ & ~(std::uint64_t{1} << none | std::uint64_t{1} << normal)) | turnable
-                                                                                         << none;
-  key_[kKeyWords - 1] = rotates_;
-}
-
 void ScrambleBoard::Turn(int cell, bool clockwise) {
-  SetByte(cell, LevelStatusAnalytics::LevelStatus::RotateCell(Byte(cell), clockwise));
+  Cells()[cell] = LevelStatusAnalytics::LevelStatus::RotateCell(Cells()[cell], clockwise);
 }
 
 }  // namespace tarvex::LevelGenerate

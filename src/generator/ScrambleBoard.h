@@ -4,6 +4,7 @@
 // indexes (row 0 at the bottom), as in LevelStatus.
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "generator/LevelStatus.h"
 
@@ -40,7 +41,16 @@ class ScrambleBoard {
 
   // The tile at `normal` slides into the empty cell `none`, entry `position` of the empty cells;
   // its turnability goes with it.
-  void Slide(int none, int normal, int position);
+  // Inline: the scramble's inner step.
+  void Slide(int none, int normal, int position) {
+    std::swap(Cells()[none], Cells()[normal]);
+    nones_[position] = static_cast<std::uint8_t>(normal);
+    normals_ = (normals_ & ~(std::uint64_t{1} << normal)) | std::uint64_t{1} << none;
+    const std::uint64_t turnable = (rotates_ >> normal) & 1;
+    rotates_ = (rotates_ & ~(std::uint64_t{1} << none | std::uint64_t{1} << normal)) | turnable
+                                                                                           << none;
+    key_[kKeyWords - 1] = rotates_;
+  }
   // A quarter turn of both track segments of one cell.
   void Turn(int cell, bool clockwise);
 
@@ -48,10 +58,9 @@ class ScrambleBoard {
   const Key& StateKey() const { return key_; }
 
  private:
-  void SetByte(int cell, std::uint8_t value);
-  std::uint8_t Byte(int cell) const {
-    return static_cast<std::uint8_t>(key_[cell / 8] >> (cell % 8 * 8));
-  }
+  // The cell bytes, read and written in place in the key's words: bytes may alias any object.
+  std::uint8_t* Cells() { return reinterpret_cast<std::uint8_t*>(key_.data()); }
+  const std::uint8_t* Cells() const { return reinterpret_cast<const std::uint8_t*>(key_.data()); }
 
   int size_ = 0;
   int noneCount_ = 0;

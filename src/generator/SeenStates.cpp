@@ -18,6 +18,7 @@ std::uint64_t SeenStates::Hash(const ScrambleBoard::Key& key) {
       0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull, 0x94D049BB133111EBull, 0xD6E8FEB86659FD93ull,
       0xA0761D6478BD642Full, 0xE7037ED1A0B428DBull, 0x8EBC6AF09C88C6E3ull, 0x589965CC75374CC3ull};
   std::uint64_t h = 0;
+#pragma GCC unroll 8
   for (std::size_t i = 0; i < key.size(); ++i) {
     h += (key[i] ^ (key[i] >> 29)) * kOdd[i % std::size(kOdd)];
   }
