@@ -153,8 +153,8 @@ std::vector<TileDefs::Path> Generator::GetRandomPaths(bool emptyPath, const Shuf
   std::array<std::uint64_t, 2 * kSides.size()> keys;
   words.Draw(keys.data(), keys.size());
   if (emptyPath) return {};
-  const int first = ShuffleWords::First(keys.data(), 0b1111);
-  const int second = ShuffleWords::First(keys.data(), 0b1111 & ~(1u << first));
+  const int first = ShuffleWords::First(keys.data(), 0b1111, 4);
+  const int second = ShuffleWords::First(keys.data(), 0b1111 & ~(1u << first), 4);
   std::vector<TileDefs::Path> paths = {kSides[first], kSides[second]};
   if (paths[1] < paths[0]) std::swap(paths[0], paths[1]);
   return paths;
@@ -206,7 +206,7 @@ void Generator::GeneratePath() {
         }
       }
       if (open == 0) break;
-      current = nexts[ShuffleWords::First(keys.data(), open)];
+      current = nexts[ShuffleWords::First(keys.data(), open, static_cast<int>(directions.size()))];
       levelHintPath_.push_back(current);
       onPath |= std::uint64_t{1} << ConvertToInt(current, levelSize_.y);
     }
@@ -368,13 +368,13 @@ bool Generator::TryToNext(ScrambleBoard& board) {
   words_.Draw(keys.data(), 2 * static_cast<std::size_t>(count) + 8);
   std::uint64_t* const directionKeys = keys.data() + 2 * count;
   for (std::uint64_t untried = (std::uint64_t{1} << count) - 1; untried != 0;) {
-    const int position = ShuffleWords::First(keys.data(), untried);
+    const int position = ShuffleWords::First(keys.data(), untried, count);
     if (untried != (std::uint64_t{1} << count) - 1) words_.Draw(directionKeys, 8);
     untried &= ~(std::uint64_t{1} << position);
     const int empty = board.NoneAt(position);
     const unsigned slidable = board.SlidableInto(empty);
     if (slidable == 0) continue;
-    const int neighbour = board.Neighbour(empty, ShuffleWords::First(directionKeys, slidable));
+    const int neighbour = board.Neighbour(empty, ShuffleWords::First(directionKeys, slidable, 4));
     board.Slide(empty, neighbour, position);
     std::swap(tileAt_[neighbour], tileAt_[empty]);
     return true;

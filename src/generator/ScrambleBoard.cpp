@@ -22,11 +22,10 @@ ScrambleBoard::ScrambleBoard(const LevelStatusAnalytics::LevelStatus& status) {
     if (hasRotates_ && (*status.rotates)[cell]) rotates_ |= std::uint64_t{1} << cell;
     for (int direction = 0; direction < 4; ++direction) {
       int next = 0;
-      neighbours_[cell][direction] = static_cast<std::int8_t>(
-          LevelStatusAnalytics::LevelAnalytics::FindNextIndex(
-              size_, cell, LevelStatusAnalytics::LevelAnalytics::directionCodes[direction], next)
-              ? next
-              : -1);
+      const bool onBoard = LevelStatusAnalytics::LevelAnalytics::FindNextIndex(
+          size_, cell, LevelStatusAnalytics::LevelAnalytics::directionCodes[direction], next);
+      neighbours_[cell][direction] = static_cast<std::int8_t>(onBoard ? next : -1);
+      neighbourBits_[cell][direction] = onBoard ? std::uint64_t{1} << next : 0;
     }
   }
   key_[kKeyWords - 1] = rotates_;

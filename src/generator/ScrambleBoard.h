@@ -29,12 +29,12 @@ class ScrambleBoard {
   // The cell next to `cell` in direction LevelAnalytics::directionCodes[direction], or -1 off
   // the board: looked up, as the scramble asks this several times a step.
   int Neighbour(int cell, int direction) const { return neighbours_[cell][direction]; }
-  // Bit d set when the Normal tile Neighbour(cell, d) could slide into `cell`.
+  // Bit d set when the Normal tile Neighbour(cell, d) could slide into `cell`. Without
+  // branches: which neighbours are Normal is random.
   unsigned SlidableInto(int cell) const {
     unsigned directions = 0;
     for (int d = 0; d < 4; ++d) {
-      const int next = neighbours_[cell][d];
-      if (next >= 0 && IsNormal(next)) directions |= 1u << d;
+      directions |= static_cast<unsigned>((normals_ & neighbourBits_[cell][d]) != 0) << d;
     }
     return directions;
   }
@@ -69,6 +69,8 @@ class ScrambleBoard {
   std::uint64_t rotates_ = 0;
   bool hasRotates_ = false;
   std::array<std::array<std::int8_t, 4>, kMaxCells> neighbours_{};
+  // The neighbours as one-cell masks, none off the board.
+  std::array<std::array<std::uint64_t, 4>, kMaxCells> neighbourBits_{};
   // The cell bytes packed eight to a word, then the turnable cells' mask.
   Key key_{};
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <tuple>
 
 namespace tarvex::LevelGenerate {
 ShuffleWords::ShuffleWords(const GenerateSettings& settings)
@@ -19,8 +20,9 @@ void ShuffleWords::Draw(std::uint64_t* words, std::size_t count) const {
 
 void ShuffleWords::Order(const std::uint64_t* keys, std::uint8_t* items, std::size_t count) {
   std::iota(items, items + count, std::uint8_t{0});
-  std::sort(items, items + count,
-            [keys](std::uint8_t a, std::uint8_t b) { return KeyBefore(keys, a, b); });
+  // Ties by item, as the shuffle's sort is stable.
+  const auto key = [keys](std::uint8_t i) { return std::tuple(keys[2 * i], keys[2 * i + 1], i); };
+  std::sort(items, items + count, [&](std::uint8_t a, std::uint8_t b) { return key(a) < key(b); });
 }
 
 }  // namespace tarvex::LevelGenerate

@@ -4,7 +4,6 @@
 // engine::Random::Shuffle does; the generator mostly wants only the first item of a shuffle that
 // passes a test, so it picks the least key among those items instead of sorting. Same words,
 // same picks, no sort.
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -22,14 +21,19 @@ class ShuffleWords {
   // The next `count` words.
   void Draw(std::uint64_t* words, std::size_t count) const;
 
-  // Of the items in `candidates` (bit i for item i, not empty), the one a shuffle with these
-  // keys would put first: keys[2i] then keys[2i + 1] least, the lower item on a tie.
-  // Inline: the scramble picks twice a step.
-  static int First(const std::uint64_t* keys, std::uint64_t candidates) {
-    int best = std::countr_zero(candidates);
-    for (std::uint64_t rest = candidates & (candidates - 1); rest != 0; rest &= rest - 1) {
-      const int item = std::countr_zero(rest);
-      if (KeyBefore(keys, item, best)) best = item;
+  // Of the items in `candidates` (bit i for item i < count, not empty), the one a shuffle with
+  // these keys would put first: keys[2i] then keys[2i + 1] least, the lower item on a tie.
+  // Without branches on the keys, which are random: a mispredicted branch costs more than the
+  // compares. Inline: the scramble picks twice a step.
+  static int First(const std::uint64_t* keys, std::uint64_t candidates, int count) {
+    int best = -1;
+    unsigned __int128 bestKey = 0;
+    for (int i = 0; i < count; ++i) {
+      const unsigned __int128 key =
+          static_cast<unsigned __int128>(keys[2 * i]) << 64 | keys[2 * i + 1];
+      const bool take = ((candidates >> i) & 1) & ((best < 0) | (key < bestKey));
+      best = take ? i : best;
+      bestKey = take ? key : bestKey;
     }
     return best;
   }
@@ -37,12 +41,6 @@ class ShuffleWords {
   static void Order(const std::uint64_t* keys, std::uint8_t* items, std::size_t count);
 
  private:
-  static bool KeyBefore(const std::uint64_t* keys, int a, int b) {
-    if (keys[2 * a] != keys[2 * b]) return keys[2 * a] < keys[2 * b];
-    if (keys[2 * a + 1] != keys[2 * b + 1]) return keys[2 * a + 1] < keys[2 * b + 1];
-    return a < b;
-  }
-
   std::shared_ptr<engine::Random::Generator> stream_;
   engine::Random::ShuffleSource source_;
 };

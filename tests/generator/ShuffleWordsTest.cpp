@@ -49,7 +49,8 @@ TEST(ShuffleWordsTest, PicksAndOrdersAreThoseOfTheShuffle) {
     // With the first few removed from the candidates, the next of the shuffle comes first.
     std::uint64_t candidates = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
     for (std::size_t i = 0; i < n; ++i) {
-      ASSERT_EQ(ShuffleWords::First(words.data(), candidates), expected[i]) << "items " << n;
+      ASSERT_EQ(ShuffleWords::First(words.data(), candidates, static_cast<int>(n)), expected[i])
+          << "items " << n;
       candidates &= ~(std::uint64_t{1} << expected[i]);
     }
   }
