@@ -17,7 +17,7 @@ ScrambleBoard::ScrambleBoard(const LevelStatusAnalytics::LevelStatus& status) {
   for (int i = 0; i < noneCount_; ++i) nones_[i] = status.nones[i];
   hasRotates_ = status.rotates.has_value();
   for (int cell = 0; cell < cells; ++cell) {
-    Cells()[cell] = status.datas[cell];
+    SetByte(cell, status.datas[cell]);
     if (status.normals[cell]) normals_ |= std::uint64_t{1} << cell;
     if (hasRotates_ && (*status.rotates)[cell]) rotates_ |= std::uint64_t{1} << cell;
     for (int direction = 0; direction < 4; ++direction) {
@@ -31,8 +31,14 @@ ScrambleBoard::ScrambleBoard(const LevelStatusAnalytics::LevelStatus& status) {
   key_[kKeyWords - 1] = rotates_;
 }
 
+void ScrambleBoard::SetByte(int cell, std::uint8_t value) {
+  const int shift = cell % 8 * 8;
+  std::uint64_t& word = key_[cell / 8];
+  word = (word & ~(std::uint64_t{0xFF} << shift)) | (std::uint64_t{value} << shift);
+}
+
 void ScrambleBoard::Turn(int cell, bool clockwise) {
-  Cells()[cell] = LevelStatusAnalytics::LevelStatus::RotateCell(Cells()[cell], clockwise);
+  SetByte(cell, LevelStatusAnalytics::LevelStatus::RotateCell(Byte(cell), clockwise));
 }
 
 }  // namespace tarvex::LevelGenerate

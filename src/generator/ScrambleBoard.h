@@ -4,7 +4,6 @@
 // indexes (row 0 at the bottom), as in LevelStatus.
 #include <array>
 #include <cstdint>
-#include <utility>
 
 #include "generator/LevelStatus.h"
 
@@ -43,7 +42,11 @@ class ScrambleBoard {
   // its turnability goes with it.
   // Inline: the scramble's inner step.
   void Slide(int none, int normal, int position) {
-    std::swap(Cells()[none], Cells()[normal]);
+    const int noneShift = none % 8 * 8, normalShift = normal % 8 * 8;
+    const std::uint64_t differ =
+        ((key_[none / 8] >> noneShift) ^ (key_[normal / 8] >> normalShift)) & 0xFF;
+    key_[none / 8] ^= differ << noneShift;
+    key_[normal / 8] ^= differ << normalShift;
     nones_[position] = static_cast<std::uint8_t>(normal);
     normals_ = (normals_ & ~(std::uint64_t{1} << normal)) | std::uint64_t{1} << none;
     const std::uint64_t turnable = (rotates_ >> normal) & 1;
@@ -58,9 +61,12 @@ class ScrambleBoard {
   const Key& StateKey() const { return key_; }
 
  private:
-  // The cell bytes, read and written in place in the key's words: bytes may alias any object.
-  std::uint8_t* Cells() { return reinterpret_cast<std::uint8_t*>(key_.data()); }
-  const std::uint8_t* Cells() const { return reinterpret_cast<const std::uint8_t*>(key_.data()); }
+  // Cell bytes are written through word operations: a byte store followed by a load of its
+  // whole word, as the key's hash does, cannot be forwarded and stalls.
+  void SetByte(int cell, std::uint8_t value);
+  std::uint8_t Byte(int cell) const {
+    return static_cast<std::uint8_t>(key_[cell / 8] >> (cell % 8 * 8));
+  }
 
   int size_ = 0;
   int noneCount_ = 0;

@@ -10,6 +10,14 @@ constexpr std::uint64_t Slot(std::uint64_t hash, std::size_t entry) {
   return (hash & 0xFFFFFFFF00000000ull) | (static_cast<std::uint64_t>(entry) + 1);
 }
 
+// Every word at once, no early exit: cheaper than a memcmp call for a 48-byte key.
+bool SameKey(const ScrambleBoard::Key& a, const ScrambleBoard::Key& b) {
+  std::uint64_t differ = 0;
+#pragma GCC unroll 8
+  for (std::size_t i = 0; i < a.size(); ++i) differ |= a[i] ^ b[i];
+  return differ == 0;
+}
+
 }  // namespace
 
 std::uint64_t SeenStates::Hash(const ScrambleBoard::Key& key) {
@@ -48,7 +56,7 @@ int SeenStates::FindOrAdd(const ScrambleBoard::Key& key, int count) {
     }
     if ((stored & 0xFFFFFFFF00000000ull) == tag) {
       const Entry& entry = entries_[(stored & 0xFFFFFFFFull) - 1];
-      if (entry.key == key) return entry.count;
+      if (SameKey(entry.key, key)) return entry.count;
     }
   }
 }
