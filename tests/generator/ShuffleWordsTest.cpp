@@ -39,6 +39,8 @@ TEST(ShuffleWordsTest, PicksAndOrdersAreThoseOfTheShuffle) {
       RandomWords(4, 1),
       RandomWords(5, 2),
       RandomWords(36, 3),
+      RandomWords(64, 4),
+      RandomWords(70, 5),  // longer than a mask of items
   };
   for (const auto& words : cases) {
     const std::size_t n = words.size() / 2;
@@ -46,6 +48,7 @@ TEST(ShuffleWordsTest, PicksAndOrdersAreThoseOfTheShuffle) {
     std::vector<std::uint8_t> order(n);
     ShuffleWords::Order(words.data(), order.data(), n);
     EXPECT_EQ(order, expected) << "items " << n;
+    if (n > 64) continue;
     // With the first few removed from the candidates, the next of the shuffle comes first.
     std::uint64_t candidates = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
     for (std::size_t i = 0; i < n; ++i) {
