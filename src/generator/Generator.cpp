@@ -255,8 +255,9 @@ void Generator::Fill() {
     } else if (n == goal) {
       tile = MakeTile(TileDefs::Type::Goal, {});
     } else if (Holds(allSet, n)) {
+      // A track cell draws its sides too, but gets the track's below: no list for it here.
       tile = MakeTile(Holds(fixedSet, n) ? TileDefs::Type::Fixed : TileDefs::Type::Normal,
-                      GetRandomPaths(Holds(blankSet, n), words_));
+                      GetRandomPaths(Holds(blankSet, n) || Holds(onPath, n), words_));
       tile.hasStar = useStar_ && Holds(starSet, n);
       tile.canRotate = useRotation_ && Holds(rotatableSet, n);
     } else {

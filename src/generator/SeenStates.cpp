@@ -51,7 +51,12 @@ int SeenStates::FindOrAdd(const ScrambleBoard::Key& key, int count) {
     const std::uint64_t stored = slots_[slot];
     if (stored == 0) {
       slots_[slot] = Slot(hash, entries_.size());
-      entries_.push_back({key, hash, count});
+      // Field by field, word by word: the key's words were just stored one by one, and a wider
+      // load of them (a whole entry's copy) would wait for the stores to land.
+      Entry& entry = entries_.emplace_back();
+      for (std::size_t i = 0; i < key.size(); ++i) entry.key[i] = key[i];
+      entry.hash = hash;
+      entry.count = count;
       return count;
     }
     if ((stored & 0xFFFFFFFF00000000ull) == tag) {
