@@ -70,7 +70,12 @@ void BM_Generate6x6(benchmark::State& state) {
   double generating = 0, drawing = 0;
   for (auto _ : state) {
     const auto begin = Clock::now();
-    LevelData level = Generate6x6(mode, random, shuffle);
+    {
+      // Made and dropped, as a loop making levels does.
+      LevelData level = Generate6x6(mode, random, shuffle);
+      targets += level.targetMove;
+      benchmark::DoNotOptimize(level);
+    }
     const auto generated = Clock::now();
     floorStream.Fill(floorWords.data(), floorWords.size());
     benchmark::DoNotOptimize(floorWords.data());
@@ -79,8 +84,6 @@ void BM_Generate6x6(benchmark::State& state) {
     const double seconds = std::chrono::duration<double>(generated - begin).count();
     state.SetIterationTime(seconds);
     generating += seconds;
-    targets += level.targetMove;
-    benchmark::DoNotOptimize(level);
   }
   const auto iterations = static_cast<double>(state.iterations());
   state.SetItemsProcessed(state.iterations());
