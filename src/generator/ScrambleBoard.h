@@ -39,8 +39,7 @@ class ScrambleBoard {
   }
 
   // The tile at `normal` slides into the empty cell `none`, entry `position` of the empty cells;
-  // its turnability goes with it.
-  // Inline: the scramble's inner step.
+  // its turnability goes with it. Inline: the scramble's inner step.
   void Slide(int none, int normal, int position) {
     const int noneShift = none % 8 * 8, normalShift = normal % 8 * 8;
     const std::uint64_t differ =
