@@ -4,7 +4,7 @@
 // SDL's dummy audio driver, so no sound device is ever opened.
 //
 // Probing a sound card takes long (ALSA alone about 100 ms), so the device opens on a worker task
-// while the first frames are drawn. Until the device is taken over on the main thread, this
+// (the game starts it once its first frame is on screen). Until the device is taken over on the main thread, this
 // object keeps what the game asked for (the track and whether it plays, the music volume, the
 // effects' muting, the looping effect and the one-shot effects) and applies it on take-over.
 // Without any usable device it stays in that state for good: the game runs silently.
