@@ -82,11 +82,12 @@ void SdlGraphics::Flush() {
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
   hidden_ = false;
-  if (clearPending_) {
+  // A screen's opaque background drawn first replaces every pixel the clear would set.
+  if (clearPending_ && !(!ops_.empty() && CopiesOverTarget(ops_.front()))) {
     SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
     SDL_RenderClear(renderer_);
-    clearPending_ = false;
   }
+  clearPending_ = false;
   for (const Op& op : ops_) {
     switch (op.kind) {
       case Op::Kind::Shape:
@@ -202,6 +203,21 @@ bool SdlGraphics::CopyInParts(SDL_Texture* texture, const std::vector<SDL_Vertex
     blend = true;
   }
   return true;
+}
+
+bool SdlGraphics::CopiesOverTarget(const Op& op) {
+  if (op.kind != Op::Kind::Image || op.fill.method != ImageFill::Method::Full ||
+      op.color.a != 255) {
+    return false;
+  }
+  std::vector<SDL_Vertex> quad = QuadVertices(op.xf, op.local, op.color, {0, 0}, {1, 1});
+  if (!CoversTarget(quad)) return false;
+  const Vec2 pixels = ImagePixels(op.xf, op.local);
+  SDL_Texture* texture = pictures_.Texture(renderer_, op.what, pixels.x, pixels.y);
+  const SvgPictures::Look* look = SvgPictures::LookOf(texture);
+  const std::optional<SDL_Rect> place = texture ? UnscaledPlace(texture, quad) : std::nullopt;
+  return look && look->opaque && place && place->x == 0 && place->y == 0 &&
+         place->w == static_cast<int>(pixels_.x) && place->h == static_cast<int>(pixels_.y);
 }
 
 bool SdlGraphics::CoversTarget(const std::vector<SDL_Vertex>& quad) const {

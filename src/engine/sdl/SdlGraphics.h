@@ -94,6 +94,8 @@ class SdlGraphics final : public Graphics {
   // Draws a picture's quad with its opaque pixels copied and only the rest blended, when the
   // quad is unscaled and unfaded; false, drawing nothing, otherwise.
   bool CopyInParts(SDL_Texture* texture, const std::vector<SDL_Vertex>& quad, Color color);
+  // Whether the op copies an opaque picture over every pixel of the target.
+  bool CopiesOverTarget(const Op& op);
   // Whether a quad of these pixel corners hides the whole target.
   bool CoversTarget(const std::vector<SDL_Vertex>& quad) const;
   // Drops what the queue holds so far, preparing its pictures and texts for a later frame.

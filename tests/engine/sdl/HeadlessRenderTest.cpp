@@ -196,6 +196,21 @@ INSTANTIATE_TEST_SUITE_P(
                   {200, 200, 600, 300}, {200, 255, 255, 200}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A background over the whole screen stands for the clear; one that leaves a column uncovered
+// does not.
+TEST_F(HeadlessRender, AnOpaqueBackgroundOverTheScreenReplacesTheClear) {
+  Write("content/Art/green.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="54" height="96">)"
+        R"(<rect width="54" height="96" fill="#00ff00"/></svg>)");
+  const Color clear{40, 0, 200, 255};
+  for (float width : {1080.0f, 1078.0f}) {
+    backend_.BeginFrame(clear);
+    G().DrawImage("Art/green.svg", {}, {0, 0, width, 1920}, Color::White());
+    EXPECT_TRUE(Near(backend_.PixelAt(0, 0), kGreen)) << width;
+    EXPECT_TRUE(Near(backend_.PixelAt(539, 480), width == 1080 ? kGreen : clear)) << width;
+  }
+}
+
 TEST_F(HeadlessRender, PicturesStaySharpWhenDrawnLargerThanBefore) {
   // A red triangle below the diagonal of a 10 × 10 picture.
   Write("content/Art/corner.svg",
