@@ -663,8 +663,9 @@ SvgPictures::Look SvgPictures::Examine(const SDL_Surface* surface) {
     }
   }
   if (single) {
-    look.single = Color{static_cast<std::uint8_t>(first >> 16), static_cast<std::uint8_t>(first >> 8),
-                        static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(first >> 24)};
+    look.single =
+        Color{static_cast<std::uint8_t>(first >> 16), static_cast<std::uint8_t>(first >> 8),
+              static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(first >> 24)};
   }
   // Rows an inset of `columns` needs: the most any see-through pixel at least as far in asks.
   long best = 0;

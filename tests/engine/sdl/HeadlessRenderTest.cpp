@@ -150,9 +150,9 @@ TEST_P(PicturesInParts, MatchBlendingTheWholeRaster) {
     Graphics& g = b->GetGraphics();
     // Stripes below, so blending shows.
     for (int i = 0; i < 12; ++i) {
-      g.FillRect({}, {static_cast<float>(i) * 90, 0, 90, 1920},
-                 {static_cast<std::uint8_t>(i * 20), 90, static_cast<std::uint8_t>(250 - i * 20),
-                  255});
+      g.FillRect(
+          {}, {static_cast<float>(i) * 90, 0, 90, 1920},
+          {static_cast<std::uint8_t>(i * 20), 90, static_cast<std::uint8_t>(250 - i * 20), 255});
     }
   }
   G().DrawImage("Art/p.svg", {}, GetParam().local, GetParam().tint);
@@ -184,16 +184,19 @@ INSTANTIATE_TEST_SUITE_P(
         PartsCase{"Tile", kTile, {41.25f, 1000.5f, 247.5f, 247.5f}, Color::White()},
         PartsCase{"TintedTile", kTile, {300, 300, 246, 246}, {255, 200, 120, 255}},
         PartsCase{"FadedTile", kTile, {300, 300, 246, 246}, {255, 255, 255, 128}},
-        PartsCase{"Opaque", R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)"
-                            R"(<rect width="10" height="10" fill="#808020"/>)"
-                            R"(<rect width="5" height="5" fill="#2080ff"/></svg>)",
-                  {100, 100, 400, 400}, Color::White()},
+        PartsCase{"Opaque",
+                  R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)"
+                  R"(<rect width="10" height="10" fill="#808020"/>)"
+                  R"(<rect width="5" height="5" fill="#2080ff"/></svg>)",
+                  {100, 100, 400, 400},
+                  Color::White()},
         // A dimmer stretched over the screen.
         PartsCase{"OneColourStretched", kWhite, {0, 0, 1080, 1920}, {10, 14, 30, 170}},
         PartsCase{"OneColourSeeThrough",
                   R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8">)"
                   R"(<rect width="8" height="8" fill="#ff8000" fill-opacity="0.5"/></svg>)",
-                  {200, 200, 600, 300}, {200, 255, 255, 200}}),
+                  {200, 200, 600, 300},
+                  {200, 255, 255, 200}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A background over the whole screen stands for the clear; one that leaves a column uncovered
