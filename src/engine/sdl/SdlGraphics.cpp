@@ -41,6 +41,9 @@ void SdlGraphics::SetRenderer(SDL_Renderer* renderer) {
   clips_.clear();
   ops_.clear();
   hiddenTexts_.clear();
+  SDL_RendererInfo info{};
+  software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+              (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -177,8 +180,9 @@ void SdlGraphics::Copy(SDL_Texture* texture, const SDL_Rect& part, const SDL_Rec
 bool SdlGraphics::CopyInParts(SDL_Texture* texture, const std::vector<SDL_Vertex>& quad,
                               Color color) {
   const SvgPictures::Look* look = SvgPictures::LookOf(texture);
-  // Faded, the middle blends too.
-  if (!look || color.a != 255 || (!look->opaque && look->inside.w <= 0)) return false;
+  // Faded, the middle blends too; a graphics card blends as fast as it copies.
+  if (!software_ || !look || color.a != 255 || (!look->opaque && look->inside.w <= 0))
+    return false;
   const std::optional<SDL_Rect> place = UnscaledPlace(texture, quad);
   if (!place) return false;
   // Opaque pixels are copied, not blended: the same pixels (the target is opaque), and SDL's
@@ -206,7 +210,7 @@ bool SdlGraphics::CopyInParts(SDL_Texture* texture, const std::vector<SDL_Vertex
 }
 
 bool SdlGraphics::CopiesOverTarget(const Op& op) {
-  if (op.kind != Op::Kind::Image || op.fill.method != ImageFill::Method::Full ||
+  if (!software_ || op.kind != Op::Kind::Image || op.fill.method != ImageFill::Method::Full ||
       op.color.a != 255) {
     return false;
   }

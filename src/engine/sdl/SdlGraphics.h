@@ -114,6 +114,7 @@ class SdlGraphics final : public Graphics {
   static int FontPixels(const TextStyle& style, float scale);
 
   SDL_Renderer* renderer_ = nullptr;
+  bool software_ = false;  // the renderer draws on the processor
   Vec2 pixels_{540, 960};
   Vec2 canvas_{1080, 1920};
   Vec2 scale_{0.5f, 0.5f};       // pixels per canvas unit
