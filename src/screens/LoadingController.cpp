@@ -29,8 +29,10 @@ constexpr engine::Color kCream{255, 243, 214, 255};
 constexpr float kBallRest = -300;  // the ball's floor, below the page centre
 constexpr float kBounceHeight = 160;
 constexpr float kIndicatorStart = -1100;  // below the bottom edge of the page
-// The main thread's time a frame spends handing pictures to the workers.
+// The main thread's time a frame spends handing pictures to the workers; at least a few go each
+// frame however slow the machine, so all are on their way long before the screen ends.
 constexpr std::chrono::microseconds kPrepareTimePerFrame{1000};
+constexpr int kPreparedPerFrameAtLeast = 4;
 
 constexpr const char* kBackground = "Art/Loading/background.svg";
 constexpr const char* kLogo = "Art/Loading/logo.svg";
@@ -201,7 +203,9 @@ void LoadingController::PrepareSome() {
   }
   engine::Graphics& g = app->GetGraphics();
   const auto until = std::chrono::steady_clock::now() + kPrepareTimePerFrame;
-  while (prepared_ < toPrepare_.size() && std::chrono::steady_clock::now() < until) {
+  for (int n = 0; prepared_ < toPrepare_.size() &&
+                  (n < kPreparedPerFrameAtLeast || std::chrono::steady_clock::now() < until);
+       ++n) {
     const std::string& picture = toPrepare_[prepared_++];
     g.PrepareImage(picture, g.ImageNaturalSize(picture));
   }

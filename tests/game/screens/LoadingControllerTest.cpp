@@ -58,11 +58,13 @@ TEST(LoadingProgressText, ShowsTheWholePerCentRoundedDown) {
   }
 }
 
-// The pictures of every screen go to the workers a few at a time, each frame; a second in, all
-// of them are on their way, and once made they are textures at the size they were asked for.
+// The pictures of every screen go to the workers a few at a time, each frame; before the loading
+// screen ends all of them are on their way, and once made they are textures at the size they were
+// asked for.
 TEST_F(Loading, HandsEveryScreensPicturesToTheWorkers) {
   StartLoading();
-  app->StepSeconds(1.0f);
+  app->StepSeconds(3.0f);
+  ASSERT_EQ(Active(), 0);
   engine::Tasks::WaitIdle();
   auto& g = static_cast<engine::SdlGraphics&>(App().GetGraphics());
   // Uploads are spread over frames too, fewer a frame on a busy machine.
