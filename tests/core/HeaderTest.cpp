@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "core/StartTimer.h"
 #include "core/Tile.h"
+#include "core/header/ChallengeGameHeader.h"
+#include "core/header/DailyGameHeader.h"
+#include "core/header/GameHeader.h"
+#include "core/header/TimeProgressBar.h"
 #include "engine/base/Decimal.h"
 #include "engine/base/PrefsStore.h"
 #include "engine/runtime/App.h"
 #include "persistence/Prefs.h"
-#include "scene/header/ChallengeGameHeader.h"
-#include "scene/header/DailyGameHeader.h"
-#include "scene/header/GameHeader.h"
-#include "scene/header/StartTimer.h"
-#include "scene/header/TimeProgressBar.h"
 
 namespace tarvex {
 namespace {

@@ -3,6 +3,8 @@
 // daily endings of the win and failed dialogs.
 #include <gtest/gtest.h>
 
+#include "core/header/ChallengeGameHeader.h"
+#include "core/header/TimeProgressBar.h"
 #include "dialogs/ChallengeResurrectPage.h"
 #include "dialogs/FailedDialog.h"
 #include "dialogs/RewardAnimationPage.h"
@@ -11,8 +13,6 @@
 #include "engine/ui/Text.h"
 #include "game/flow/FlowFixture.h"
 #include "persistence/Prefs.h"
-#include "scene/header/ChallengeGameHeader.h"
-#include "scene/header/TimeProgressBar.h"
 
 namespace tarvex::testing {
 namespace {

@@ -4,10 +4,6 @@
 
 #include <string>
 
-#include "dialogs/AchievementButton.h"
-#include "dialogs/AchievementItem.h"
-#include "dialogs/BadgeNumber.h"
-#include "dialogs/DailyChallengeButton.h"
 #include "dialogs/DailyChallengeDialog.h"
 #include "dialogs/DailyChallengeRewardItem.h"
 #include "dialogs/DailyItem.h"
@@ -21,7 +17,11 @@
 #include "persistence/DataManager.h"
 #include "persistence/Prefs.h"
 #include "rules/AchievementStrategy.h"
+#include "screens/AchievementButton.h"
 #include "screens/AchievementController.h"
+#include "screens/AchievementItem.h"
+#include "screens/BadgeNumber.h"
+#include "screens/DailyChallengeButton.h"
 #include "services/ads/AdPlaceholder.h"
 #include "services/ads/AdmobController.h"
 #include "services/ads/LocalAdNetwork.h"

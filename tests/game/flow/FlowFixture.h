@@ -13,9 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "app/FlowScenes.h"
 #include "core/level/DataSerialize.h"
-#include "dialogs/WinDialog.h"
 #include "core/support/BoardFixture.h"
+#include "dialogs/WinDialog.h"
 #include "engine/base/DataDir.h"
 #include "engine/base/Device.h"
 #include "engine/base/PrefsStore.h"
@@ -28,7 +29,6 @@
 #include "rules/CurrencyController.h"
 #include "rules/DailyChallengeStrategy.h"
 #include "rules/TimeStrategy.h"
-#include "scene/FlowScenes.h"
 #include "scene/MainController.h"
 #include "screens/CUtils.h"
 #include "screens/Dialog.h"

@@ -1,4 +1,4 @@
-#include "scene/FlowStyle.h"
+#include "screens/FlowStyle.h"
 
 #include "persistence/ConfigController.h"
 #include "screens/VideoButton.h"

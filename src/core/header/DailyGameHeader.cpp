@@ -1,4 +1,4 @@
-#include "scene/header/DailyGameHeader.h"
+#include "core/header/DailyGameHeader.h"
 
 
 #include "engine/runtime/NodeTweens.h"

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "core/IGameHeader.h"
+#include "core/header/IGameHeader.h"
+#include "core/header/TimeProgressBar.h"
 #include "engine/base/Decimal.h"
 #include "engine/base/Event.h"
 #include "engine/runtime/Node.h"
 #include "engine/runtime/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "scene/header/TimeProgressBar.h"
 
 namespace tarvex {
 

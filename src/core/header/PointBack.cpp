@@ -1,4 +1,4 @@
-#include "scene/header/PointBack.h"
+#include "core/header/PointBack.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 // stars. Shown once the daily challenge is open to the player; a tap opens the calendar.
 #include <array>
 
-#include "dialogs/HomeBadgeButton.h"
 #include "engine/runtime/Tween.h"
+#include "screens/HomeBadgeButton.h"
 
 namespace tarvex::engine {
 class Text;

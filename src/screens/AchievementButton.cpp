@@ -1,8 +1,8 @@
-#include "dialogs/AchievementButton.h"
+#include "screens/AchievementButton.h"
 
-#include "dialogs/BadgeNumber.h"
 #include "engine/ui/Button.h"
 #include "rules/AchievementStrategy.h"
+#include "screens/BadgeNumber.h"
 #include "screens/CUtils.h"
 
 namespace tarvex {

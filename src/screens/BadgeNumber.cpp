@@ -1,8 +1,8 @@
-#include "dialogs/BadgeNumber.h"
+#include "screens/BadgeNumber.h"
 
 #include <fmt/format.h>
 
-#include "scene/FlowStyle.h"
+#include "screens/FlowStyle.h"
 
 namespace tarvex {
 

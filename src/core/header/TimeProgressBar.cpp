@@ -1,4 +1,4 @@
-#include "scene/header/TimeProgressBar.h"
+#include "core/header/TimeProgressBar.h"
 
 #include <algorithm>
 

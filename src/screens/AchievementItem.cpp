@@ -1,4 +1,4 @@
-#include "dialogs/AchievementItem.h"
+#include "screens/AchievementItem.h"
 
 #include <fmt/args.h>
 #include <fmt/format.h>
@@ -9,8 +9,8 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/ProgressBar.h"
 #include "localization/LocalizationText.h"
-#include "scene/FlowStyle.h"
 #include "screens/AchievementController.h"
+#include "screens/FlowStyle.h"
 #include "screens/Sound.h"
 
 namespace tarvex {

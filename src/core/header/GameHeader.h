@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/IGameHeader.h"
+#include "core/header/IGameHeader.h"
 #include "engine/base/Event.h"
 #include "engine/runtime/Node.h"
 #include "engine/runtime/Tween.h"

@@ -1,4 +1,4 @@
-#include "scene/header/StartTimer.h"
+#include "core/StartTimer.h"
 
 #include <fmt/format.h>
 

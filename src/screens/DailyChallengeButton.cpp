@@ -1,15 +1,15 @@
-#include "dialogs/DailyChallengeButton.h"
+#include "screens/DailyChallengeButton.h"
 
 #include <fmt/format.h>
 
-#include "dialogs/BadgeNumber.h"
 #include "engine/runtime/NodeTweens.h"
 #include "engine/runtime/Sequence.h"
 #include "engine/ui/Button.h"
 #include "rules/DailyChallengeStrategy.h"
 #include "rules/TimeStrategy.h"
-#include "scene/FlowStyle.h"
+#include "screens/BadgeNumber.h"
 #include "screens/DialogController.h"
+#include "screens/FlowStyle.h"
 
 namespace tarvex {
 namespace {

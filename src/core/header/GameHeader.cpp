@@ -1,10 +1,11 @@
-#include "scene/header/GameHeader.h"
+#include "core/header/GameHeader.h"
 
-#include "scene/header/GemCounter.h"
+#include "core/header/GemCounter.h"
 
 #include <fmt/args.h>
 #include <fmt/format.h>
 
+#include "core/header/PointBack.h"
 #include "core/level/Level.h"
 #include "engine/runtime/NodeTweens.h"
 #include "engine/runtime/Sequence.h"
@@ -12,7 +13,6 @@
 #include "localization/LocalizationText.h"
 #include "localization/LocalizationTextAdapter.h"
 #include "persistence/Prefs.h"
-#include "scene/header/PointBack.h"
 
 namespace tarvex {
 

@@ -3,9 +3,9 @@
 // nears, and the day's goal panel.
 #include <array>
 
+#include "core/header/DailyChallengeStarBack.h"
+#include "core/header/GameHeader.h"
 #include "rules/ContrastStrategy.h"
-#include "scene/header/DailyChallengeStarBack.h"
-#include "scene/header/GameHeader.h"
 
 namespace tarvex {
 

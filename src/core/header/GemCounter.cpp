@@ -1,4 +1,4 @@
-#include "scene/header/GemCounter.h"
+#include "core/header/GemCounter.h"
 
 namespace tarvex {
 

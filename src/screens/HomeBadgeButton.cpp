@@ -1,9 +1,9 @@
-#include "dialogs/HomeBadgeButton.h"
+#include "screens/HomeBadgeButton.h"
 
-#include "dialogs/BadgeNumber.h"
 #include "engine/runtime/NodeTweens.h"
 #include "engine/ui/Button.h"
 #include "persistence/Config.h"
+#include "screens/BadgeNumber.h"
 #include "screens/Sound.h"
 
 namespace tarvex {

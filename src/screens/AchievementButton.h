@@ -1,7 +1,7 @@
 #pragma once
 // The home screen's way to the achievements: a trophy that lights up and counts the rewards
 // waiting on its badge. Shown once any level has been unlocked.
-#include "dialogs/HomeBadgeButton.h"
+#include "screens/HomeBadgeButton.h"
 
 namespace tarvex {
 

@@ -1,16 +1,16 @@
-#include "scene/header/ChallengeGameHeader.h"
+#include "core/header/ChallengeGameHeader.h"
 
 #include <fmt/args.h>
 #include <fmt/format.h>
 
+#include "core/header/GameHeader.h"
+#include "core/header/GemCounter.h"
 #include "engine/runtime/NodeTweens.h"
 #include "engine/runtime/Sequence.h"
 #include "localization/LocalizationRectTransformAdapter.h"
 #include "localization/LocalizationText.h"
 #include "localization/LocalizationTextAdapter.h"
 #include "rules/ChallengeStrategy.h"
-#include "scene/header/GameHeader.h"
-#include "scene/header/GemCounter.h"
 
 namespace tarvex {
 

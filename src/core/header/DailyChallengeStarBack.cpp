@@ -1,10 +1,10 @@
-#include "scene/header/DailyChallengeStarBack.h"
+#include "core/header/DailyChallengeStarBack.h"
 
 #include <fmt/format.h>
 
+#include "core/header/GameHeader.h"
 #include "engine/ui/Text.h"
 #include "localization/LocalizationText.h"
-#include "scene/header/GameHeader.h"
 
 namespace tarvex {
 

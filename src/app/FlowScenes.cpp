@@ -1,4 +1,4 @@
-#include "scene/FlowScenes.h"
+#include "app/FlowScenes.h"
 
 #include <functional>
 #include <memory>

@@ -7,7 +7,7 @@
 #include "engine/runtime/Node.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
-#include "services/ads/RewardRequestSource.h"
+#include "services/analytics/RewardRequestSource.h"
 
 namespace tarvex {
 
