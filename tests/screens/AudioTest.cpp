@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "game/screens/ScreensFixture.h"
 #include "screens/Music.h"
+#include "screens/ScreensFixture.h"
 #include "screens/Sound.h"
 #include "screens/Utils.h"
 

@@ -2,10 +2,10 @@
 // they lead.
 #include <gtest/gtest.h>
 
+#include "app/flow/FlowFixture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
-#include "game/flow/FlowFixture.h"
 #include "persistence/Prefs.h"
 #include "screens/LevelItem.h"
 #include "screens/SelectLevelControler.h"

@@ -3,6 +3,7 @@
 // daily endings of the win and failed dialogs.
 #include <gtest/gtest.h>
 
+#include "app/flow/FlowFixture.h"
 #include "core/header/ChallengeGameHeader.h"
 #include "core/header/TimeProgressBar.h"
 #include "dialogs/ChallengeResurrectPage.h"
@@ -11,7 +12,6 @@
 #include "dialogs/WinDialog.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/flow/FlowFixture.h"
 #include "persistence/Prefs.h"
 
 namespace tarvex::testing {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/flow/FlowFixture.h"
 #include "core/InputController.h"
 #include "dialogs/ChallengeResultDialog.h"
 #include "dialogs/ChallengeResurrectButton.h"
@@ -22,8 +23,6 @@
 #include "dialogs/SkipLevelDialog.h"
 #include "dialogs/WinDialog.h"
 #include "engine/ui/ScrollView.h"
-#include "game/flow/FlowFixture.h"
-#include "game/screens/ScreensFixture.h"
 #include "guides/GuideDialog.h"
 #include "guides/ItemGuideDialog.h"
 #include "persistence/DataManager.h"
@@ -33,6 +32,7 @@
 #include "scene/BoardRewardAd.h"
 #include "screens/DialogController.h"
 #include "screens/OkDialog.h"
+#include "screens/ScreensFixture.h"
 #include "screens/Sound.h"
 #include "screens/Toast.h"
 #include "screens/VideoButton.h"

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/flow/FlowFixture.h"
 #include "dialogs/DailyChallengeDialog.h"
 #include "dialogs/DailyChallengeRewardItem.h"
 #include "dialogs/DailyItem.h"
@@ -13,7 +14,6 @@
 #include "engine/base/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/flow/FlowFixture.h"
 #include "persistence/DataManager.h"
 #include "persistence/Prefs.h"
 #include "rules/AchievementStrategy.h"

@@ -5,7 +5,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/screens/ScreensFixture.h"
+#include "screens/ScreensFixture.h"
 #include "screens/Toast.h"
 
 namespace tarvex {

@@ -2,14 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Device.h"
-#include "game/screens/ScreensFixture.h"
-#include "game/screens/TestScreen.h"
 #include "screens/ButtonPlay.h"
 #include "screens/ButtonQuitGame.h"
 #include "screens/ButtonRate.h"
 #include "screens/CUtils.h"
 #include "screens/Music.h"
+#include "screens/ScreensFixture.h"
 #include "screens/Sound.h"
+#include "screens/TestScreen.h"
 #include "screens/ToggleMusic.h"
 #include "screens/ToggleSound.h"
 

@@ -12,11 +12,11 @@
 #include "core/support/BoardFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/screens/ScreensFixture.h"
 #include "persistence/Prefs.h"
 #include "screens/DialogController.h"
 #include "screens/OkDialog.h"
 #include "screens/ScreenFader.h"
+#include "screens/ScreensFixture.h"
 #include "screens/YesNoDialog.h"
 
 namespace tarvex {

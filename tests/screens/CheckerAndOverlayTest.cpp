@@ -5,13 +5,13 @@
 
 #include "core/InputController.h"
 #include "engine/ui/Image.h"
-#include "game/screens/ScreensFixture.h"
 #include "persistence/Prefs.h"
 #include "screens/CUtils.h"
 #include "screens/DialogChecker.h"
 #include "screens/DialogController.h"
 #include "screens/GroupItem.h"
 #include "screens/OkDialog.h"
+#include "screens/ScreensFixture.h"
 #include "screens/TopOverlay.h"
 
 namespace tarvex {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/flow/FlowFixture.h"
 #include "core/Ball.h"
 #include "dialogs/DialogRewardAd.h"
 #include "dialogs/PreviewBallItem.h"
@@ -14,7 +15,6 @@
 #include "dialogs/ShopWatchContent.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PagedView.h"
-#include "game/flow/FlowFixture.h"
 #include "persistence/ConfigController.h"
 #include "persistence/DataManager.h"
 #include "rules/ThemeStrategy.h"

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "app/flow/FlowFixture.h"
 #include "dialogs/ChallengeResurrectPage.h"
-#include "game/flow/FlowFixture.h"
 #include "persistence/Prefs.h"
 #include "rules/ChallengeStrategy.h"
 

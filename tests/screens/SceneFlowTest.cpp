@@ -2,11 +2,11 @@
 // fade between screens with input held off, and banner-dependent layout.
 #include <gtest/gtest.h>
 
-#include "game/screens/ScreensFixture.h"
-#include "game/screens/TestScreen.h"
 #include "screens/CUtils.h"
 #include "screens/GameMaster.h"
 #include "screens/ScreenFader.h"
+#include "screens/ScreensFixture.h"
+#include "screens/TestScreen.h"
 
 namespace tarvex {
 namespace {

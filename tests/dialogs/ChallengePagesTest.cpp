@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/flow/FlowFixture.h"
 #include "dialogs/ChallengeResultDialog.h"
 #include "dialogs/ChallengeResurrectButton.h"
 #include "dialogs/ChallengeResurrectPage.h"
@@ -20,13 +21,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/flow/FlowFixture.h"
-#include "game/screens/ScreensFixture.h"
 #include "rules/ChallengeStrategy.h"
 #include "rules/CurrencyController.h"
 #include "rules/TimeStrategy.h"
 #include "screens/DialogController.h"
 #include "screens/OkDialog.h"
+#include "screens/ScreensFixture.h"
 #include "screens/Sound.h"
 #include "screens/Toast.h"
 

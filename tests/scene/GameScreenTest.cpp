@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/flow/FlowFixture.h"
 #include "dialogs/FailedDialog.h"
 #include "dialogs/PauseDialog.h"
 #include "dialogs/RateDialog.h"
@@ -13,7 +14,6 @@
 #include "dialogs/WinDialog.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/flow/FlowFixture.h"
 #include "persistence/DataManager.h"
 #include "persistence/Prefs.h"
 #include "screens/Toast.h"

@@ -3,9 +3,9 @@
 #include <fstream>
 #include <functional>
 
+#include "app/flow/FlowFixture.h"
 #include "diagnostics/GameTest.h"
 #include "engine/ui/Text.h"
-#include "game/flow/FlowFixture.h"
 #include "localization/LocalizationController.h"
 
 namespace tarvex::testing {

@@ -8,9 +8,9 @@
 
 #include "engine/base/Tasks.h"
 #include "engine/ui/Text.h"
-#include "game/screens/ScreensFixture.h"
-#include "game/screens/TestScreen.h"
 #include "screens/LoadingController.h"
+#include "screens/ScreensFixture.h"
+#include "screens/TestScreen.h"
 
 namespace tarvex {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/flow/FlowFixture.h"
+#include "app/flow/FlowFixture.h"
 
 namespace tarvex::testing {
 namespace {
