@@ -16,6 +16,7 @@
 #include "dialogs/ShopDialog.h"
 #include "dialogs/SkipLevelDialog.h"
 #include "dialogs/WinDialog.h"
+#include "engine/runtime/App.h"
 #include "engine/runtime/SceneManager.h"
 #include "guides/GuideController.h"
 #include "guides/GuideDialog.h"
@@ -63,8 +64,9 @@ void BuildGame(engine::Node& root) {
   dialogs.SetContrastBaseDialog(DialogType::Guide, Make<GuideDialog>());
   dialogs.SetContrastBaseDialog(DialogType::ItemGuide, Make<ItemGuideDialog>());
   auto* checker = root.Create<DialogChecker>();
+  // A level tried out from a file is not guided: it may have no recorded first move.
   checker->checkGuide = [guides](DialogChecker& self) {
-    if (guides) guides->checker.CheckGuide(self);
+    if (guides && !MainController::PlaysTestLevel()) guides->checker.CheckGuide(self);
   };
 }
 
@@ -78,6 +80,11 @@ void BuildScreen(engine::Node& root) {
 // sit over the page and under its dialogs; they show only in test mode.
 void BuildHome(engine::Node& root) {
   root.Create<HomeController>();
+  // The home's two calendars get their pictures ready before they are opened.
+  if (engine::App* app = engine::App::Instance()) {
+    DailyRewardDialog::Prepare(app->GetGraphics());
+    DailyChallengeDialog::Prepare(app->GetGraphics());
+  }
   root.Create<TestWidgetHome>();
   root.Create<TestWidgetLog>();
   DialogController& dialogs = AddSceneFrame(root);

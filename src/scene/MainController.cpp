@@ -85,11 +85,13 @@ MainController::MainController()
 
 MainController::~MainController() {
   if (instance == this) instance = nullptr;
+  if (current == this) current = nullptr;
 }
 
 void MainController::OnCreate() {
   BaseController::OnCreate();
   instance = this;
+  current = this;
   UpdateTempDayInfo();
   UpdateTempDailyChallengeInfo();
   SetPivot({0, 0});
@@ -249,6 +251,7 @@ void MainController::OnDestroy() {
   controls_.clear();
   if (board_ && board_->Listener() == this) board_->SetListener(nullptr);
   if (instance == this) instance = nullptr;
+  if (current == this) current = nullptr;
   BaseController::OnDestroy();
 }
 

@@ -1,10 +1,7 @@
 #include "screens/HomeController.h"
 
 #include "core/InputController.h"
-#include "dialogs/DailyChallengeDialog.h"
-#include "dialogs/DailyRewardDialog.h"
 #include "engine/base/DateTime.h"
-#include "engine/runtime/App.h"
 #include "engine/runtime/NodeTweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -145,10 +142,6 @@ void HomeController::OnCreate() {
   for (engine::Node* node :
        std::initializer_list<engine::Node*>{daily, achievements, music, sound, shop})
     LocalizationRectTransformAdapter::MirrorForRightToLeft(*node);
-  if (engine::App* app = engine::App::Instance()) {
-    DailyRewardDialog::Prepare(app->GetGraphics());
-    DailyChallengeDialog::Prepare(app->GetGraphics());
-  }
 }
 
 engine::Button* HomeController::AddModeButton(engine::Node& parent, const std::string& name,
