@@ -100,8 +100,7 @@ void WinDialog::OnStart() {
   Dialog::OnStart();
   newStarCount_ =
       std::clamp(Prefs::GetCurrentNumStar(Prefs::currentWorld(), Prefs::currentLevel()), 0, 3);
-  oldStarCount_ =
-      IGameScreen::current ? std::max(0, IGameScreen::current->OldStarCount()) : 0;
+  oldStarCount_ = IGameScreen::current ? std::max(0, IGameScreen::current->OldStarCount()) : 0;
   if (Prefs::GetCurrentMode() == Level::LevelMode::Daily) {
     ShowDailyResult();
   } else {
