@@ -80,7 +80,7 @@ void BuildScreen(engine::Node& root) {
 // sit over the page and under its dialogs; they show only in test mode.
 void BuildHome(engine::Node& root) {
   root.Create<HomeController>();
-  // The home's two calendars get their pictures ready before they are opened.
+  // The daily reward's and the daily puzzle's pictures are rasterised while the home shows.
   if (engine::App* app = engine::App::Instance()) {
     DailyRewardDialog::Prepare(app->GetGraphics());
     DailyChallengeDialog::Prepare(app->GetGraphics());
