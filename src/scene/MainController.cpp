@@ -3,6 +3,7 @@
 #include "core/Board.h"
 #include "core/BoardButton.h"
 #include "core/InputController.h"
+#include "core/header/GemCounter.h"
 #include "dialogs/ChallengeResurrectPage.h"
 #include "dialogs/RewardAnimationPage.h"
 #include "engine/base/Log.h"
@@ -23,7 +24,6 @@
 #include "rules/DailyChallengeStrategy.h"
 #include "rules/TimeStrategy.h"
 #include "scene/BoardRewardAd.h"
-#include "scene/header/GemCounter.h"
 #include "screens/CUtils.h"
 #include "screens/DialogController.h"
 #include "screens/Sound.h"
@@ -85,11 +85,13 @@ MainController::MainController()
 
 MainController::~MainController() {
   if (instance == this) instance = nullptr;
+  if (current == this) current = nullptr;
 }
 
 void MainController::OnCreate() {
   BaseController::OnCreate();
   instance = this;
+  current = this;
   UpdateTempDayInfo();
   UpdateTempDailyChallengeInfo();
   SetPivot({0, 0});
@@ -249,6 +251,7 @@ void MainController::OnDestroy() {
   controls_.clear();
   if (board_ && board_->Listener() == this) board_->SetListener(nullptr);
   if (instance == this) instance = nullptr;
+  if (current == this) current = nullptr;
   BaseController::OnDestroy();
 }
 

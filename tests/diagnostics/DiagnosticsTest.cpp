@@ -3,13 +3,13 @@
 
 #include <thread>
 
+#include "app/flow/FlowFixture.h"
 #include "diagnostics/GameTest.h"
 #include "diagnostics/LogManager.h"
 #include "diagnostics/TestWidgetHome.h"
 #include "diagnostics/TestWidgetLog.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/flow/FlowFixture.h"
 #include "persistence/Prefs.h"
 #include "screens/Toast.h"
 #include "services/ads/AdUtils.h"

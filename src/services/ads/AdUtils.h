@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "services/ads/InterstitialRequestSource.h"
+#include "services/analytics/InterstitialRequestSource.h"
 
 namespace tarvex {
 
