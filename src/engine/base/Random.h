@@ -65,9 +65,6 @@ class Random {
     items = std::move(shuffled);
   }
 
-  // Reseeds the global stream with a fixed seed and restores the default shuffle source.
-  static void ResetForTest();
-
  private:
   static uint64_t NextShuffleWord();
 };
