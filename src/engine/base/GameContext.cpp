@@ -27,7 +27,8 @@ GameContext::~GameContext() {
     made = made_;
   }
   for (auto it = made.rbegin(); it != made.rend(); ++it) {
-    if (it->kind.stop) it->kind.stop(slots_[it->slot].load(std::memory_order_acquire));
+    void* state = slots_[it->slot].load(std::memory_order_acquire);
+    if (it->kind.stop && state) it->kind.stop(state);
   }
   {
     std::unique_lock lock(holdMutex_);
