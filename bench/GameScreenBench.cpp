@@ -3,6 +3,7 @@
 // longest frame while each of the home screen's daily reward, calendar and achievements opens.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -10,12 +11,12 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <time.h>
 #include <vector>
 
 #include "app/Scenes.h"
 #include "core/Board.h"
 #include "engine/base/DataDir.h"
+#include "engine/base/GameContext.h"
 #include "engine/base/PrefsStore.h"
 #include "engine/base/Resources.h"
 #include "engine/base/Tasks.h"
@@ -54,19 +55,13 @@ class Player {
   ~Player() {
     engine::Tasks::Shutdown();
     engine::PrefsStore::OpenDefault(std::nullopt);
-    GameMaster::ResetForTest();
-    // The next player starts the rules afresh, as a new process would.
-    Config::ResetForTest();
-    Corvane::Strategy::ContrastStrategy::ResetForTest();
-    Corvane::Strategy::AchievementStrategy::ResetForTest();
-    Corvane::Strategy::DailyChallengeStrategy::ResetForTest();
-    Corvane::Strategy::ChallengeStrategy::ResetForTest();
-    Corvane::Strategy::DailyRewardStrategy::ResetForTest();
-    Corvane::Strategy::TimeStrategy::ResetForTest();
     std::filesystem::remove_all(dir_);
   }
 
  private:
+  // Each player is a game of its own, so the next starts the rules afresh, as a new process would.
+  engine::GameContext game_;
+  engine::GameContext::Scope use_{game_};
   std::filesystem::path dir_;
 };
 
@@ -187,18 +182,18 @@ void BM_LongestFrameOpeningHomeDialogs(benchmark::State& state) {
     // The daily reward opens with the home screen, about 3.5 s in; the others wait for home.
     const int settle = which == 0 ? 60 : 60 * 6;
     for (int i = 0; i < settle; ++i) app.Step(engine::App::kFrameTime);
-    if (which == 1) DialogController::instance()->ShowDialog(DialogType::DailyChallenge,
-                                                             DialogShow::REPLACE_CURRENT);
+    if (which == 1)
+      DialogController::instance()->ShowDialog(DialogType::DailyChallenge,
+                                               DialogShow::REPLACE_CURRENT);
     if (which == 2) CUtils::LoadScene(5, true);
     for (int i = 0; i < (which == 0 ? 300 : 180); ++i) {
       auto begin = std::chrono::steady_clock::now();
       const double cpu = ThreadMilliseconds();
       app.Step(engine::App::kFrameTime);
       longestCpu = std::max(longestCpu, ThreadMilliseconds() - cpu);
-      longest = std::max(
-          longest,
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
-              .count());
+      longest = std::max(longest, std::chrono::duration<double, std::milli>(
+                                      std::chrono::steady_clock::now() - begin)
+                                      .count());
     }
     DialogController* dialogs = DialogController::instance();
     if (which < 2 && !(dialogs && dialogs->IsDialogShowing()))

@@ -6,6 +6,7 @@
 #include "core/header/GemCounter.h"
 #include "dialogs/ChallengeResurrectPage.h"
 #include "dialogs/RewardAnimationPage.h"
+#include "engine/base/GameContext.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/App.h"
 #include "engine/runtime/NodeTweens.h"
@@ -47,9 +48,12 @@ constexpr float kBannerReserve = 200;
 // The gem billboard stands in that room until a banner takes it.
 constexpr float kBillboardY = 100;
 
+struct TestLevelState {
+  std::shared_ptr<Level> level;
+};
+
 std::shared_ptr<Level>& TestLevel() {
-  static std::shared_ptr<Level> level;
-  return level;
+  return engine::GameContext::Current().Get<TestLevelState>().level;
 }
 
 // Every gem counter under `node`, whichever header or page carries it.

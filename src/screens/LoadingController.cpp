@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/base/GameContext.h"
 #include "engine/base/Log.h"
 #include "engine/base/Resources.h"
 #include "engine/base/Tasks.h"
@@ -66,10 +67,7 @@ engine::TextStyle ProgressStyle() {
 struct State {
   LoadingController::TableLoader loader;
 };
-State& S() {
-  static State s;
-  return s;
-}
+State& S() { return engine::GameContext::Current().Get<State>(); }
 
 void LoadTable(std::function<void()> onReady) {
   ContrastStrategy::StarLevel::LoadLevelMap(
@@ -103,8 +101,6 @@ void LoadingController::Prepare(engine::Graphics& g) {
 }
 
 void LoadingController::SetTableLoader(TableLoader loader) { S().loader = std::move(loader); }
-
-void LoadingController::ResetForTest() { S() = {}; }
 
 void LoadingController::OnCreate() {
   BaseController::OnCreate();

@@ -50,7 +50,6 @@ class LoadingController : public BaseController {
 
   // Tests replace the table load; null restores the real one.
   static void SetTableLoader(TableLoader loader);
-  static void ResetForTest();
 
   void OnCreate() override;
   void OnStart() override;

@@ -21,6 +21,7 @@
 #include "screens/BreathVideoButton.h"
 #include "services/ads/AdPlaceholder.h"
 #include "services/ads/AdmobController.h"
+#include "support/FreshGame.h"
 
 namespace tarvex {
 namespace {
@@ -235,7 +236,7 @@ TEST_F(Shop, TheNewBadgesGoOnlyOnceTheBallPageHasBeenSeen) {
 
 TEST_F(Shop, WithoutTheSkinRulesOnlyTheGemPageShows) {
   OpenGame(40);
-  ThemeStrategy::ResetForTest();
+  engine::GameContext::Current().Forget<ThemeStrategy::State>();
   ShopDialog* shop = OpenShop();
   ASSERT_NE(shop, nullptr);
   EXPECT_FALSE(shop->buttonSwitch()->ActiveSelf());

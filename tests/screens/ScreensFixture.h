@@ -25,7 +25,7 @@
 #include "screens/Utils.h"
 #include "services/device/PlatformUtility.h"
 #include "services/lifecycle/InvokeController.h"
-#include "support/GameStatics.h"
+#include "support/FreshGame.h"
 #include "support/TestApp.h"
 
 namespace tarvex::testing {
@@ -56,25 +56,22 @@ class RecordingAudio final : public engine::Audio {
   float volume_ = 1;
 };
 
-inline void ResetScreenStatics() {
-  ResetGameStatics();
-  LoadingController::ResetForTest();
-  PlatformUtility::ResetForTest();
-  InvokeController::Instance().ResetForTest();
+// Pages the game opens are only recorded; draws repeat.
+inline void SetUpScreens() {
   engine::Device::SetHeadless(true);
   engine::Random::Seed(7);
 }
 
 class ScreensTest : public ::testing::Test {
  protected:
+  FreshGame game_;
   void SetUp() override {
-    ResetScreenStatics();
+    SetUpScreens();
     engine::Audio::Install(&audio);
   }
   void TearDown() override {
     app.reset();
     engine::Audio::Install(nullptr);
-    ResetScreenStatics();
   }
   // A fresh headless app; `start` loads that scene at once.
   TestApp& Start(int start = -1, TestApp::Options options = {}) {

@@ -63,8 +63,6 @@ class FlurryAnalyticsManager {
 
   // The milestone a 0-based global level index reaches; empty for other levels.
   static std::string MilestoneName(int level);
-
-  static void ResetForTest();
 };
 
 }  // namespace tarvex::Corvane::Manage

@@ -36,7 +36,7 @@
 #include "screens/GameMaster.h"
 #include "screens/HomeController.h"
 #include "screens/Utils.h"
-#include "support/GameStatics.h"
+#include "support/FreshGame.h"
 #include "support/TestApp.h"
 
 namespace tarvex::testing {
@@ -70,6 +70,7 @@ inline const std::vector<std::string> kSlideDown = {
 
 class FlowTest : public ::testing::Test {
  protected:
+  FreshGame game_;
   static constexpr int kGameScene = 9;
   static constexpr int kHomeScene = 6;
   static constexpr int kWorldScene = 7;
@@ -121,7 +122,7 @@ class FlowTest : public ::testing::Test {
   // opened store before the first scene loads.
   void Open(int scene, const std::function<void()>& prepare = {}) {
     Close();
-    ResetProcess();
+    game_.Restart();
     app_ = std::make_unique<TestApp>(appOptions_);
     engine::Resources::SetContentRoot(content_);
     // Pages the game opens are only recorded.
@@ -161,10 +162,8 @@ class FlowTest : public ::testing::Test {
     if (!app_) return;
     CPlayerPrefs::Save();
     app_.reset();
-    ResetProcess();
+    game_.Restart();
   }
-
-  static void ResetProcess() { ResetGameStatics(); }
 
   static void SetPosition(const std::string& mode, int world, int level) {
     Prefs::setCurrentMode(mode);
