@@ -6,7 +6,7 @@ FUZZ_SECONDS ?= 600
 SOAK_LEVELS ?= 1000
 # Where `make serve-web` serves the web build.
 WEB_PORT ?= 8800
-.PHONY: play test setup build build-asan build-fuzz fuzz soak bench format clean web serve-web test-web
+.PHONY: play test setup build build-asan build-fuzz fuzz soak bench format clean web serve-web test-web perf-web
 
 setup:
 	@bash scripts/setup
@@ -56,6 +56,10 @@ serve-web:
 
 test-web: web
 	@bash tools/run-tests web
+
+# The web build's speed as a slow phone sees it (see the README's web section); ARGS="--rounds 5".
+perf-web: web
+	@node tools/web-test/perf.mjs $(ARGS)
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -32,6 +32,7 @@ void SdlGraphics::SetRenderer(SDL_Renderer* renderer) {
   clips_.clear();
   ops_.clear();
   hiddenTexts_.clear();
+  replay_.Forget();
   if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -39,6 +40,7 @@ void SdlGraphics::SetPixelSize(int width, int height) {
   pixels_ = {static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1))};
   canvas_ = CanvasRule::ForScreen(pixels_.x, pixels_.y);
   scale_ = {pixels_.x / canvas_.x, pixels_.y / canvas_.y};
+  replay_.Forget();
 }
 
 void SdlGraphics::BeginFrame(Color clear) {
@@ -71,11 +73,15 @@ void SdlGraphics::Flush() {
     ops_.clear();
     return;
   }
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  SetClip(nullptr);
   hidden_ = false;
   if (clearPending_) {
-    SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
-    SDL_RenderClear(renderer_);
+    if (holdFrames_) {
+      replay_.Clear({clear_.r, clear_.g, clear_.b, clear_.a});
+    } else {
+      SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
+      SDL_RenderClear(renderer_);
+    }
     clearPending_ = false;
   }
   for (const Op& op : ops_) {
@@ -93,7 +99,7 @@ void SdlGraphics::Flush() {
         // SDL treats an empty clip rectangle as no clipping, so a clip that hides everything is
         // handled here.
         hidden_ = op.clipped && (op.clip.w <= 0 || op.clip.h <= 0);
-        SDL_RenderSetClipRect(renderer_, op.clipped && !hidden_ ? &op.clip : nullptr);
+        SetClip(op.clipped && !hidden_ ? &op.clip : nullptr);
         break;
     }
   }
@@ -108,6 +114,10 @@ SDL_Vertex SdlGraphics::Vertex(const Affine& xf, Vec2 local, Color color, Vec2 u
 void SdlGraphics::Submit(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
                          const std::vector<int>& indices) {
   if (!renderer_ || vertices.empty() || hidden_) return;
+  if (holdFrames_) {
+    replay_.Add(texture, vertices, indices);
+    return;
+  }
   SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
                      indices.data(), static_cast<int>(indices.size()));
 }
@@ -141,9 +151,8 @@ bool SdlGraphics::CopiesUnscaled(SDL_Texture* texture, const std::vector<SDL_Ver
   const bool upright = a.position.x == d.position.x && b.position.x == c.position.x &&
                        a.position.y == b.position.y && c.position.y == d.position.y;
   // Not mirrored: the texture runs the way the screen does on both axes.
-  const bool unflipped =
-      (b.position.x - a.position.x) * (b.tex_coord.x - a.tex_coord.x) > 0 &&
-      (d.position.y - a.position.y) * (d.tex_coord.y - a.tex_coord.y) > 0;
+  const bool unflipped = (b.position.x - a.position.x) * (b.tex_coord.x - a.tex_coord.x) > 0 &&
+                         (d.position.y - a.position.y) * (d.tex_coord.y - a.tex_coord.y) > 0;
   return upright && unflipped &&
          std::fabs(std::fabs(b.position.x - a.position.x) - static_cast<float>(w)) < 0.01f &&
          std::fabs(std::fabs(d.position.y - a.position.y) - static_cast<float>(h)) < 0.01f;
@@ -392,6 +401,14 @@ void SdlGraphics::PopClip() {
   if (clips_.empty()) return;
   clips_.pop_back();
   ApplyClip();
+}
+
+void SdlGraphics::SetClip(const SDL_Rect* clip) {
+  if (holdFrames_) {
+    replay_.Clip(clip);
+  } else {
+    SDL_RenderSetClipRect(renderer_, clip);
+  }
 }
 
 void SdlGraphics::ApplyClip() {

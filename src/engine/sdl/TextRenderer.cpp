@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/base/Utf8.h"
+#include "engine/sdl/FrameReplay.h"
 #include "engine/sdl/RichText.h"
 #include "engine/sdl/ThaiWords.h"
 
@@ -320,6 +321,7 @@ SDL_Texture* TextRenderer::RunTexture(SDL_Renderer* renderer, const Layout& layo
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
   SDL_FreeSurface(surface);
   if (!texture) return nullptr;
+  FrameReplay::NoteNewTexture();
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   return textures_.Put(key, TexturePtr(texture)).get();
 }
