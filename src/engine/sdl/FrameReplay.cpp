@@ -93,14 +93,14 @@ SDL_Rect FrameReplay::Changed(int width, int height) const {
     const Call &call = now.calls[i], &was = last.calls[i];
     const bool same =
         call == was &&
-        std::memcmp(&now.vertices[vertex], &last.vertices[lastVertex],
+        std::memcmp(now.vertices.data() + vertex, last.vertices.data() + lastVertex,
                     call.vertices * sizeof(SDL_Vertex)) == 0 &&
         std::equal(now.indices.begin() + static_cast<std::ptrdiff_t>(index),
                    now.indices.begin() + static_cast<std::ptrdiff_t>(index + call.indices),
                    last.indices.begin() + static_cast<std::ptrdiff_t>(lastIndex));
     if (!same) {
-      changed = Union(changed, Union(Bounds(&now.vertices[vertex], call.vertices),
-                                     Bounds(&last.vertices[lastVertex], was.vertices)));
+      changed = Union(changed, Union(Bounds(now.vertices.data() + vertex, call.vertices),
+                                     Bounds(last.vertices.data() + lastVertex, was.vertices)));
     }
     vertex += call.vertices;
     index += call.indices;
