@@ -3,6 +3,7 @@
 // longest frame while each of the home screen's daily reward, calendar and achievements opens.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -10,12 +11,12 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <time.h>
 #include <vector>
 
 #include "app/Scenes.h"
 #include "core/Board.h"
 #include "engine/base/DataDir.h"
+#include "engine/base/GameContext.h"
 #include "engine/base/PrefsStore.h"
 #include "engine/base/Resources.h"
 #include "engine/base/Tasks.h"
@@ -54,19 +55,13 @@ class Player {
   ~Player() {
     engine::Tasks::Shutdown();
     engine::PrefsStore::OpenDefault(std::nullopt);
-    GameMaster::ResetForTest();
-    // The next player starts the rules afresh, as a new process would.
-    Config::ResetForTest();
-    Corvane::Strategy::ContrastStrategy::ResetForTest();
-    Corvane::Strategy::AchievementStrategy::ResetForTest();
-    Corvane::Strategy::DailyChallengeStrategy::ResetForTest();
-    Corvane::Strategy::ChallengeStrategy::ResetForTest();
-    Corvane::Strategy::DailyRewardStrategy::ResetForTest();
-    Corvane::Strategy::TimeStrategy::ResetForTest();
     std::filesystem::remove_all(dir_);
   }
 
  private:
+  // Each player is a game of its own, so the next starts the rules afresh, as a new process would.
+  engine::GameContext game_;
+  engine::GameContext::Scope use_{game_};
   std::filesystem::path dir_;
 };
 
@@ -93,6 +88,13 @@ class HeadlessGame {
   engine::HeadlessBackend backend_;
   std::optional<engine::App> app_;  // goes before the backend it draws on
 };
+
+// The main thread's own processor time, which other work on a busy machine does not inflate.
+double ThreadMilliseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 void BM_GameFrameWithPathHint(benchmark::State& state) {
   Player player;
@@ -134,6 +136,7 @@ void BM_LongestFrameLoadingToFirstLevel(benchmark::State& state) {
     // Loading (about 4 s), home, then the first visit's jump into the first level.
     for (int i = 0; i < 60 * 8; ++i) {
       auto begin = std::chrono::steady_clock::now();
+      const double cpu = ThreadMilliseconds();
       app.Step(engine::App::kFrameTime);
       double ms =
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
@@ -143,8 +146,8 @@ void BM_LongestFrameLoadingToFirstLevel(benchmark::State& state) {
       // TARVEX_BENCH_TRACE=1 names the frames over a 60 Hz budget; a larger number is the
       // threshold in milliseconds.
       if (traceOver > 0 && ms > traceOver) {
-        std::fprintf(stderr, "frame %d scene %d: %.1f ms\n", i, app.Scenes().activeSceneIndex(),
-                     ms);
+        std::fprintf(stderr, "frame %d scene %d: %.1f ms (main thread %.1f ms)\n", i,
+                     app.Scenes().activeSceneIndex(), ms, ThreadMilliseconds() - cpu);
       }
     }
     if (!Board::instance) state.SkipWithError("the first level did not load");
@@ -157,13 +160,6 @@ void BM_LongestFrameLoadingToFirstLevel(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LongestFrameLoadingToFirstLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// The main thread's own processor time, which other work on a busy machine does not inflate.
-double ThreadMilliseconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
 
 // A returning player with twelve levels open starts the game at phone size and waits on the home
 // screen; then a dialog opens, and the counters are the longest of the next three seconds'
@@ -186,18 +182,18 @@ void BM_LongestFrameOpeningHomeDialogs(benchmark::State& state) {
     // The daily reward opens with the home screen, about 3.5 s in; the others wait for home.
     const int settle = which == 0 ? 60 : 60 * 6;
     for (int i = 0; i < settle; ++i) app.Step(engine::App::kFrameTime);
-    if (which == 1) DialogController::instance()->ShowDialog(DialogType::DailyChallenge,
-                                                             DialogShow::REPLACE_CURRENT);
+    if (which == 1)
+      DialogController::instance()->ShowDialog(DialogType::DailyChallenge,
+                                               DialogShow::REPLACE_CURRENT);
     if (which == 2) CUtils::LoadScene(5, true);
     for (int i = 0; i < (which == 0 ? 300 : 180); ++i) {
       auto begin = std::chrono::steady_clock::now();
       const double cpu = ThreadMilliseconds();
       app.Step(engine::App::kFrameTime);
       longestCpu = std::max(longestCpu, ThreadMilliseconds() - cpu);
-      longest = std::max(
-          longest,
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
-              .count());
+      longest = std::max(longest, std::chrono::duration<double, std::milli>(
+                                      std::chrono::steady_clock::now() - begin)
+                                      .count());
     }
     DialogController* dialogs = DialogController::instance();
     if (which < 2 && !(dialogs && dialogs->IsDialogShowing()))

@@ -9,6 +9,7 @@
 
 #include "app/Scenes.h"
 #include "engine/base/DataDir.h"
+#include "engine/base/GameContext.h"
 #include "engine/base/Log.h"
 #include "engine/base/PrefsStore.h"
 #include "engine/base/Resources.h"
@@ -30,14 +31,15 @@ std::filesystem::path Content() {
 }
 
 void BM_LoadTextTable(benchmark::State& state) {
-  engine::Resources::SetContentRoot(Content());
   engine::Log::SetQuiet(true);
   const auto language = static_cast<SystemLanguageEx>(state.range(0));
   for (auto _ : state) {
-    LocalizationController::ResetForTest();
+    // Each load in a new game, so no table is cached.
+    engine::GameContext game;
+    engine::GameContext::Scope use(game);
+    engine::Resources::SetContentRoot(Content());
     LocalizationController::ChangeLanguage(language);
   }
-  LocalizationController::ResetForTest();
 }
 BENCHMARK(BM_LoadTextTable)
     ->Arg(static_cast<int>(SystemLanguageEx::English))
@@ -45,6 +47,8 @@ BENCHMARK(BM_LoadTextTable)
     ->Unit(benchmark::kMillisecond);
 
 void BM_ChangeLanguageWithHomeOpen(benchmark::State& state) {
+  engine::GameContext game;
+  engine::GameContext::Scope use(game);
   engine::Resources::SetContentRoot(Content());
   std::string dir = (std::filesystem::temp_directory_path() / "tarvex-bench-XXXXXX").string();
   if (!mkdtemp(dir.data())) std::abort();
@@ -82,8 +86,6 @@ void BM_ChangeLanguageWithHomeOpen(benchmark::State& state) {
   }
   engine::Tasks::Shutdown();
   engine::PrefsStore::OpenDefault(std::nullopt);
-  GameMaster::ResetForTest();
-  LocalizationController::ResetForTest();
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_ChangeLanguageWithHomeOpen)->Unit(benchmark::kMillisecond);

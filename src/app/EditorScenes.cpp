@@ -2,13 +2,13 @@
 
 #include <memory>
 
+#include "app/FlowScenes.h"
 #include "editor/EditorScene.h"
 #include "editor/LevelEditorController.h"
 #include "engine/runtime/App.h"
 #include "engine/runtime/SceneManager.h"
 #include "persistence/Prefs.h"
 #include "rules/ContrastStrategy.h"
-#include "scene/FlowScenes.h"
 #include "scene/MainController.h"
 #include "screens/GameMaster.h"
 

@@ -155,23 +155,17 @@ bool PrepareContent(const std::optional<std::filesystem::path>& content,
   return true;
 }
 
-int RunPlay(const PlayOptions& options, const std::filesystem::path& executable) {
-#ifdef __GLIBC__
-  // Pictures and sounds are made in buffers of a few megabytes on worker threads. glibc raises
-  // its threshold for mapping a block of its own past each one freed, so the next ones stay in
-  // the workers' heaps once freed: about 6 MB of the peak playing. A fixed threshold returns them.
-  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-#endif
-  if (engine::Trace::Enabled())
-    engine::Log::Info("trace: start-up: play begins {:.1f} ms after the process started",
-                      MillisecondsSinceProcessStart());
+namespace {
+
+// What a play reads before it opens anything: the content, the script and the level file.
+// 0, or the exit code.
+int LoadInputs(const PlayOptions& options, const std::filesystem::path& executable,
+               std::optional<PlayScript>& script, std::shared_ptr<Level>& level) {
   std::string contentProblem;
   if (!PrepareContent(options.content, executable, contentProblem)) {
     std::cerr << "tarvex play: " << contentProblem << "\n";
     return 2;
   }
-  std::optional<PlayScript> script;
-  std::shared_ptr<Level> level;
   try {
     if (options.script) script.emplace(PlayScript::Load(*options.script));
     if (options.level) level = std::make_shared<Level>(BoardSim::LoadLevelFile(*options.level));
@@ -183,11 +177,17 @@ int RunPlay(const PlayOptions& options, const std::filesystem::path& executable)
     PrintHeadlessHint();
     return 1;
   }
+  return 0;
+}
 
+// The store opens on a worker while the window (or the headless renderer) is made. 0, or the
+// exit code.
+int OpenStoreAndWindow(const PlayOptions& options, bool tryOut,
+                       std::optional<engine::TempDir>& levelSaves,
+                       std::unique_ptr<engine::Backend>& backend) {
   // A level tried out from a file plays on saves of its own, so the player's stars and best
   // moves stay as they were.
-  std::optional<engine::TempDir> levelSaves;
-  if (level && !options.dataDir) levelSaves.emplace("tarvex-level-");
+  if (tryOut && !options.dataDir) levelSaves.emplace("tarvex-level-");
   engine::DataDir::SetOverride(levelSaves ? levelSaves->path() : options.dataDir);
   // The store opens on a worker while the window is made; nothing reads it before the scenes.
   auto storeError = std::make_shared<std::promise<std::string>>();
@@ -205,7 +205,7 @@ int RunPlay(const PlayOptions& options, const std::filesystem::path& executable)
   AdSettings::SetCommandLine(options.ads, options.seed);
   LocalizationController::SetRequestedLanguage(options.language);
 
-  auto backend = engine::CreateBackend(options.headless);
+  backend = engine::CreateBackend(options.headless);
   engine::WindowOptions window;
   window.width = options.windowWidth;
   window.height = options.windowHeight;
@@ -232,6 +232,140 @@ int RunPlay(const PlayOptions& options, const std::filesystem::path& executable)
     engine::PrefsStore::OpenDefault(std::nullopt);
     return 1;
   }
+  return 0;
+}
+
+// The scenes, the in-game log and the start-up object, then the first scene: the loading screen,
+// or the game screen for a level tried out from a file.
+void StartScenes(engine::App& app, const PlayOptions& options, const std::shared_ptr<Level>& level,
+                 bool start) {
+  RegisterScenes(app.Scenes());
+  GameTest::SetTestMode(options.testMode);
+  // The in-game log hears the developer messages of the whole run, start-up included.
+  LogManager::CaptureEngineLog(true);
+  // The start-up object: rule classes, music and sound, the invocation queue's frame hook and
+  // its pause and quit broadcast.
+  if (start) {
+    engine::Trace::Span span("start-up: scenes and the start-up object");
+    GameMaster::Ensure();
+    MainController::SetTestLevel(level);
+    // The board picks its header and rules by the player's mode, and names the world and
+    // level a catalogue record came from.
+    if (level) {
+      Prefs::setCurrentMode(Level::ModeName(level->mode));
+      const CataloguePlace place = PlaceOf(*options.level);
+      Prefs::setCurrentWorld(place.world);
+      Prefs::setCurrentLevel(place.level);
+    }
+    app.Scenes().LoadScene(
+        level ? Corvane::Strategy::ContrastStrategy::UI::GetSceneIndex(kGameScene) : 0);
+  }
+}
+
+// Runs the frames: the script's, a number of seconds' or until the player quits. The exit code.
+int PlayFrames(engine::App& app, engine::Backend& backend, const PlayOptions& options,
+               const std::optional<PlayScript>& script, int code) {
+  // Frames of 1/60 s: virtual when headless, paced by vsync otherwise.
+  int limit =
+      options.seconds ? static_cast<int>(*options.seconds / engine::App::kFrameTime + 0.5f) : -1;
+  int played = 0;
+  // A window without vsync (the software renderer) must not run faster than the game's rate.
+  auto due = std::chrono::steady_clock::now();
+  auto frame = [&] {
+    if (app.QuitRequested() || (limit >= 0 && played >= limit)) return false;
+    app.Step(engine::App::kFrameTime);
+    ++played;
+    if (!options.headless) {
+      due += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+          std::chrono::duration<double>(engine::App::kFrameTime));
+      std::this_thread::sleep_until(due);
+    }
+    return true;
+  };
+  if (code == 2) {
+    app.Quit();
+  } else if (script) {
+    try {
+      script->Play(app, backend, frame);
+    } catch (const PlayScript::Error& e) {
+      std::cerr << "tarvex play: " << e.what() << "\n";
+      code = 2;
+    }
+  } else if (options.seconds) {
+    while (frame()) {
+    }
+  } else {
+    app.Run();
+  }
+  return code;
+}
+
+// One run of the game in `app`, from its scenes to its last frame. The exit code.
+int PlayInApp(engine::App& app, engine::Backend& backend, const PlayOptions& options,
+              const std::optional<PlayScript>& script, const std::shared_ptr<Level>& level) {
+  int code = 0;
+  // Ad spacing follows the run's own clock, so a headless run sees its virtual seconds.
+  if (options.headless) {
+    const double start = AdUtils::GetCurrentTime();
+    AdUtils::SetClock([&app, start] { return start + app.RealTimeSinceStartup(); });
+  }
+  std::optional<PlayEvents> events;
+  if (options.events) {
+    try {
+      events.emplace(*options.events, app);
+    } catch (const std::exception& e) {
+      std::cerr << "tarvex play: " << e.what() << "\n";
+      code = 2;
+    }
+  }
+  StartScenes(app, options, level, code == 0);
+  auto started = std::chrono::steady_clock::now();
+  // Once the first frame is on screen, say how long start-up took.
+  engine::Subscription firstFrame = app.onPresented.Subscribe([&firstFrame] {
+    engine::Log::Info("first frame on screen {:.0f} ms after the process started",
+                      MillisecondsSinceProcessStart());
+    firstFrame.Reset();
+  });
+  code = PlayFrames(app, backend, options, script, code);
+  if (!options.headless) {
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    engine::Log::Info("played {} frames in {:.2f} s ({:.1f} frames per second)", app.FrameCount(),
+                      wall, wall > 0 ? app.FrameCount() / wall : 0.0);
+  }
+  if (!options.screenshot.empty() && code != 2) {
+    std::string error;
+    if (!backend.SaveScreenshot(options.screenshot, error)) {
+      std::cerr << "tarvex play: cannot write the screenshot: " << error << "\n";
+      code = 1;
+    }
+  }
+  if (!app.QuitRequested()) app.Quit();
+  MainController::SetTestLevel(nullptr);
+  AdUtils::SetClock({});
+  LogManager::CaptureEngineLog(false);
+  GameTest::SetTestMode(false);
+  return code;
+}
+
+}  // namespace
+
+int RunPlay(const PlayOptions& options, const std::filesystem::path& executable) {
+#ifdef __GLIBC__
+  // Pictures and sounds are made in buffers of a few megabytes on worker threads. glibc raises
+  // its threshold for mapping a block of its own past each one freed, so the next ones stay in
+  // the workers' heaps once freed: about 6 MB of the peak playing. A fixed threshold returns them.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+  if (engine::Trace::Enabled())
+    engine::Log::Info("trace: start-up: play begins {:.1f} ms after the process started",
+                      MillisecondsSinceProcessStart());
+  std::optional<PlayScript> script;
+  std::shared_ptr<Level> level;
+  if (int code = LoadInputs(options, executable, script, level)) return code;
+
+  std::optional<engine::TempDir> levelSaves;
+  std::unique_ptr<engine::Backend> backend;
+  if (int code = OpenStoreAndWindow(options, level != nullptr, levelSaves, backend)) return code;
   // The loading screen's pictures are rasterised on workers while the rest starts up.
   if (!level) LoadingController::Prepare(backend->GetGraphics());
   // The sound device opens on a worker too; what the game plays meanwhile is handed over.
@@ -240,97 +374,7 @@ int RunPlay(const PlayOptions& options, const std::filesystem::path& executable)
   int code = 0;
   {
     engine::App app(backend.get());
-    // Ad spacing follows the run's own clock, so a headless run sees its virtual seconds.
-    if (options.headless) {
-      const double start = AdUtils::GetCurrentTime();
-      AdUtils::SetClock([&app, start] { return start + app.RealTimeSinceStartup(); });
-    }
-    std::optional<PlayEvents> events;
-    if (options.events) {
-      try {
-        events.emplace(*options.events, app);
-      } catch (const std::exception& e) {
-        std::cerr << "tarvex play: " << e.what() << "\n";
-        code = 2;
-      }
-    }
-    RegisterScenes(app.Scenes());
-    GameTest::SetTestMode(options.testMode);
-    // The in-game log hears the developer messages of the whole run, start-up included.
-    LogManager::CaptureEngineLog(true);
-    // The start-up object: rule classes, music and sound, the invocation queue's frame hook and
-    // its pause and quit broadcast.
-    if (code == 0) {
-      engine::Trace::Span span("start-up: scenes and the start-up object");
-      GameMaster::Ensure();
-      MainController::SetTestLevel(level);
-      // The board picks its header and rules by the player's mode, and names the world and
-      // level a catalogue record came from.
-      if (level) {
-        Prefs::setCurrentMode(Level::ModeName(level->mode));
-        const CataloguePlace place = PlaceOf(*options.level);
-        Prefs::setCurrentWorld(place.world);
-        Prefs::setCurrentLevel(place.level);
-      }
-      app.Scenes().LoadScene(
-          level ? Corvane::Strategy::ContrastStrategy::UI::GetSceneIndex(kGameScene) : 0);
-    }
-    auto started = std::chrono::steady_clock::now();
-    // Once the first frame is on screen, say how long start-up took.
-    engine::Subscription firstFrame = app.onPresented.Subscribe([&firstFrame] {
-      engine::Log::Info("first frame on screen {:.0f} ms after the process started",
-                        MillisecondsSinceProcessStart());
-      firstFrame.Reset();
-    });
-    // Frames of 1/60 s: virtual when headless, paced by vsync otherwise.
-    int limit =
-        options.seconds ? static_cast<int>(*options.seconds / engine::App::kFrameTime + 0.5f) : -1;
-    int played = 0;
-    // A window without vsync (the software renderer) must not run faster than the game's rate.
-    auto due = std::chrono::steady_clock::now();
-    auto frame = [&] {
-      if (app.QuitRequested() || (limit >= 0 && played >= limit)) return false;
-      app.Step(engine::App::kFrameTime);
-      ++played;
-      if (!options.headless) {
-        due += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-            std::chrono::duration<double>(engine::App::kFrameTime));
-        std::this_thread::sleep_until(due);
-      }
-      return true;
-    };
-    if (code == 2) {
-      app.Quit();
-    } else if (script) {
-      try {
-        script->Play(app, *backend, frame);
-      } catch (const PlayScript::Error& e) {
-        std::cerr << "tarvex play: " << e.what() << "\n";
-        code = 2;
-      }
-    } else if (options.seconds) {
-      while (frame()) {
-      }
-    } else {
-      app.Run();
-    }
-    if (!options.headless) {
-      double wall =
-          std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-      engine::Log::Info("played {} frames in {:.2f} s ({:.1f} frames per second)", app.FrameCount(),
-                        wall, wall > 0 ? app.FrameCount() / wall : 0.0);
-    }
-    if (!options.screenshot.empty() && code != 2) {
-      if (!backend->SaveScreenshot(options.screenshot, error)) {
-        std::cerr << "tarvex play: cannot write the screenshot: " << error << "\n";
-        code = 1;
-      }
-    }
-    if (!app.QuitRequested()) app.Quit();
-    MainController::SetTestLevel(nullptr);
-    AdUtils::SetClock({});
-    LogManager::CaptureEngineLog(false);
-    GameTest::SetTestMode(false);
+    code = PlayInApp(app, *backend, options, script, level);
   }
   engine::Tasks::Shutdown();
   if (engine::PrefsStore::HasDefault()) engine::PrefsStore::Default().Save();

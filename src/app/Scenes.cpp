@@ -1,7 +1,7 @@
 #include "app/Scenes.h"
 
+#include "app/FlowScenes.h"
 #include "engine/runtime/SceneManager.h"
-#include "scene/FlowScenes.h"
 #include "screens/LoadingController.h"
 #include "screens/ScreenFader.h"
 

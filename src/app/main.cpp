@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "app/CommandRegistry.h"
+#include "engine/base/GameContext.h"
 
 #ifdef TARVEX_GAME_EXECUTABLE
 #include <unistd.h>
@@ -52,8 +53,8 @@ int RunInGame(int argc, char** argv) {
   if (argc == 1) args.push_back(const_cast<char*>("play"));
   args.push_back(nullptr);
   execv(game.c_str(), args.data());
-  std::cerr << "tarvex " << args[1] << ": cannot start the game " << game << ": " << std::strerror(errno)
-            << "\n";
+  std::cerr << "tarvex " << args[1] << ": cannot start the game " << game << ": "
+            << std::strerror(errno) << "\n";
   return 2;
 }
 
@@ -67,6 +68,9 @@ tarvex::app::CommandRegistrar gameCommands("game commands", [](CLI::App& parent,
 
 int main(int argc, char** argv) {
   using namespace tarvex::app;
+  // The run's game: its state goes at the end of main, before the process's own statics.
+  tarvex::engine::GameContext game;
+  tarvex::engine::GameContext::Scope playing(game);
 #ifdef TARVEX_GAME_EXECUTABLE
   if (argc == 1 || IsGameCommand(argv[1])) return RunInGame(argc, argv);
 #endif

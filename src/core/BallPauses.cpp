@@ -3,9 +3,9 @@
 #include "core/Ball.h"
 #include "core/Board.h"
 #include "core/GuideMove.h"
-#include "scene/header/ChallengeGameHeader.h"
-#include "scene/header/GameHeader.h"
-#include "scene/header/StartTimer.h"
+#include "core/StartTimer.h"
+#include "core/header/ChallengeGameHeader.h"
+#include "core/header/GameHeader.h"
 
 namespace tarvex {
 

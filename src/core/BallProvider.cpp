@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string>
 
+#include "engine/base/GameContext.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/App.h"
 #include "rules/ThemeStrategy.h"
@@ -11,10 +12,7 @@ namespace tarvex {
 
 BallProvider::BallProvider() : engine::Node("BallProvider") {}
 
-BallProvider::State& BallProvider::state() {
-  static State s;
-  return s;
-}
+BallProvider::State& BallProvider::state() { return engine::GameContext::Current().Get<State>(); }
 
 const std::vector<Ball::Skin>& BallProvider::Skins() {
   // One per skin of the skin rules, in their order. The trail takes each skin's main colour; the
@@ -25,12 +23,10 @@ const std::vector<Ball::Skin>& BallProvider::Skins() {
       engine::Color trail;
     };
     const Look looks[] = {
-        {false, {255, 190, 170, 150}}, {false, {170, 200, 255, 150}},
-        {false, {235, 235, 235, 150}}, {false, {225, 245, 120, 150}},
-        {false, {255, 170, 90, 150}},  {false, {150, 150, 170, 150}},
-        {false, {140, 220, 120, 150}}, {false, {255, 220, 120, 150}},
-        {false, {120, 190, 255, 150}}, {false, {255, 220, 110, 170}},
-        {false, {220, 230, 245, 150}}, {true, {150, 235, 255, 170}},
+        {false, {255, 190, 170, 150}}, {false, {170, 200, 255, 150}}, {false, {235, 235, 235, 150}},
+        {false, {225, 245, 120, 150}}, {false, {255, 170, 90, 150}},  {false, {150, 150, 170, 150}},
+        {false, {140, 220, 120, 150}}, {false, {255, 220, 120, 150}}, {false, {120, 190, 255, 150}},
+        {false, {255, 220, 110, 170}}, {false, {220, 230, 245, 150}}, {true, {150, 235, 255, 170}},
         {true, {255, 140, 40, 170}},   {true, {210, 150, 255, 170}},
     };
     std::vector<Ball::Skin> v;
@@ -50,8 +46,6 @@ Ball::Skin BallProvider::CurrentSkin() {
   if (index < 0 || index >= SkinCount()) index = 0;
   return Skins()[index];
 }
-
-void BallProvider::ResetForTest() { state() = {}; }
 
 BallProvider* BallProvider::Instance() {
   if (!state().instance) {

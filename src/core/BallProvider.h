@@ -17,7 +17,6 @@ class BallProvider : public engine::Node {
   static int SkinCount();
   // The pictures of the player's skin in use (skin 0 when the choice is out of range).
   static Ball::Skin CurrentSkin();
-  static void ResetForTest();
 
   // A new ball in the player's skin in use, in a layer of its own under `parent` (the board).
   Ball* GetBall(engine::Node* parent);

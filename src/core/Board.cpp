@@ -8,7 +8,11 @@
 #include "core/BallProvider.h"
 #include "core/BoardButton.h"
 #include "core/GuideMove.h"
+#include "core/StartTimer.h"
 #include "core/TileHint.h"
+#include "core/header/ChallengeGameHeader.h"
+#include "core/header/DailyGameHeader.h"
+#include "core/header/GameHeader.h"
 #include "core/level/BoardRules.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -27,10 +31,6 @@
 #include "rules/ContrastStrategy.h"
 #include "rules/CurrencyController.h"
 #include "rules/ThemeStrategy.h"
-#include "scene/header/ChallengeGameHeader.h"
-#include "scene/header/DailyGameHeader.h"
-#include "scene/header/GameHeader.h"
-#include "scene/header/StartTimer.h"
 
 namespace tarvex {
 

@@ -6,6 +6,9 @@
 #include "core/Board.h"
 #include "core/BoardButton.h"
 #include "core/GuideMove.h"
+#include "core/header/ChallengeGameHeader.h"
+#include "core/header/DailyGameHeader.h"
+#include "core/header/GameHeader.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "localization/LocalizationText.h"
@@ -13,9 +16,6 @@
 #include "persistence/Prefs.h"
 #include "rules/ContrastStrategy.h"
 #include "rules/CurrencyController.h"
-#include "scene/header/ChallengeGameHeader.h"
-#include "scene/header/DailyGameHeader.h"
-#include "scene/header/GameHeader.h"
 
 namespace tarvex {
 

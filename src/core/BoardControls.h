@@ -4,7 +4,7 @@
 // the screen.
 #include <vector>
 
-#include "core/IGameHeader.h"
+#include "core/header/IGameHeader.h"
 #include "core/level/Level.h"
 #include "engine/base/Event.h"
 #include "engine/runtime/Node.h"

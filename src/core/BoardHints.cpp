@@ -4,6 +4,7 @@
 #include "core/Board.h"
 #include "core/BoardButton.h"
 #include "core/GuideMove.h"
+#include "core/StartTimer.h"
 #include "core/TileHint.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -15,7 +16,6 @@
 #include "rules/AchievementStrategy.h"
 #include "rules/ContrastStrategy.h"
 #include "rules/CurrencyController.h"
-#include "scene/header/StartTimer.h"
 
 namespace tarvex {
 

@@ -5,13 +5,13 @@
 
 #include "core/Ball.h"
 #include "core/Board.h"
+#include "core/StartTimer.h"
+#include "core/header/ChallengeGameHeader.h"
+#include "core/header/GameHeader.h"
 #include "engine/runtime/App.h"
 #include "engine/runtime/NodeTweens.h"
 #include "engine/runtime/Sequence.h"
 #include "rules/ChallengeStrategy.h"
-#include "scene/header/ChallengeGameHeader.h"
-#include "scene/header/GameHeader.h"
-#include "scene/header/StartTimer.h"
 
 namespace tarvex {
 

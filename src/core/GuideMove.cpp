@@ -3,21 +3,23 @@
 #include <utility>
 
 #include "core/Board.h"
+#include "engine/base/GameContext.h"
 #include "engine/runtime/NodeTweens.h"
 
 namespace tarvex {
 
 namespace {
 
-GuideMove*& Current() {
-  static GuideMove* current = nullptr;
-  return current;
-}
+struct GuideState {
+  GuideMove* current = nullptr;
+  GuideMove::Hooks hooks;
+};
 
-GuideMove::Hooks& TheHooks() {
-  static GuideMove::Hooks hooks;
-  return hooks;
-}
+GuideState& S() { return engine::GameContext::Current().Get<GuideState>(); }
+
+GuideMove*& Current() { return S().current; }
+
+GuideMove::Hooks& TheHooks() { return S().hooks; }
 
 }  // namespace
 

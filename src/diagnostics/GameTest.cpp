@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "diagnostics/LogManager.h"
+#include "engine/base/GameContext.h"
 #include "engine/base/Log.h"
 #include "localization/LocalizationController.h"
 #include "persistence/CPlayerPrefs.h"
@@ -22,10 +23,7 @@ using Mode = Level::LevelMode;
 struct State {
   bool testMode = false;
 };
-State& S() {
-  static State s;
-  return s;
-}
+State& S() { return engine::GameContext::Current().Get<State>(); }
 
 // Commands are refused outside test mode, whatever asks for them; those carried out are logged.
 bool Allowed(const std::string& command) {
@@ -45,8 +43,6 @@ std::string GameTest::Version() { return TARVEX_VERSION_NAME; }
 bool GameTest::TestMode() { return S().testMode; }
 
 void GameTest::SetTestMode(bool on) { S().testMode = on; }
-
-void GameTest::ResetForTest() { S() = {}; }
 
 void GameTest::ClearAllData() {
   if (!Allowed("ClearAllData")) return;

@@ -27,8 +27,6 @@ class GameTest {
   static std::vector<std::string> SupportedLanguages();
   static int CurrentLanguage();
   static void ChangeLanguage(int index);
-
-  static void ResetForTest();
 };
 
 }  // namespace tarvex

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "engine/base/GameContext.h"
+
 namespace tarvex {
 namespace {
 struct State {
@@ -11,10 +13,7 @@ struct State {
   engine::Event<const engine::DateTime&, const std::string&> onLog;
   engine::Event<> onValueChange;
 };
-State& S() {
-  static State s;
-  return s;
-}
+State& S() { return engine::GameContext::Current().Get<State>(); }
 // Set while this log writes to the engine's log itself, so its own line is not taken twice.
 thread_local bool writingThrough = false;
 }  // namespace
@@ -49,9 +48,9 @@ void LogManager::CaptureEngineLog(bool capture) {
   });
 }
 
-void LogManager::ResetForTest() {
-  if (S().instance) CaptureEngineLog(false);
-  S().instance.reset();
+LogManager::~LogManager() {
+  // The engine's log outlives this game's log: it must not call into it afterwards.
+  if (capturing_) engine::Log::SetListener(std::move(previous_));
 }
 
 void LogManager::Add(engine::DateTime time, std::string message) {

@@ -19,6 +19,11 @@ class LogManager {
   using Entry = std::pair<engine::DateTime, std::string>;
   static constexpr std::size_t messageLimit = 1000;
 
+  LogManager() = default;
+  ~LogManager();
+  LogManager(const LogManager&) = delete;
+  LogManager& operator=(const LogManager&) = delete;
+
   // The one log, made on first use.
   static LogManager& Instance();
   // Raised on the main thread for every message taken into the list.
@@ -28,7 +33,6 @@ class LogManager {
   // Takes every engine log line into this log from now on (the previous listener still hears
   // them); false stops it.
   static void CaptureEngineLog(bool capture);
-  static void ResetForTest();
 
   // Records `message` now; with `debug` it also goes to the engine's log.
   void Log(const std::string& message, bool debug);

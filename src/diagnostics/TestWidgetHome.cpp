@@ -4,7 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "scene/FlowStyle.h"
+#include "screens/FlowStyle.h"
 
 namespace tarvex {
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
-#include "scene/FlowStyle.h"
+#include "screens/FlowStyle.h"
 
 namespace tarvex {
 namespace {

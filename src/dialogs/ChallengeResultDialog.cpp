@@ -8,7 +8,7 @@
 #include "localization/LocalizationRectTransformAdapter.h"
 #include "localization/LocalizationText.h"
 #include "rules/ChallengeStrategy.h"
-#include "scene/MainController.h"
+#include "screens/IGameScreen.h"
 
 namespace tarvex {
 namespace {
@@ -90,7 +90,7 @@ void ChallengeResultDialog::OnStart() {
 
 void ChallengeResultDialog::OnResurrect() {
   Close();
-  if (MainController::instance) MainController::instance->OnChallengeResurrect();
+  if (IGameScreen::current) IGameScreen::current->OnChallengeResurrect();
 }
 
 }  // namespace tarvex

@@ -22,8 +22,8 @@
 #include "rules/DailyChallengeStrategy.h"
 #include "rules/DateTimeExtension.h"
 #include "rules/TimeStrategy.h"
-#include "scene/FlowStyle.h"
 #include "screens/CUtils.h"
+#include "screens/FlowStyle.h"
 #include "screens/Sound.h"
 
 namespace tarvex {

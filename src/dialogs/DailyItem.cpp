@@ -4,7 +4,7 @@
 
 #include "engine/runtime/NodeTweens.h"
 #include "engine/ui/Image.h"
-#include "scene/FlowStyle.h"
+#include "screens/FlowStyle.h"
 
 namespace tarvex {
 

@@ -13,7 +13,7 @@
 #include "localization/LocalizationText.h"
 #include "persistence/CPlayerPrefs.h"
 #include "rules/CurrencyController.h"
-#include "scene/FlowStyle.h"
+#include "screens/FlowStyle.h"
 #include "screens/Sound.h"
 #include "services/ads/AdmobController.h"
 #include "services/lifecycle/InvokeController.h"

@@ -6,7 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "persistence/ConfigController.h"
-#include "scene/MainController.h"
+#include "screens/IGameScreen.h"
 
 namespace tarvex {
 
@@ -62,14 +62,14 @@ void DialogRewardAd::HideHandler() {
 
 void DialogRewardAd::CreditBalance(int count) {
   // A dialog that names its own landing place keeps it; on the game screen the header's counter.
-  MainController* game = MainController::instance;
+  IGameScreen* game = IGameScreen::current;
   if (!target() && game) setTarget(game->GetRubyRegion());
   if (target()) setShowGemAnimation(true);
   BreathVideoButton::CreditBalance(count);
 }
 
 void DialogRewardAd::OnGemsLanded() {
-  if (MainController* game = MainController::instance) game->CurrencyBallanceUpdate();
+  if (IGameScreen* game = IGameScreen::current) game->CurrencyBallanceUpdate();
 }
 
 }  // namespace tarvex

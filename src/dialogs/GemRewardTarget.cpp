@@ -5,7 +5,7 @@
 #include "engine/runtime/NodeTweens.h"
 #include "engine/ui/Image.h"
 #include "rules/CurrencyController.h"
-#include "scene/FlowStyle.h"
+#include "screens/FlowStyle.h"
 
 namespace tarvex {
 

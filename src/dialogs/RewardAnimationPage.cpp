@@ -8,7 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "localization/LocalizationText.h"
-#include "scene/MainController.h"
+#include "screens/IGameScreen.h"
 #include "screens/Sound.h"
 
 namespace tarvex {
@@ -91,7 +91,7 @@ void RewardAnimationPage::OnClick() {
   if (hiding_) return;
   Sound::PlayDefaultButton();
   Hide();
-  if (MainController::instance) MainController::instance->EnableCurrencyBallanceUpdate();
+  if (IGameScreen::current) IGameScreen::current->EnableCurrencyBallanceUpdate();
   if (Board::instance) Board::instance->UpdateHintButtonText();
 }
 

@@ -24,7 +24,7 @@
 #include "rules/ContrastStrategy.h"
 #include "rules/CurrencyController.h"
 #include "rules/ThemeStrategy.h"
-#include "scene/FlowStyle.h"
+#include "screens/FlowStyle.h"
 #include "screens/HomeController.h"
 #include "screens/Sound.h"
 #include "services/analytics/FlurryAnalyticsManager.h"

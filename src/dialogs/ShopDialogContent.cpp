@@ -5,7 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "localization/LocalizationText.h"
-#include "scene/FlowStyle.h"
+#include "screens/FlowStyle.h"
 #include "screens/Sound.h"
 
 namespace tarvex {

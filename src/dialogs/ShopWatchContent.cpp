@@ -9,8 +9,8 @@
 #include "localization/LocalizationController.h"
 #include "persistence/ConfigController.h"
 #include "rules/ContrastStrategy.h"
-#include "scene/FlowStyle.h"
 #include "screens/BreathVideoButton.h"
+#include "screens/FlowStyle.h"
 #include "screens/Sound.h"
 #include "services/ads/AdmobController.h"
 

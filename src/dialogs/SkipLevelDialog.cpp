@@ -7,7 +7,7 @@
 #include "localization/LocalizationText.h"
 #include "persistence/ConfigController.h"
 #include "rules/CurrencyController.h"
-#include "scene/MainController.h"
+#include "screens/IGameScreen.h"
 #include "screens/Sound.h"
 #include "screens/Toast.h"
 
@@ -46,7 +46,7 @@ void SkipLevelDialog::OnYes() {
                        kToastSeconds);
     return;
   }
-  if (MainController::instance) MainController::instance->CompleteBySkip();
+  if (IGameScreen::current) IGameScreen::current->CompleteBySkip();
   Close();
 }
 

@@ -16,8 +16,8 @@
 #include "persistence/Config.h"
 #include "persistence/Prefs.h"
 #include "rules/DailyChallengeStrategy.h"
-#include "scene/MainController.h"
 #include "screens/CUtils.h"
+#include "screens/IGameScreen.h"
 #include "screens/Sound.h"
 
 namespace tarvex {
@@ -100,8 +100,7 @@ void WinDialog::OnStart() {
   Dialog::OnStart();
   newStarCount_ =
       std::clamp(Prefs::GetCurrentNumStar(Prefs::currentWorld(), Prefs::currentLevel()), 0, 3);
-  oldStarCount_ =
-      MainController::instance ? std::max(0, MainController::instance->OldStarCount()) : 0;
+  oldStarCount_ = IGameScreen::current ? std::max(0, IGameScreen::current->OldStarCount()) : 0;
   if (Prefs::GetCurrentMode() == Level::LevelMode::Daily) {
     ShowDailyResult();
   } else {

@@ -11,6 +11,7 @@
 #include "editor/EditorPalette.h"
 #include "engine/base/DataDir.h"
 #include "engine/base/Files.h"
+#include "engine/base/GameContext.h"
 #include "engine/base/Log.h"
 #include "engine/base/PrefsStore.h"
 #include "engine/base/Resources.h"
@@ -232,19 +233,23 @@ void LevelEditorController::RunShortcuts() {
 
 void LevelEditorController::OnUpdate(float /*dt*/) { RunShortcuts(); }
 
+namespace {
+struct PlayState {
+  std::function<void(const Level&)> handler;
+  std::optional<Level> resume;
+};
+PlayState& EditorPlay() { return engine::GameContext::Current().Get<PlayState>(); }
+}  // namespace
+
 std::function<void(const Level&)>& LevelEditorController::PlayHandler() {
-  static std::function<void(const Level&)> handler;
-  return handler;
+  return EditorPlay().handler;
 }
 
 void LevelEditorController::SetPlayHandler(std::function<void(const Level&)> handler) {
   PlayHandler() = std::move(handler);
 }
 
-std::optional<Level>& LevelEditorController::ResumeLevel() {
-  static std::optional<Level> record;
-  return record;
-}
+std::optional<Level>& LevelEditorController::ResumeLevel() { return EditorPlay().resume; }
 
 void LevelEditorController::SetResumeLevel(std::optional<Level> record) {
   ResumeLevel() = std::move(record);

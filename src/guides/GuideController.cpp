@@ -5,7 +5,6 @@
 #include "guides/GuideHand.h"
 #include "guides/ItemGuideDialog.h"
 #include "persistence/Prefs.h"
-#include "scene/MainController.h"
 #include "screens/DialogChecker.h"
 #include "screens/DialogController.h"
 
@@ -124,10 +123,9 @@ void GuideController::ShowItemGuide(bool isGuide) {
 
 void GuideController::Checker::CheckGuide(DialogChecker& dialogs) {
   if (Prefs::currentWorld() != 0 || Prefs::unlockedLevel() != 0) return;
-  // A level tried out from a file, or one without a recorded solution, has no first move to show;
-  // guiding it would leave the player with no legal move at all.
+  // A level without a recorded solution has no first move to show; guiding it would leave the
+  // player with no legal move at all. (The game scene skips levels tried out from a file.)
   Board* board = Board::instance;
-  if (MainController::PlaysTestLevel()) return;
   if (board && (!board->level().moves || board->level().moves->empty())) return;
   Guide::Type type = Guide::GetGuideType();
   if (Guide::IsDone(type)) return;

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <regex>
 
+#include "engine/base/GameContext.h"
 #include "engine/base/Log.h"
 #include "engine/base/Resources.h"
 #include "engine/ui/Text.h"
@@ -37,10 +38,7 @@ struct State {
   engine::Event<const LanguageInfo&> onLanguageChanged;
 };
 
-State& S() {
-  static State s;
-  return s;
-}
+State& S() { return engine::GameContext::Current().Get<State>(); }
 
 std::string TablePath(SystemLanguageEx language) {
   return fmt::format("Localization/Text/{}.json", SystemLanguageExtension::Name(language));
@@ -287,16 +285,6 @@ void LocalizationController::ProcessText(engine::Text& text) {
 
 engine::Event<const LanguageInfo&>& LocalizationController::OnLanguageChanged() {
   return S().onLanguageChanged;
-}
-
-void LocalizationController::ResetForTest() {
-  State& s = S();
-  s.current.reset();
-  s.textMap.clear();
-  s.imageMap.clear();
-  s.english.reset();
-  s.requested.reset();
-  s.onLanguageChanged.Clear();
 }
 
 }  // namespace tarvex

@@ -55,8 +55,6 @@ class LocalizationController {
   static std::string GetLanguageProcessedText(const std::string& text, SystemLanguageEx language);
 
   static engine::Event<const LanguageInfo&>& OnLanguageChanged();
-
-  static void ResetForTest();
 };
 
 }  // namespace tarvex

@@ -10,10 +10,11 @@
 #include <openssl/evp.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/base/GameContext.h"
 #include "engine/base/Log.h"
-#include "engine/base/Utf8.h"
 #include "engine/base/PrefsStore.h"
 #include "engine/base/Resources.h"
+#include "engine/base/Utf8.h"
 
 namespace tarvex {
 namespace {
@@ -33,10 +34,7 @@ struct State {
   std::map<std::string, Derived> ciphers;  // by password, for the life of the process
 };
 
-State& S() {
-  static State state;
-  return state;
-}
+State& S() { return engine::GameContext::Current().Get<State>(); }
 
 engine::PrefsStore& Store() { return engine::PrefsStore::Default(); }
 
@@ -392,7 +390,5 @@ std::string CPlayerPrefs::KeepAside(const std::string& key, const std::string& w
                        target);
   return target;
 }
-
-void CPlayerPrefs::ResetForTest() { S() = State{}; }
 
 }  // namespace tarvex

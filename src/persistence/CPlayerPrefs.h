@@ -52,8 +52,6 @@ class CPlayerPrefs {
   // Copies the raw stored value to a free "corrupt."-prefixed key, removes the original and
   // logs the key. Returns the key the value was kept under.
   static std::string KeepAside(const std::string& key, const std::string& why);
-
-  static void ResetForTest();
 };
 
 }  // namespace tarvex

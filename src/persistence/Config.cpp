@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/level/DataSerialize.h"
+#include "engine/base/GameContext.h"
 #include "engine/base/LocalizationKey.h"
 #include "engine/base/Log.h"
 #include "engine/base/Tasks.h"
@@ -60,11 +61,7 @@ struct State {
   std::string levelVersion;
 };
 
-std::unique_ptr<State>& StatePtr() {
-  static std::unique_ptr<State> state = std::make_unique<State>();
-  return state;
-}
-State& S() { return *StatePtr(); }
+State& S() { return engine::GameContext::Current().Get<State>(); }
 
 // Players who reached the home screen before these keys existed get the old values.
 std::string GetValue(const std::string& key, const std::string& defaultValue,
@@ -214,7 +211,5 @@ int Config::GetAllUnlockLevelCount() {
 void Config::UnlockLevel(Level::LevelMode, int) { S().onUnlockLevel.Invoke(); }
 
 engine::Event<>& Config::OnUnlockLevel() { return S().onUnlockLevel; }
-
-void Config::ResetForTest() { StatePtr() = std::make_unique<State>(); }
 
 }  // namespace tarvex

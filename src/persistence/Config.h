@@ -50,8 +50,6 @@ class Config {
   static void UnlockLevel(Level::LevelMode mode, int level);
   static engine::Event<>& OnUnlockLevel();
 
-  static void ResetForTest();
-
  private:
   static std::string RecoverLevelVersion();
 };

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/base/GameContext.h"
 #include "engine/base/Log.h"
 #include "engine/base/Resources.h"
 
@@ -12,10 +13,7 @@ struct State {
   std::optional<GameConfig> config;
 };
 
-State& S() {
-  static State state;
-  return state;
-}
+State& S() { return engine::GameContext::Current().Get<State>(); }
 
 }  // namespace
 
@@ -41,7 +39,5 @@ bool ConfigController::LoadSettings(const std::string& settingsJson) {
     return false;
   }
 }
-
-void ConfigController::ResetForTest() { S() = State{}; }
 
 }  // namespace tarvex

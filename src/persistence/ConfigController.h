@@ -14,8 +14,6 @@ class ConfigController {
   // Reads the "gameConfig" member of the settings JSON. On a missing or malformed member the
   // error is logged, the defaults stay, and false is returned.
   static bool LoadSettings(const std::string& settingsJson);
-
-  static void ResetForTest();
 };
 
 }  // namespace tarvex

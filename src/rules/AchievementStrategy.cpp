@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/base/GameContext.h"
 #include "persistence/CPlayerPrefs.h"
 #include "persistence/Config.h"
 #include "persistence/DataManager.h"
@@ -76,10 +77,7 @@ struct State {
   engine::Subscription save;
 };
 
-State& S() {
-  static State state;
-  return state;
-}
+State& S() { return engine::GameContext::Current().Get<State>(); }
 
 void Save() { DataManager::SaveAchievementInfo(S().info); }
 
@@ -186,10 +184,9 @@ void AchievementStrategy::UpdateAchievementTargetInfo(AchievementType type) {
   const AchievementMap* map = MapOf(type);
   AchievementTargetInfo* target = CurrentTarget(type);
   if (!map || !target) return;
-  auto next = std::find_if(map->targetList.begin(), map->targetList.end(),
-                           [&](const AchievementTargetInfo& rung) {
-                             return rung.target > target->target;
-                           });
+  auto next =
+      std::find_if(map->targetList.begin(), map->targetList.end(),
+                   [&](const AchievementTargetInfo& rung) { return rung.target > target->target; });
   *target = next != map->targetList.end() ? *next : map->targetUpdate(*target);
   Save();
   CPlayerPrefs::Save();
@@ -197,14 +194,6 @@ void AchievementStrategy::UpdateAchievementTargetInfo(AchievementType type) {
 
 engine::Event<>& AchievementStrategy::OnAchievementProgressChanged() {
   return S().onProgressChanged;
-}
-
-void AchievementStrategy::ResetForTest() {
-  State& s = S();
-  s.save.Reset();
-  s.onProgressChanged.Clear();
-  s.info = {};
-  s.isInitialized = false;
 }
 
 }  // namespace tarvex::Corvane::Strategy

@@ -44,9 +44,6 @@ class AchievementStrategy {
   static void UpdateAchievementTargetInfo(AchievementType type);
 
   static engine::Event<>& OnAchievementProgressChanged();
-
-  // Forgets the record and the subscriptions (the stored values belong to the store).
-  static void ResetForTest();
 };
 
 }  // namespace tarvex::Corvane::Strategy

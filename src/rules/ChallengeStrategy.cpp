@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "core/level/LevelData.h"
+#include "engine/base/GameContext.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/Tasks.h"
@@ -58,12 +59,16 @@ struct State {
   engine::Subscription dateChanged;
   engine::Subscription save;
   engine::Subscription quit;
+
+  // Called by the game before its states go: the load reads some of them.
+  void Stop() {
+    stopLoad.request_stop();
+    if (pool.valid()) pool.wait();
+    pool = {};
+  }
 };
 
-State& S() {
-  static State state;
-  return state;
-}
+State& S() { return engine::GameContext::Current().Get<State>(); }
 
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
@@ -112,12 +117,7 @@ LevelCollection& Collection() {
 }
 
 // What a stopped load had read is dropped: a run is never drawn from part of the pool.
-void StopLoading() {
-  State& s = S();
-  s.stopLoad.request_stop();
-  if (s.pool.valid()) s.pool.wait();
-  s.pool = {};
-}
+void StopLoading() { S().Stop(); }
 
 }  // namespace
 
@@ -146,13 +146,19 @@ void ChallengeStrategy::Initialize() {
     Save();
   });
   s.save = InvokeController::Instance().SubscribeSave(Save);
-  s.quit = InvokeController::Instance().InvokeAction().Subscribe(
-      [](InvokeController::InvokeType type) {
+  s.quit =
+      InvokeController::Instance().InvokeAction().Subscribe([](InvokeController::InvokeType type) {
         if (type == InvokeController::InvokeType::Quit) StopLoading();
       });
   s.isInitialized = true;
   s.stopLoad = {};
-  s.pool = std::async(engine::Tasks::AsyncLaunch(), LoadPool, s.stopLoad.get_token());
+  s.pool = std::async(
+      engine::Tasks::AsyncLaunch(),
+      [&game = engine::GameContext::Current()](std::stop_token stop) {
+        engine::GameContext::Scope use(game);
+        return LoadPool(stop);
+      },
+      s.stopLoad.get_token());
 }
 
 bool ChallengeStrategy::IsInitialized() { return S().isInitialized; }
@@ -344,18 +350,6 @@ ChallengeStrategy::Scores ChallengeStrategy::GetScores() {
   if (!s.isInitialized) return {};
   const DailyInfo& day = s.info.dailyInfo;
   return {day.rewardNeedScore, day.recentScore, day.bestScore, s.info.bestScore};
-}
-
-void ChallengeStrategy::ResetForTest() {
-  State& s = S();
-  s.timeInit.Reset();
-  s.dateChanged.Reset();
-  s.save.Reset();
-  s.quit.Reset();
-  s.info = ChallengeInfo{};
-  StopLoading();
-  s.collection = LevelCollection{};
-  s.isInitialized = false;
 }
 
 }  // namespace tarvex::Corvane::Strategy

@@ -98,9 +98,6 @@ class ChallengeStrategy {
     engine::Decimal allTimeBest;
   };
   static Scores GetScores();
-
-  // Forgets the record, the pool and the subscriptions (the stored record belongs to the store).
-  static void ResetForTest();
 };
 
 }  // namespace tarvex::Corvane::Strategy

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/base/GameContext.h"
 #include "engine/base/Log.h"
 #include "persistence/Config.h"
 #include "persistence/ConfigController.h"
@@ -21,10 +22,7 @@ struct State {
   engine::Subscription save;
 };
 
-State& S() {
-  static State state;
-  return state;
-}
+State& S() { return engine::GameContext::Current().Get<State>(); }
 
 bool IsPropsVariant() {
   auto props = ContrastStrategy::UserPropsType();
@@ -173,13 +171,6 @@ bool ContrastStrategy::FullAdsPlan::IsBelow() {
     default:
       return false;
   }
-}
-
-void ContrastStrategy::ResetForTest() {
-  State& s = S();
-  s.save.Reset();
-  s.userInfo.reset();
-  s.isInitialized = false;
 }
 
 }  // namespace tarvex::Corvane::Strategy

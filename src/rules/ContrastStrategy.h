@@ -98,9 +98,6 @@ class ContrastStrategy {
     static bool IsInterstitialAdEnableShow();
     static bool IsBelow();
   };
-
-  // Forgets the record and the save registration (the stored record belongs to the store).
-  static void ResetForTest();
 };
 
 }  // namespace tarvex::Corvane::Strategy

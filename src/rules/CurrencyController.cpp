@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/base/GameContext.h"
 #include "persistence/CPlayerPrefs.h"
 #include "persistence/DataManager.h"
 
@@ -21,10 +22,7 @@ struct State {
   engine::Event<int> onBallanceIncreased;
 };
 
-State& S() {
-  static State state;
-  return state;
-}
+State& S() { return engine::GameContext::Current().Get<State>(); }
 
 }  // namespace
 
@@ -109,11 +107,6 @@ CurrencyController::ItemLabel CurrencyController::GetItemLabel(Item item) {
   int count = ItemCount(item);
   if (count > 0) return {false, count, false};
   return {false, ItemPrice(item), true};
-}
-
-void CurrencyController::ResetForTest() {
-  S().onBalanceChanged.Clear();
-  S().onBallanceIncreased.Clear();
 }
 
 }  // namespace tarvex

@@ -50,9 +50,6 @@ class CurrencyController {
   };
   static ItemLabel GetItemLabel(Item item);
 
-  // Forgets the event subscribers (the stored values belong to the store).
-  static void ResetForTest();
-
  private:
   static void StoreBalance(long long value);
 };

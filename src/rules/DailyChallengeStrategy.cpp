@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/level/LevelData.h"
+#include "engine/base/GameContext.h"
 #include "engine/base/Random.h"
 #include "persistence/Config.h"
 #include "persistence/DataManager.h"
@@ -35,10 +36,7 @@ struct State {
   engine::Subscription lastPlayCleanup;
 };
 
-State& S() {
-  static State state;
-  return state;
-}
+State& S() { return engine::GameContext::Current().Get<State>(); }
 
 void Save() { DataManager::SaveDailyChallengeInfo(*S().info); }
 
@@ -294,16 +292,5 @@ void DailyChallengeStrategy::GuideDone() {
 }
 
 engine::Event<>& DailyChallengeStrategy::OnUpdateRewardGift() { return S().onUpdateRewardGift; }
-
-void DailyChallengeStrategy::ResetForTest() {
-  State& s = S();
-  s.save.Reset();
-  s.firstTime.Reset();
-  s.dateChanged.Reset();
-  s.lastPlayCleanup.Reset();
-  s.onUpdateRewardGift.Clear();
-  s.info.reset();
-  s.isInitialized = false;
-}
 
 }  // namespace tarvex::Corvane::Strategy

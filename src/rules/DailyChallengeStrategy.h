@@ -66,9 +66,6 @@ class DailyChallengeStrategy {
 
   // A gift was collected.
   static engine::Event<>& OnUpdateRewardGift();
-
-  // Forgets the record and the subscriptions (the stored record belongs to the store).
-  static void ResetForTest();
 };
 
 }  // namespace tarvex::Corvane::Strategy

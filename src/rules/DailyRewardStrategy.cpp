@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/Event.h"
+#include "engine/base/GameContext.h"
 #include "persistence/Config.h"
 #include "persistence/DataManager.h"
 #include "rules/DateTimeExtension.h"
@@ -22,13 +23,19 @@ constexpr const char* kShowDailyReward = "show_daily_reward";
 
 // HintItem3 has no weight: it is never drawn.
 const Weights& FirstWeights() {
-  static const Weights weights{{Type::HintItem1, 20}, {Type::HintItem2, 35}, {Type::Gem3, 10},
-                               {Type::Gem5, 30},      {Type::Gem10, 5}};
+  static const Weights weights{{Type::HintItem1, 20},
+                               {Type::HintItem2, 35},
+                               {Type::Gem3, 10},
+                               {Type::Gem5, 30},
+                               {Type::Gem10, 5}};
   return weights;
 }
 const Weights& OtherWeights() {
-  static const Weights weights{{Type::HintItem1, 5}, {Type::HintItem2, 20}, {Type::Gem3, 5},
-                               {Type::Gem5, 20},     {Type::Gem10, 25}};
+  static const Weights weights{{Type::HintItem1, 5},
+                               {Type::HintItem2, 20},
+                               {Type::Gem3, 5},
+                               {Type::Gem5, 20},
+                               {Type::Gem10, 25}};
   return weights;
 }
 
@@ -37,10 +44,7 @@ struct State {
   engine::Subscription dateChanged;
 };
 
-State& S() {
-  static State state;
-  return state;
-}
+State& S() { return engine::GameContext::Current().Get<State>(); }
 
 // A clock set back and forward again must not offer a day twice: a day earns an offer only when
 // it comes after the last day that did.
@@ -79,12 +83,6 @@ void DailyRewardStrategy::GetRewardTypes(RewardTypes& rewardTypes) {
   const int count = DataManager::LoadShowDailyRewardCount();
   if (count == 0) rewardTypes = {Type::HintItem2, Type::Gem10, Type::Gem5};
   DataManager::SaveShowDailyRewardCount(count + 1);
-}
-
-void DailyRewardStrategy::ResetForTest() {
-  State& s = S();
-  s.dateChanged.Reset();
-  s.isInitialized = false;
 }
 
 }  // namespace tarvex::Corvane::Strategy

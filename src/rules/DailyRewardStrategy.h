@@ -8,7 +8,14 @@ namespace tarvex::Corvane::Strategy {
 
 class DailyRewardStrategy {
  public:
-  enum class RewardType { HintItem1 = 0, HintItem2 = 1, HintItem3 = 2, Gem3 = 3, Gem5 = 4, Gem10 = 5 };
+  enum class RewardType {
+    HintItem1 = 0,
+    HintItem2 = 1,
+    HintItem3 = 2,
+    Gem3 = 3,
+    Gem5 = 4,
+    Gem10 = 5
+  };
   using RewardTypes = std::array<RewardType, 3>;
 
   static constexpr int kUnlockNeeded = 4;  // more unlocked levels than this earn the first offer
@@ -22,9 +29,6 @@ class DailyRewardStrategy {
   // Three drawn types (the dialog uses the first); the first draw ever is fixed. Counts a draw.
   // All HintItem1 and nothing counted before Initialize.
   static void GetRewardTypes(RewardTypes& rewardTypes);
-
-  // Forgets the subscriptions (the stored values belong to the store).
-  static void ResetForTest();
 };
 
 }  // namespace tarvex::Corvane::Strategy

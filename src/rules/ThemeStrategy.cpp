@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/base/Event.h"
+#include "engine/base/GameContext.h"
 #include "engine/base/Log.h"
 #include "persistence/CPlayerPrefs.h"
 #include "persistence/DataManager.h"
@@ -11,20 +12,19 @@
 #include "services/lifecycle/InvokeController.h"
 
 namespace tarvex::Corvane::Strategy {
-namespace {
 
-using Manage::DataManager;
-
-struct State {
+struct ThemeStrategy::State {
   ThemeInfo info;
   bool isInitialized = false;
   engine::Subscription save;
 };
 
-State& S() {
-  static State state;
-  return state;
-}
+namespace {
+
+using Manage::DataManager;
+using State = ThemeStrategy::State;
+
+State& S() { return engine::GameContext::Current().Get<State>(); }
 
 bool IsKnown(int index) { return index >= 0 && index < ThemeStrategy::BallCount(); }
 
@@ -42,8 +42,8 @@ std::optional<ThemeInfo> Repaired(const ThemeInfo& stored) {
   if (!seen.contains(ThemeStrategy::defaultBall)) {
     repaired.boughtBalls.insert(repaired.boughtBalls.begin(), ThemeStrategy::defaultBall);
   }
-  bool currentOwned = std::ranges::find(repaired.boughtBalls, stored.currentBall) !=
-                      repaired.boughtBalls.end();
+  bool currentOwned =
+      std::ranges::find(repaired.boughtBalls, stored.currentBall) != repaired.boughtBalls.end();
   repaired.currentBall = currentOwned ? stored.currentBall : ThemeStrategy::defaultBall;
   // An old record without skin 0 in its list is sound: skin 0 is owned by everyone anyway.
   ThemeInfo expected = stored;
@@ -112,7 +112,8 @@ int ThemeStrategy::GetBallPrice(int index) {
 bool ThemeStrategy::IsBoughtBall(int index) {
   if (index == defaultBall) return true;
   const State& s = S();
-  return s.isInitialized && std::ranges::find(s.info.boughtBalls, index) != s.info.boughtBalls.end();
+  return s.isInitialized &&
+         std::ranges::find(s.info.boughtBalls, index) != s.info.boughtBalls.end();
 }
 
 void ThemeStrategy::AddBall(int index) {
@@ -137,7 +138,5 @@ std::vector<int> ThemeStrategy::BoughtBalls() {
   const State& s = S();
   return s.isInitialized ? s.info.boughtBalls : std::vector<int>{defaultBall};
 }
-
-void ThemeStrategy::ResetForTest() { S() = State{}; }
 
 }  // namespace tarvex::Corvane::Strategy

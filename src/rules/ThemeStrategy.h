@@ -9,6 +9,8 @@ namespace tarvex::Corvane::Strategy {
 
 class ThemeStrategy {
  public:
+  // This class's part of the game's state (engine::GameContext).
+  struct State;
   enum class BallType { Level1 = 0, Level2 = 1, Level3 = 2, Level4 = 3, Level5 = 4 };
   struct BallInfo {
     BallType type;
@@ -42,9 +44,6 @@ class ThemeStrategy {
   static void SetCurrentBall(int index);
   // The owned skins, in order of purchase.
   static std::vector<int> BoughtBalls();
-
-  // Forgets the record and the save registration (the stored record belongs to the store).
-  static void ResetForTest();
 };
 
 }  // namespace tarvex::Corvane::Strategy

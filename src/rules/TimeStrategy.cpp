@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/base/GameContext.h"
 #include "persistence/DataManager.h"
 #include "rules/AchievementStrategy.h"
 #include "rules/DateTimeExtension.h"
@@ -21,10 +22,7 @@ struct State {
   TimeStrategy::DateEvent onDateChanged;
 };
 
-State& S() {
-  static State state;
-  return state;
-}
+State& S() { return engine::GameContext::Current().Get<State>(); }
 
 // The stored "minimum" and "zero" dates are both 0001-01-01 00:00.
 bool IsUnsetDate(const engine::DateTime& t) { return t == engine::DateTime(); }
@@ -89,14 +87,5 @@ bool TimeStrategy::TryGetInstallDays(int& day) {
 TimeStrategy::DateEvent& TimeStrategy::OnFirstTime() { return S().onFirstTime; }
 TimeStrategy::DateEvent& TimeStrategy::OnTimeInit() { return S().onTimeInit; }
 TimeStrategy::DateEvent& TimeStrategy::OnDateChanged() { return S().onDateChanged; }
-
-void TimeStrategy::ResetForTest() {
-  State& s = S();
-  s.onFirstTime.Clear();
-  s.onTimeInit.Clear();
-  s.onDateChanged.Clear();
-  s.time = engine::DateTime();
-  s.isInitialized = false;
-}
 
 }  // namespace tarvex::Corvane::Strategy

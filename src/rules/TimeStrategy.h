@@ -26,9 +26,6 @@ class TimeStrategy {
   static DateEvent& OnFirstTime();
   static DateEvent& OnTimeInit();
   static DateEvent& OnDateChanged();
-
-  // Uninitialised, no subscribers (the stored values belong to the store).
-  static void ResetForTest();
 };
 
 }  // namespace tarvex::Corvane::Strategy

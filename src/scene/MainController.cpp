@@ -3,8 +3,10 @@
 #include "core/Board.h"
 #include "core/BoardButton.h"
 #include "core/InputController.h"
+#include "core/header/GemCounter.h"
 #include "dialogs/ChallengeResurrectPage.h"
 #include "dialogs/RewardAnimationPage.h"
+#include "engine/base/GameContext.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/App.h"
 #include "engine/runtime/NodeTweens.h"
@@ -23,7 +25,6 @@
 #include "rules/DailyChallengeStrategy.h"
 #include "rules/TimeStrategy.h"
 #include "scene/BoardRewardAd.h"
-#include "scene/header/GemCounter.h"
 #include "screens/CUtils.h"
 #include "screens/DialogController.h"
 #include "screens/Sound.h"
@@ -47,9 +48,12 @@ constexpr float kBannerReserve = 200;
 // The gem billboard stands in that room until a banner takes it.
 constexpr float kBillboardY = 100;
 
+struct TestLevelState {
+  std::shared_ptr<Level> level;
+};
+
 std::shared_ptr<Level>& TestLevel() {
-  static std::shared_ptr<Level> level;
-  return level;
+  return engine::GameContext::Current().Get<TestLevelState>().level;
 }
 
 // Every gem counter under `node`, whichever header or page carries it.
@@ -85,11 +89,13 @@ MainController::MainController()
 
 MainController::~MainController() {
   if (instance == this) instance = nullptr;
+  if (current == this) current = nullptr;
 }
 
 void MainController::OnCreate() {
   BaseController::OnCreate();
   instance = this;
+  current = this;
   UpdateTempDayInfo();
   UpdateTempDailyChallengeInfo();
   SetPivot({0, 0});
@@ -249,6 +255,7 @@ void MainController::OnDestroy() {
   controls_.clear();
   if (board_ && board_->Listener() == this) board_->SetListener(nullptr);
   if (instance == this) instance = nullptr;
+  if (current == this) current = nullptr;
   BaseController::OnDestroy();
 }
 

@@ -17,6 +17,7 @@
 #include "rules/DailyChallengeInfo.h"
 #include "screens/BaseController.h"
 #include "screens/DialogType.h"
+#include "screens/IGameScreen.h"
 
 namespace tarvex::engine {
 class Image;
@@ -27,7 +28,7 @@ namespace tarvex {
 
 class Board;
 
-class MainController : public BaseController, public IBoardListener {
+class MainController : public BaseController, public IBoardListener, public IGameScreen {
  public:
   static constexpr const char* kSceneName = "Game";
   static constexpr float kDialogDelay = 0.5f;
@@ -68,19 +69,19 @@ class MainController : public BaseController, public IBoardListener {
   // The skip control: a level already passed is passed again for free.
   void SkipLevel();
   // Finishes the level as won without a play (the skip control, a paid skip).
-  void CompleteBySkip();
+  void CompleteBySkip() override;
   void ShowBackground(bool show);
   engine::Vec2 GetHintButtonPosition() const;
-  engine::Node* GetRubyRegion() const;
+  engine::Node* GetRubyRegion() const override;
 
   // The two outcomes of the challenge resurrect offer.
   void OnChallengeStop();
-  void OnChallengeResurrect();
+  void OnChallengeResurrect() override;
 
   // Gem counters hold still while reward gems fly to them.
-  void EnableCurrencyBallanceUpdate() { SetCurrencyBallanceUpdateEnable(true); }
+  void EnableCurrencyBallanceUpdate() override { SetCurrencyBallanceUpdateEnable(true); }
   void DisableCurrencyBallanceUpdate() { SetCurrencyBallanceUpdateEnable(false); }
-  void CurrencyBallanceUpdate();
+  void CurrencyBallanceUpdate() override;
 
   // Today's daily puzzle as it stood when the screen opened; the daily dialogs compare with it
   // to tell what changed, and take it again once they have shown the change.
@@ -95,7 +96,7 @@ class MainController : public BaseController, public IBoardListener {
     return tempRewardInfos_;
   }
 
-  int OldStarCount() const { return oldStarCount_; }
+  int OldStarCount() const override { return oldStarCount_; }
   bool isComplete() const { return isComplete_; }
   bool isFailed() const { return isFailed_; }
   Board* board() const { return board_; }

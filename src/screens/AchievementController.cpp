@@ -4,15 +4,15 @@
 #include <cstdlib>
 
 #include "core/InputController.h"
-#include "dialogs/AchievementItem.h"
 #include "engine/runtime/App.h"
 #include "engine/runtime/NodeTweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollView.h"
 #include "localization/LocalizationText.h"
 #include "rules/AchievementStrategy.h"
-#include "scene/FlowStyle.h"
+#include "screens/AchievementItem.h"
 #include "screens/CUtils.h"
+#include "screens/FlowStyle.h"
 
 namespace tarvex {
 namespace {

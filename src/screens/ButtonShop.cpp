@@ -2,8 +2,8 @@
 
 #include "engine/ui/Image.h"
 #include "localization/LocalizationText.h"
-#include "scene/FlowStyle.h"
 #include "screens/DialogController.h"
+#include "screens/FlowStyle.h"
 
 namespace tarvex {
 

@@ -2,6 +2,7 @@
 
 #include "core/Board.h"
 #include "core/InputController.h"
+#include "engine/base/GameContext.h"
 #include "engine/runtime/NodeTweens.h"
 #include "engine/runtime/Sequence.h"
 #include "engine/runtime/Timer.h"
@@ -23,10 +24,7 @@ constexpr engine::Vec2 kPanelSize{900, 700};
 struct State {
   Dialog::AdRequestHook adRequest;
 };
-State& S() {
-  static State s;
-  return s;
-}
+State& S() { return engine::GameContext::Current().Get<State>(); }
 }  // namespace
 
 Dialog::Dialog(std::string name) : engine::Node(std::move(name)) {}
@@ -34,8 +32,6 @@ Dialog::Dialog(std::string name) : engine::Node(std::move(name)) {}
 Dialog::~Dialog() = default;
 
 void Dialog::SetAdRequestHook(AdRequestHook hook) { S().adRequest = std::move(hook); }
-
-void Dialog::ResetForTest() { S() = {}; }
 
 void Dialog::OnCreate() {
   SetStretch();

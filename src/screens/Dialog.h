@@ -69,7 +69,6 @@ class Dialog : public engine::Node {
   // Hears of every interstitial request of an opening dialog (tests, recorders).
   using AdRequestHook = std::function<void(DialogType)>;
   static void SetAdRequestHook(AdRequestHook hook);
-  static void ResetForTest();
 
   void OnCreate() override;
   void OnStart() override;

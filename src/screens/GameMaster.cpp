@@ -3,6 +3,7 @@
 #include <locale>
 
 #include "engine/base/DateTime.h"
+#include "engine/base/GameContext.h"
 #include "engine/runtime/App.h"
 #include "localization/LocalizationController.h"
 #include "persistence/CPlayerPrefs.h"
@@ -32,10 +33,7 @@ struct State {
   GameMaster* instance = nullptr;
   int startUps = 0;
 };
-State& S() {
-  static State s;
-  return s;
-}
+State& S() { return engine::GameContext::Current().Get<State>(); }
 }  // namespace
 
 GameMaster::GameMaster() : engine::Node("GameMaster") {}
@@ -56,8 +54,6 @@ GameMaster* GameMaster::Ensure() {
 }
 
 int GameMaster::StartUpCount() { return S().startUps; }
-
-void GameMaster::ResetForTest() { S() = {}; }
 
 void GameMaster::OnCreate() {
   if (S().instance && S().instance != this) {

@@ -24,7 +24,6 @@ class GameMaster : public engine::Node {
   void LateInit();
   // How many times start-up ran in this process (once, however many scenes carry a master).
   static int StartUpCount();
-  static void ResetForTest();
 
   void OnCreate() override;
   void OnStart() override;

@@ -1,12 +1,7 @@
 #include "screens/HomeController.h"
 
 #include "core/InputController.h"
-#include "dialogs/AchievementButton.h"
-#include "dialogs/DailyChallengeButton.h"
-#include "dialogs/DailyChallengeDialog.h"
-#include "dialogs/DailyRewardDialog.h"
 #include "engine/base/DateTime.h"
-#include "engine/runtime/App.h"
 #include "engine/runtime/NodeTweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -20,10 +15,12 @@
 #include "rules/DailyRewardStrategy.h"
 #include "rules/ThemeStrategy.h"
 #include "rules/TimeStrategy.h"
-#include "scene/FlowStyle.h"
+#include "screens/AchievementButton.h"
 #include "screens/ButtonShop.h"
 #include "screens/CUtils.h"
+#include "screens/DailyChallengeButton.h"
 #include "screens/DialogController.h"
+#include "screens/FlowStyle.h"
 #include "screens/Sound.h"
 #include "screens/TarvexBallTitle.h"
 #include "screens/ToggleMusic.h"
@@ -145,10 +142,6 @@ void HomeController::OnCreate() {
   for (engine::Node* node :
        std::initializer_list<engine::Node*>{daily, achievements, music, sound, shop})
     LocalizationRectTransformAdapter::MirrorForRightToLeft(*node);
-  if (engine::App* app = engine::App::Instance()) {
-    DailyRewardDialog::Prepare(app->GetGraphics());
-    DailyChallengeDialog::Prepare(app->GetGraphics());
-  }
 }
 
 engine::Button* HomeController::AddModeButton(engine::Node& parent, const std::string& name,

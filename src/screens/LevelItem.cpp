@@ -3,8 +3,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "persistence/Prefs.h"
-#include "scene/FlowStyle.h"
 #include "screens/CUtils.h"
+#include "screens/FlowStyle.h"
 #include "screens/Sound.h"
 
 namespace tarvex {

@@ -1,5 +1,6 @@
 #include "screens/Utils.h"
 
+#include "engine/base/GameContext.h"
 #include "engine/base/Random.h"
 #include "engine/runtime/App.h"
 #include "screens/Music.h"
@@ -10,10 +11,7 @@ struct State {
   int lastMusicIndex = 0;  // 0: none chosen in this run yet
   float lastMusicTime = 0;
 };
-State& S() {
-  static State s;
-  return s;
-}
+State& S() { return engine::GameContext::Current().Get<State>(); }
 }  // namespace
 
 void Utils::SetMusic() {
@@ -35,6 +33,5 @@ void Utils::SetMusic() {
 
 int Utils::lastMusicIndex() { return S().lastMusicIndex; }
 float Utils::lastMusicTime() { return S().lastMusicTime; }
-void Utils::ResetForTest() { S() = {}; }
 
 }  // namespace tarvex::Zentrik

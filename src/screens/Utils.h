@@ -10,7 +10,6 @@ class Utils {
   static void SetMusic();
   static int lastMusicIndex();
   static float lastMusicTime();
-  static void ResetForTest();
 };
 
 }  // namespace tarvex::Zentrik

@@ -9,7 +9,7 @@
 
 #include "engine/base/Event.h"
 #include "engine/ui/Button.h"
-#include "services/ads/RewardRequestSource.h"
+#include "services/analytics/RewardRequestSource.h"
 
 namespace tarvex::engine {
 class Image;

@@ -8,8 +8,8 @@
 #include "localization/LocalizationText.h"
 #include "persistence/Config.h"
 #include "persistence/Prefs.h"
-#include "scene/FlowStyle.h"
 #include "screens/CUtils.h"
+#include "screens/FlowStyle.h"
 #include "screens/Sound.h"
 
 namespace tarvex {

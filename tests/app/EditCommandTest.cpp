@@ -19,7 +19,7 @@
 #include "engine/base/TempDir.h"
 #include "scene/MainController.h"
 #include "screens/CUtils.h"
-#include "support/GameStatics.h"
+#include "support/FreshGame.h"
 #include "support/RunCommand.h"
 #include "support/TestApp.h"
 
@@ -142,13 +142,9 @@ TEST(EditCommand, AScriptWithAnUnknownStepIsRefused) {
 // Play opens the game screen on the board's level; leaving the game screen comes back to the
 // editor with the same level on its board.
 TEST(EditCommand, PlayTriesTheLevelOnTheGameScreenAndComesBackToTheEditor) {
-  testing::ResetGameStatics();
-  BallProvider::ResetForTest();
+  // The rules start loading the challenge pool on a worker; the game waits for it on any exit.
+  testing::FreshGame game;
   testing::TestApp app(testing::TestApp::Options{1280, 720, false, -1});
-  // The rules start loading the challenge pool on a worker; the test waits for it on any exit.
-  struct WaitForRules {
-    ~WaitForRules() { testing::ResetGameStatics(); }
-  } waitForRules;
   app::RegisterEditorScenes(app.App().Scenes());
   app::InstallPlayHandler(app.App());
   app.App().Scenes().LoadScene(app::kEditorScene);

@@ -1,5 +1,6 @@
-// The libraries' folders of src/ depend one way: no chain of includes leads from one back to
-// itself.
+// The folders of src/ depend one way: no chain of includes leads from one back to itself, not
+// even between two folders of one library. (The build's include check holds the libraries to
+// their layers.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,23 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 using Graph = std::map<std::string, std::set<std::string>>;
 
-// Folders built into one library count as one, as the build links them: the board's library
-// holds the game headers it creates, and the game's holds the scene, its screens, dialogs,
-// guides and diagnostics, which still include each other. Between libraries, any cycle fails.
-std::string Folder(const std::string& folder) {
-  static const std::map<std::string, std::string> library = {
-      {"scene/header", "core"},
-      {"generator/content", "generator"},
-      {"services/device", "services/lifecycle"},
-      {"services/analytics", "services/ads"},
-      {"screens", "scene"},
-      {"dialogs", "scene"},
-      {"guides", "scene"},
-      {"diagnostics", "scene"}};
-  auto it = library.find(folder);
-  return it == library.end() ? folder : it->second;
-}
-
 // Folder -> the folders its files include from, by the project's "folder/File.h" includes.
 Graph FolderGraph(const fs::path& src) {
   Graph graph;
@@ -43,15 +27,15 @@ Graph FolderGraph(const fs::path& src) {
     if (!entry.is_regular_file()) continue;
     const std::string ext = entry.path().extension().string();
     if (ext != ".h" && ext != ".cpp") continue;
-    const std::string from = Folder(fs::relative(entry.path().parent_path(), src).generic_string());
+    const std::string from = fs::relative(entry.path().parent_path(), src).generic_string();
     graph[from];
     std::ifstream in(entry.path());
     std::string line;
     std::smatch m;
     while (std::getline(in, line)) {
       if (std::regex_search(line, m, include) && fs::is_directory(src / m[1].str()) &&
-          Folder(m[1].str()) != from) {
-        graph[from].insert(Folder(m[1].str()));
+          m[1].str() != from) {
+        graph[from].insert(m[1].str());
       }
     }
   }

@@ -40,7 +40,7 @@
 #include "screens/DialogController.h"
 #include "screens/GameMaster.h"
 #include "screens/Utils.h"
-#include "support/GameStatics.h"
+#include "support/FreshGame.h"
 #include "support/RunCommand.h"
 #include "support/TestApp.h"
 
@@ -569,6 +569,7 @@ TEST(ScriptedSkip, ThePaidSkipChargesGemsAndCompletesOrRefusesWithTheToast) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    testing::FreshGame game;
     {
       testing::TestApp t;
       engine::Device::SetHeadless(true);
@@ -596,7 +597,6 @@ TEST(ScriptedSkip, ThePaidSkipChargesGemsAndCompletesOrRefusesWithTheToast) {
       }
       EXPECT_EQ(Only(ReadEvents(events), {"gems", "level", "dialog", "toast"}), c.expected);
     }
-    testing::ResetGameStatics();
   }
 }
 
@@ -618,8 +618,8 @@ class MetaJourney : public ScriptedPlay {
     engine::PrefsStore::OpenDefault(std::nullopt);
   }
   json Dump() const {
-    auto r = RunCommand(std::string(TARVEX_EXE) + " prefs dump --data-dir " +
-                        (root_ / "data").string(), true);
+    auto r = RunCommand(
+        std::string(TARVEX_EXE) + " prefs dump --data-dir " + (root_ / "data").string(), true);
     EXPECT_EQ(r.exitCode, 0);
     return json::parse(r.output);
   }
@@ -644,8 +644,8 @@ TEST_F(MetaJourney, TodaysPuzzleFromTheCalendarEarnsItsStar) {
                             // The first daily puzzle's page about its move limit, read.
                             {{"tapText", "OK"}},
                             {{"wait", 0.5}}});
-  for (const json& s : SolveSteps(std::filesystem::path(TARVEX_CONTENT_DIR) /
-                                  "Daily/World_0/Level_0.json"))
+  for (const json& s :
+       SolveSteps(std::filesystem::path(TARVEX_CONTENT_DIR) / "Daily/World_0/Level_0.json"))
     steps.push_back(s);
   steps.push_back({{"wait", 6}});
   steps.push_back({{"tap", "DialogController/WinDialog/Panel/ButtonHome"}});
@@ -678,8 +678,9 @@ TEST_F(MetaJourney, TodaysPuzzleFromTheCalendarEarnsItsStar) {
 
   std::vector<std::string> levels = Only(Events(), {"level"});
   ASSERT_FALSE(levels.empty());
-  EXPECT_EQ(levels.front(),
-            R"({"event":"level","outcome":"complete","mode":"Daily","world":0,"level":0,"levelScore":3})");
+  EXPECT_EQ(
+      levels.front(),
+      R"({"event":"level","outcome":"complete","mode":"Daily","world":0,"level":0,"levelScore":3})");
   json calendar = json::parse(Dump()["daily_challenge_info"]["raw"].get<std::string>());
   const json& day = calendar["monthInfo"]["dayInfos"][today - 1];
   EXPECT_EQ(day["levelScore"], 3);
@@ -688,17 +689,18 @@ TEST_F(MetaJourney, TodaysPuzzleFromTheCalendarEarnsItsStar) {
 
 TEST_F(MetaJourney, TheFirstDailyRewardAndTheFirstLaunchDayArePaidOnce) {
   Progress(5, false);
-  auto r = Play(json::array({{{"wait", 7}},
-                             {{"tap", "DialogController/DailyRewardDialog/Panel/ButtonGifts/ButtonGift0"}},
-                             {{"wait", 2.5}},
-                             {{"tapText", "COLLECT"}},
-                             {{"wait", 1}},
-                             {{"tap", "HomeController/Page/AchievementButton/Button"}},
-                             {{"wait", 1.5}},
-                             {{"tapText", "CLAIM"}},
-                             {{"wait", 2}},
-                             {{"back", true}},
-                             {{"wait", 1.5}}}));
+  auto r = Play(
+      json::array({{{"wait", 7}},
+                   {{"tap", "DialogController/DailyRewardDialog/Panel/ButtonGifts/ButtonGift0"}},
+                   {{"wait", 2.5}},
+                   {{"tapText", "COLLECT"}},
+                   {{"wait", 1}},
+                   {{"tap", "HomeController/Page/AchievementButton/Button"}},
+                   {{"wait", 1.5}},
+                   {{"tapText", "CLAIM"}},
+                   {{"wait", 2}},
+                   {{"back", true}},
+                   {{"wait", 1.5}}}));
   ASSERT_EQ(r.exitCode, 0) << r.output;
   std::vector<std::string> expected = {
       R"({"event":"dialog","type":"DailyReward","open":true})",
@@ -712,8 +714,9 @@ TEST_F(MetaJourney, TheFirstDailyRewardAndTheFirstLaunchDayArePaidOnce) {
   EXPECT_EQ(seen, expected);
   json saved = Dump();
   EXPECT_EQ(saved["hint_item_count"]["raw"], 3) << "one at install and the first offer's two";
-  EXPECT_EQ(json::parse(saved["achievement_info"]["raw"].get<std::string>())["infoMap"]["LaunchDay"],
-            json::parse(R"({"target":2,"reward":10})"));
+  EXPECT_EQ(
+      json::parse(saved["achievement_info"]["raw"].get<std::string>())["infoMap"]["LaunchDay"],
+      json::parse(R"({"target":2,"reward":10})"));
 
   // The same day again: no second offer, and nothing more to claim.
   auto again = Play(json::array({{{"wait", 7}}, {{"quit", true}}}), "", "again.jsonl");

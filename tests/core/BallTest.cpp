@@ -14,6 +14,7 @@
 #include "core/Tile.h"
 #include "engine/runtime/App.h"
 #include "rules/ThemeStrategy.h"
+#include "support/FreshGame.h"
 
 namespace tarvex {
 namespace {
@@ -36,8 +37,7 @@ TileP MakeTileP(T type, std::vector<P> paths) {
 
 class BallPlay : public ::testing::Test {
  protected:
-  void SetUp() override { BallProvider::ResetForTest(); }
-  void TearDown() override { BallProvider::ResetForTest(); }
+  testing::FreshGame game_;
 
   Tile* AddTile(TileP p, CellPos cell) { return board->Create<Tile>(p, cell, kWidth, nullptr); }
   Ball* MakeBall() {
@@ -74,8 +74,8 @@ TEST_F(BallPlay, CrossingTimesFollowMotionAndSpeedUp) {
   Tile* straight = AddTile(MakeTileP(T::Normal, {P::Left, P::Right}), {1, 0, 0});
   Ball* ball = MakeBall();
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << static_cast<int>(c.move) << "/" << static_cast<int>(c.acce)
-                                    << (c.twoSided ? " two-sided" : " start"));
+    SCOPED_TRACE(::testing::Message() << static_cast<int>(c.move) << "/" << static_cast<int>(c.acce)
+                                      << (c.twoSided ? " two-sided" : " start"));
     if (c.twoSided) {
       ball->SetTile(straight, P::Right);
     } else {
@@ -260,11 +260,11 @@ TEST_F(BallPlay, EverySkinOfTheRulesHasItsOwnLook) {
     Ball* ball = BallProvider::Instance()->GetBall(i, board);
     ASSERT_NE(ball, nullptr);
     EXPECT_TRUE(looks.insert(ball->skin().ball).second) << i;
-    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(TARVEX_CONTENT_DIR) /
-                                        ball->skin().ball))
+    EXPECT_TRUE(
+        std::filesystem::exists(std::filesystem::path(TARVEX_CONTENT_DIR) / ball->skin().ball))
         << ball->skin().ball;
-    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(TARVEX_CONTENT_DIR) /
-                                        ball->skin().content))
+    EXPECT_TRUE(
+        std::filesystem::exists(std::filesystem::path(TARVEX_CONTENT_DIR) / ball->skin().content))
         << ball->skin().content;
   }
 }

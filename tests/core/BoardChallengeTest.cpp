@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "core/StartTimer.h"
+#include "core/header/ChallengeGameHeader.h"
 #include "core/support/BoardFixture.h"
-#include "scene/header/ChallengeGameHeader.h"
-#include "scene/header/StartTimer.h"
 
 namespace tarvex::testing {
 namespace {

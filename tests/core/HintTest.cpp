@@ -39,11 +39,6 @@ class HintTest : public BoardTest {
     engine::Resources::SetContentRoot(TARVEX_CONTENT_DIR);
     Corvane::Strategy::AchievementStrategy::Initialize();
   }
-  // Some cases turn the variants on; the next test starts without them.
-  void TearDown() override {
-    Corvane::Strategy::ContrastStrategy::ResetForTest();
-    Corvane::Strategy::AchievementStrategy::ResetForTest();
-  }
   // A fresh scene for the next case of a table.
   void Restart(const Level& level) {
     if (board) {

@@ -3,16 +3,17 @@
 
 #include <thread>
 
+#include "app/flow/FlowFixture.h"
 #include "diagnostics/GameTest.h"
 #include "diagnostics/LogManager.h"
 #include "diagnostics/TestWidgetHome.h"
 #include "diagnostics/TestWidgetLog.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/flow/FlowFixture.h"
 #include "persistence/Prefs.h"
 #include "screens/Toast.h"
 #include "services/ads/AdUtils.h"
+#include "support/FreshGame.h"
 
 namespace tarvex::testing {
 namespace {
@@ -21,12 +22,12 @@ using Mode = Level::LevelMode;
 
 class LogManagerTest : public ::testing::Test {
  protected:
+  testing::FreshGame game_;
   LogManagerTest() {
     engine::DateTime::SetNowProvider([] { return engine::DateTime(2026, 3, 5, 9, 7, 3); });
     engine::Log::SetQuiet(true);
   }
   ~LogManagerTest() override {
-    LogManager::ResetForTest();
     engine::DateTime::SetNowProvider({});
     engine::Log::SetQuiet(false);
   }

@@ -14,16 +14,15 @@
 #include "editor/EditorPanels.h"
 #include "editor/EditorScene.h"
 #include "editor/LevelEditorController.h"
-#include "support/GameStatics.h"
+#include "support/FreshGame.h"
 #include "support/TestApp.h"
 
 namespace tarvex::testing {
 
 class EditorTest : public ::testing::Test {
  protected:
+  FreshGame game_;
   void SetUp() override {
-    ResetGameStatics();
-    BallProvider::ResetForTest();
     LevelEditorController::SetResumeLevel(std::nullopt);
     app_ = std::make_unique<TestApp>(TestApp::Options{1280, 720, false, -1});
     BuildEditorScene(app_->App().SceneRoot());

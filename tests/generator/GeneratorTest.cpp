@@ -10,6 +10,7 @@
 #include "generator/DirectionVector.h"
 #include "generator/LevelOracle.h"
 #include "generator/Solver.h"
+#include "support/FreshGame.h"
 
 namespace tarvex::LevelGenerate {
 namespace {
@@ -23,7 +24,7 @@ const std::set<Direction> kAllDirections = {Direction::Left, Direction::Right, D
 // Every draw seeded: the numeric stream and the shuffles each from a source of their own.
 class GeneratorTest : public ::testing::Test {
  protected:
-  void TearDown() override { engine::Random::ResetForTest(); }
+  testing::FreshGame game_;
 
   static void Seed(GenerateSettings& settings, std::uint64_t seed) {
     settings.SetRandom(std::make_shared<engine::Random::Generator>(seed));

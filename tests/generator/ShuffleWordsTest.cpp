@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Random.h"
+#include "support/FreshGame.h"
 
 namespace tarvex::LevelGenerate {
 namespace {
@@ -61,6 +62,7 @@ TEST(ShuffleWordsTest, PicksAndOrdersAreThoseOfTheShuffle) {
 
 // The settings' stream, else their source, else the process-wide source: the same words.
 TEST(ShuffleWordsTest, DrawsFromTheStreamTheSourceOrTheProcessWideSource) {
+  testing::FreshGame game;  // the game's shuffle source is replaced below
   const auto expected = RandomWords(5, 11);
   const auto drawn = [](const GenerateSettings& settings) {
     std::vector<std::uint64_t> words(10);
@@ -82,7 +84,6 @@ TEST(ShuffleWordsTest, DrawsFromTheStreamTheSourceOrTheProcessWideSource) {
   auto global = std::make_shared<engine::Random::Generator>(11);
   engine::Random::SetShuffleSource([global] { return global->NextU64(); });
   EXPECT_EQ(drawn(GenerateSettings{}), expected);
-  engine::Random::ResetForTest();
 }
 
 }  // namespace

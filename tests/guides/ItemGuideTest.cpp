@@ -2,9 +2,9 @@
 // appears after one pass, and closing that uses the item.
 #include <gtest/gtest.h>
 
+#include "app/flow/FlowFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "game/flow/FlowFixture.h"
 #include "guides/ItemGuideDialog.h"
 #include "guides/ItemPreview.h"
 #include "persistence/DataManager.h"

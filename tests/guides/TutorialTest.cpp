@@ -2,10 +2,10 @@
 // hand and the stored flags that make each mode's tutorial run once.
 #include <gtest/gtest.h>
 
+#include "app/flow/FlowFixture.h"
 #include "core/GuideMove.h"
 #include "engine/base/PrefsStore.h"
 #include "engine/ui/Text.h"
-#include "game/flow/FlowFixture.h"
 #include "guides/Guide.h"
 #include "guides/GuideController.h"
 #include "guides/GuideDialog.h"

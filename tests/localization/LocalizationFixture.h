@@ -17,6 +17,7 @@
 #include "localization/LocalizationController.h"
 #include "persistence/CPlayerPrefs.h"
 #include "services/device/PlatformUtility.h"
+#include "support/FreshGame.h"
 
 namespace tarvex::testing {
 
@@ -39,13 +40,9 @@ class LocalizationFixture : public ::testing::Test {
                               "Reach {0} points today to win {1}": "Reach {0} points today to win {1}"})");
   }
   ~LocalizationFixture() override {
-    LocalizationController::ResetForTest();
-    PlatformUtility::ResetForTest();
     engine::Log::SetListener(previous_);
     engine::Log::SetQuiet(false);
     engine::PrefsStore::OpenDefault(std::nullopt);
-    CPlayerPrefs::ResetForTest();
-    engine::Resources::ResetForTest();
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
   }
@@ -62,17 +59,18 @@ class LocalizationFixture : public ::testing::Test {
   // Closes and opens the store again, as a new run of the game would.
   void OpenStore() {
     engine::PrefsStore::OpenDefault(std::nullopt);
-    CPlayerPrefs::ResetForTest();
     CPlayerPrefs::SetSalts(12345, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13});
     engine::PrefsStore::OpenDefault(dir_ / "prefs.db");
   }
+  // The next process: the device's own language again, the store reopened.
   void Restart() {
-    LocalizationController::ResetForTest();
-    PlatformUtility::ResetForTest();
+    game_.Restart();
+    engine::Resources::SetContentRoot(dir_ / "content");
     OpenStore();
   }
   void StepFrame() { app_.Step(engine::App::kFrameTime); }
 
+  FreshGame game_;
   std::filesystem::path dir_;
   engine::App app_;
   std::vector<std::string> warnings_;

@@ -117,7 +117,7 @@ TEST_F(CPlayerPrefsTest, DamagedBoolsAndDoublesReadAsDefaults) {
 }
 
 TEST_F(CPlayerPrefsTest, SettingsAreValidated) {
-  CPlayerPrefs::ResetForTest();
+  game_.Restart();  // no salts loaded
   for (const char* bad :
        {"", "{}", R"({"cplayerprefs":{"salt":1}})",
         R"({"cplayerprefs":{"salt":1,"pbkdf2Salt":"0102"}})",
@@ -133,7 +133,7 @@ TEST_F(CPlayerPrefsTest, SettingsAreValidated) {
 }
 
 TEST_F(CPlayerPrefsTest, WithoutSaltsNothingIsWritten) {
-  CPlayerPrefs::ResetForTest();
+  game_.Restart();                          // no salts loaded
   engine::Resources::SetContentRoot(dir_);  // no settings file here
   EXPECT_THROW(CPlayerPrefs::SetInt("coins", 5), std::runtime_error);
   EXPECT_FALSE(Store().HasKey("coins"));

@@ -90,11 +90,11 @@ TEST_F(ConfigTest, DamagedLevelVersionKeepsThePlayersLevelSet) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Store().DeleteAll();
-    Config::ResetForTest();
+    NewRun();
     if (c.upgrading) CPlayerPrefs::SetInt("numof_enter_scene_Home", 12);
     Config::Init();
     Restart();
-    if (!c.installFactsDamaged) Config::ResetForTest();  // a new run
+    if (!c.installFactsDamaged) NewRun();
     EXPECT_EQ(Config::GetLevelVersion(), c.version);
     Store().SetString("level_version", "not a cipher text");
     if (c.installFactsDamaged) {
@@ -147,7 +147,7 @@ TEST_F(ConfigTest, MalformedTableStillCompletesAndLeavesPositionsUnmapped) {
   for (const char* bad : {"", "{\"2.1\":", R"({"2.1":{"Bogus":{"65":130}}})",
                           R"({"2.1":{"Star":{"sixty":130}}})", R"({"2.1":{"Star":{"65":"x"}}})"}) {
     SCOPED_TRACE(bad);
-    Config::ResetForTest();
+    NewRun();
     warnings_.clear();
     LoadTable(bad);
     EXPECT_EQ(Config::levelMapTable(), nullptr);
@@ -201,7 +201,7 @@ TEST_F(ConfigTest, GameConfigComesFromTheSettingsFile) {
   EXPECT_FALSE(config.admob.android.banner.empty());
   EXPECT_TRUE(warnings_.empty());
 
-  ConfigController::ResetForTest();
+  NewRun();
   EXPECT_FALSE(ConfigController::LoadSettings(R"({"gameConfig":{"skipLevelCost":"free"}})"));
   EXPECT_TRUE(ConfigController::LoadSettings(R"({"gameConfig":{"skipLevelCost":7}})"));
   EXPECT_EQ(ConfigController::Config().skipLevelCost, 7);

@@ -18,6 +18,7 @@
 #include "persistence/CPlayerPrefs.h"
 #include "persistence/Config.h"
 #include "persistence/ConfigController.h"
+#include "support/FreshGame.h"
 
 namespace tarvex::testing {
 
@@ -40,12 +41,7 @@ class StoreFixture : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     engine::PrefsStore::OpenDefault(StoreFile());
-    engine::Resources::SetContentRoot(std::filesystem::path(TARVEX_TESTS_DIR) / "persistence" /
-                                      "fixtures" / "content");
-    CPlayerPrefs::ResetForTest();
-    Config::ResetForTest();
-    ConfigController::ResetForTest();
-    ASSERT_TRUE(CPlayerPrefs::LoadSettings(ShippedSettings()));
+    StartRun();
     engine::Log::SetQuiet(true);
     previous_ = engine::Log::SetListener([this](engine::LogLevel level, const std::string& line) {
       if (level != engine::LogLevel::Info) warnings_.push_back(line);
@@ -57,11 +53,18 @@ class StoreFixture : public ::testing::Test {
     engine::Tasks::DrainMainThread();
     engine::Log::SetListener(previous_);
     engine::PrefsStore::OpenDefault(std::nullopt);
-    engine::Resources::ResetForTest();
-    CPlayerPrefs::ResetForTest();
-    Config::ResetForTest();
-    ConfigController::ResetForTest();
     std::filesystem::remove_all(dir_);
+  }
+
+  // The game as a new run finds it (the store stays as it is).
+  void NewRun() {
+    game_.Restart();
+    StartRun();
+  }
+  void StartRun() {
+    engine::Resources::SetContentRoot(std::filesystem::path(TARVEX_TESTS_DIR) / "persistence" /
+                                      "fixtures" / "content");
+    ASSERT_TRUE(CPlayerPrefs::LoadSettings(ShippedSettings()));
   }
 
   std::filesystem::path StoreFile() const { return dir_ / "prefs.db"; }
@@ -81,6 +84,7 @@ class StoreFixture : public ::testing::Test {
     return false;
   }
 
+  FreshGame game_;
   std::filesystem::path dir_;
   std::vector<std::string> warnings_;
   engine::Log::Listener previous_;

@@ -381,7 +381,7 @@ TEST_F(ChallengeChainTest, QuittingStopsThePoolLoadBeforeTheProcessGoesOn) {
   InvokeController::Instance().OnQuit();
   const int atQuit = asked;
   // Whatever would still be running is waited for here.
-  ChallengeStrategy::ResetForTest();
+  NewRun();
   engine::Log::SetListener(previous);
   EXPECT_EQ(asked, atQuit) << "the load went on reading after the quit";
   EXPECT_LT(atQuit, 864) << "the load was not stopped";

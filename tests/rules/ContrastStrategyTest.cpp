@@ -28,14 +28,6 @@ class ContrastStrategyTest : public tarvex::testing::RulesStoreFixture {
  protected:
   void SetUp() override {
     RulesStoreFixture::SetUp();
-    InvokeController::Instance().ResetForTest();
-    ContrastStrategy::ResetForTest();
-    Config::ResetForTest();
-    ConfigController::ResetForTest();
-    engine::Resources::SetContentRoot(TARVEX_CONTENT_DIR);
-    PlatformUtility::Queries q;
-    q.countryIso = [] { return std::string("fr"); };
-    PlatformUtility::SetQueries(std::move(q));
     engine::Log::SetQuiet(true);
     previousListener_ = engine::Log::SetListener([this](engine::LogLevel, const std::string& line) {
       if (line.rfind("UserType: ", 0) == 0) userTypeLines.push_back(line);
@@ -43,20 +35,22 @@ class ContrastStrategyTest : public tarvex::testing::RulesStoreFixture {
   }
   void TearDown() override {
     engine::Log::SetListener(previousListener_);
-    ContrastStrategy::ResetForTest();
-    InvokeController::Instance().ResetForTest();
-    PlatformUtility::ResetForTest();
-    Config::ResetForTest();
-    ConfigController::ResetForTest();
-    engine::Random::ResetForTest();
-    engine::Resources::ResetForTest();
     RulesStoreFixture::TearDown();
+  }
+  void StartRun() override {
+    RulesStoreFixture::StartRun();
+    engine::Resources::SetContentRoot(contentRoot_);
+    PlatformUtility::Queries q;
+    q.countryIso = [] { return std::string("fr"); };
+    PlatformUtility::SetQueries(std::move(q));
   }
 
   // A start of the game on an installation first recorded with `installVersionCode`.
   void Start(int installVersionCode) {
-    ContrastStrategy::ResetForTest();
-    Config::ResetForTest();
+    // The random stream a test seeded carries over into the new run.
+    const engine::Random::Generator random = engine::Random::Global();
+    NewRun();
+    engine::Random::Global() = random;
     CPlayerPrefs::SetInt("install_version_code", installVersionCode);
     ContrastStrategy::Initialize(SystemLanguageEx::French);
   }
@@ -68,6 +62,8 @@ class ContrastStrategyTest : public tarvex::testing::RulesStoreFixture {
   }
 
   std::vector<std::string> userTypeLines;
+  // Where every run of the game reads its content.
+  std::filesystem::path contentRoot_ = TARVEX_CONTENT_DIR;
   engine::Log::Listener previousListener_;
 };
 
@@ -195,6 +191,7 @@ class ContrastLevelTest : public ContrastStrategyTest {
     WriteLevel("Star/World_0/Level_4.json", 1004);
     WriteLevel("Star/World_1/Level_4.json", 1104);
     WriteLevel("Classic/World_0/Level_4.json", 4);
+    contentRoot_ = content_;
     engine::Resources::SetContentRoot(content_);
   }
   void WriteLevel(const std::string& path, int targetMove) {

@@ -21,15 +21,11 @@ class CurrencyControllerTest : public testing::RulesStoreFixture {
  protected:
   void SetUp() override {
     RulesStoreFixture::SetUp();
-    CurrencyController::ResetForTest();
     changed_ = CurrencyController::onBalanceChanged().Subscribe([this] { ++changes; });
     increased_ = CurrencyController::onBallanceIncreased().Subscribe(
         [this](int amount) { increases.push_back(amount); });
   }
-  void TearDown() override {
-    CurrencyController::ResetForTest();
-    RulesStoreFixture::TearDown();
-  }
+  void TearDown() override { RulesStoreFixture::TearDown(); }
   // What the next run of the game would read back from disk.
   int BalanceAfterCrash() {
     engine::PrefsStore::OpenDefault(dir_ / "prefs.db");  // unsaved values are gone
@@ -52,6 +48,22 @@ TEST_F(CurrencyControllerTest, FreshBalanceDebitsDownToZero) {
   EXPECT_TRUE(CurrencyController::DebitBalance(0));
   EXPECT_EQ(changes, 2);
   EXPECT_TRUE(increases.empty());
+}
+
+// Another game in the same process, on a store of its own: neither sees the other's gems.
+TEST_F(CurrencyControllerTest, AnotherGameKeepsItsOwnBalanceAndListeners) {
+  CurrencyController::SetBalance(40);
+  changes = 0;
+  {
+    testing::FreshGame other;
+    engine::PrefsStore::OpenDefault(dir_ / "other.db");
+    StartRun();
+    EXPECT_EQ(CurrencyController::GetBalance(), 10);
+    EXPECT_TRUE(CurrencyController::DebitBalance(3));
+    EXPECT_EQ(CurrencyController::GetBalance(), 7);
+  }
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(CurrencyController::GetBalance(), 40);
 }
 
 TEST_F(CurrencyControllerTest, CreditRaisesBothEventsAndSaturates) {

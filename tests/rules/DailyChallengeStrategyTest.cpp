@@ -110,7 +110,7 @@ TEST_F(DailyChallengeStrategyTest, NextDayMeetsTheNextLevelOnlyAfterAStart) {
     SCOPED_TRACE(started);
     Reopen();
     Store().DeleteAll();
-    ResetAll();
+    NewRun();
     DateTime now = march17;
     Start(now);
     if (started) Daily::StartChallenge(now);
@@ -170,7 +170,7 @@ TEST_F(DailyChallengeStrategyTest, RepeatsPreferLevelsNotPlayedForAMonthAndNotCo
     SCOPED_TRACE(c.name);
     Reopen();
     Store().DeleteAll();
-    ResetAll();
+    NewRun();
     StoreHistory(c.history, recent);
     Start(march17);
     int level = TodaysLevel(march17);
@@ -362,10 +362,11 @@ TEST_F(DailyChallengeStrategyTest, RecordRoundTripsThroughTheStore) {
 
 // Found by the store fuzzer: a gift count far past any integer was undefined behaviour on read.
 TEST_F(DailyChallengeStrategyTest, ARecordWithANumberTooBigForItsFieldStartsAFreshCalendar) {
-  Store().SetString(DataManager::kDailyChallengeInfo,
-                    R"({"totalChallengeCount":3,"isGuideDone":true,"monthInfo":{)"
-                    R"("time":"2025-03-01T09:00:00.0000000+01:00","dayInfos":[],)"
-                    R"("allCompleteReward":{"rewardCount":59999999999999999990,"collectState":2}}})");
+  Store().SetString(
+      DataManager::kDailyChallengeInfo,
+      R"({"totalChallengeCount":3,"isGuideDone":true,"monthInfo":{)"
+      R"("time":"2025-03-01T09:00:00.0000000+01:00","dayInfos":[],)"
+      R"("allCompleteReward":{"rewardCount":59999999999999999990,"collectState":2}}})");
   Start(march17);
   EXPECT_EQ(Stored().totalChallengeCount, 0);
   EXPECT_TRUE(Daily::GetDayInfo(march17).has_value());

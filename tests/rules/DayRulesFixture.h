@@ -20,22 +20,15 @@ class DayRulesFixture : public RulesStoreFixture {
   void SetUp() override {
     RulesStoreFixture::SetUp();
     engine::Log::SetQuiet(true);
-    ResetAll();
     engine::Resources::SetContentRoot(TARVEX_CONTENT_DIR);
   }
   void TearDown() override {
-    ResetAll();
-    engine::Resources::ResetForTest();
     engine::Log::SetQuiet(false);
     RulesStoreFixture::TearDown();
   }
-  static void ResetAll() {
-    InvokeController::Instance().ResetForTest();
-    Rule::ResetForTest();
-    Corvane::Strategy::TimeStrategy::ResetForTest();
-    CurrencyController::ResetForTest();
-    Config::ResetForTest();
-    engine::Random::ResetForTest();
+  void StartRun() override {
+    RulesStoreFixture::StartRun();
+    engine::Resources::SetContentRoot(TARVEX_CONTENT_DIR);
   }
 
   static void Start(const engine::DateTime& now) {
@@ -47,7 +40,7 @@ class DayRulesFixture : public RulesStoreFixture {
   void Restart(const engine::DateTime& now, bool pause = true) {
     if (pause) InvokeController::Instance().OnPause();
     Reopen();
-    ResetAll();
+    NewRun();
     Start(now);
   }
 };

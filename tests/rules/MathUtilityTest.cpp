@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/FreshGame.h"
+
 namespace tarvex::Corvane {
 namespace {
 
@@ -31,6 +33,7 @@ TEST(MathUtilityTest, NoPositiveWeightGivesTheDefaultValue) {
 }
 
 TEST(MathUtilityTest, SeededDrawsAreRepeatableAndFollowTheWeights) {
+  testing::FreshGame game;
   const std::vector<std::pair<char, float>> list = {{'x', 1}, {'y', 3}};
   auto draw = [&] {
     std::string out;
@@ -48,7 +51,6 @@ TEST(MathUtilityTest, SeededDrawsAreRepeatableAndFollowTheWeights) {
   auto second = draw();
   EXPECT_EQ(first.first, second.first);
   EXPECT_NEAR(first.second['y'] / 4000.0, 0.75, 0.04);
-  engine::Random::ResetForTest();
 }
 
 }  // namespace

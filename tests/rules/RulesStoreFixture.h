@@ -10,6 +10,7 @@
 
 #include "engine/base/PrefsStore.h"
 #include "persistence/CPlayerPrefs.h"
+#include "support/FreshGame.h"
 
 namespace tarvex::testing {
 
@@ -20,8 +21,7 @@ class RulesStoreFixture : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     engine::PrefsStore::OpenDefault(dir_ / "prefs.db");
-    CPlayerPrefs::ResetForTest();
-    CPlayerPrefs::SetSalts(1234567, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13});
+    StartRun();
   }
   void TearDown() override {
     engine::PrefsStore::OpenDefault(std::nullopt);
@@ -36,6 +36,16 @@ class RulesStoreFixture : public ::testing::Test {
     engine::PrefsStore::OpenDefault(dir_ / "prefs.db");
   }
 
+  // What every run of the game starts with.
+  virtual void StartRun() {
+    CPlayerPrefs::SetSalts(1234567, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13});
+  }
+  // The next process: every rule class uninitialised again (the store stays as it is).
+  void NewRun() {
+    game_.Restart();
+    StartRun();
+  }
+
   // A content folder of the test's own, for levels made up by the test.
   std::filesystem::path ContentDir() const { return dir_ / "content"; }
   void WriteContent(const std::string& path, const std::string& text) {
@@ -44,6 +54,7 @@ class RulesStoreFixture : public ::testing::Test {
     std::ofstream(file) << text;
   }
 
+  FreshGame game_;
   std::filesystem::path dir_;
 };
 

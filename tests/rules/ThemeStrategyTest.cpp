@@ -21,25 +21,19 @@ class ThemeStrategyTest : public tarvex::testing::RulesStoreFixture {
  protected:
   void SetUp() override {
     RulesStoreFixture::SetUp();
-    ResetAll();
     warnings_ = engine::Log::SetListener([this](engine::LogLevel level, const std::string& line) {
       if (level == engine::LogLevel::Warning) warnings.push_back(line);
     });
   }
   void TearDown() override {
     engine::Log::SetListener(warnings_);
-    ResetAll();
     RulesStoreFixture::TearDown();
-  }
-  static void ResetAll() {
-    InvokeController::Instance().ResetForTest();
-    ThemeStrategy::ResetForTest();
   }
   // The next process over the same store, after this one went to the background.
   void Restart() {
     InvokeController::Instance().OnPause();
     Reopen();
-    ResetAll();
+    NewRun();
     ThemeStrategy::Initialize();
   }
   static void StoreRecord(const std::string& record) {
@@ -122,14 +116,14 @@ TEST_F(ThemeStrategyTest, DamagedOrUnknownRecordsAreKeptAsideAndLeaveOwnedSkinsT
     std::vector<int> bought;
   };
   const Case cases[] = {
-      {R"({"currentBall":3,"boughtBa)", 0, {0}},                           // cut off
-      {R"({"currentBall":"x","boughtBalls":[0]})", 0, {0}},                // wrong type
-      {R"({"currentBall":40,"boughtBalls":[0,40]})", 0, {0}},              // unknown skins
-      {R"({"currentBall":3,"boughtBalls":[0,3,99,-1,3]})", 3, {0, 3}},     // a known one kept
-      {R"({"currentBall":6,"boughtBalls":[0,2]})", 0, {0, 2}},             // in use, not owned
+      {R"({"currentBall":3,"boughtBa)", 0, {0}},                        // cut off
+      {R"({"currentBall":"x","boughtBalls":[0]})", 0, {0}},             // wrong type
+      {R"({"currentBall":40,"boughtBalls":[0,40]})", 0, {0}},           // unknown skins
+      {R"({"currentBall":3,"boughtBalls":[0,3,99,-1,3]})", 3, {0, 3}},  // a known one kept
+      {R"({"currentBall":6,"boughtBalls":[0,2]})", 0, {0, 2}},          // in use, not owned
   };
   for (const Case& c : cases) {
-    ResetAll();
+    NewRun();
     warnings.clear();
     Store().DeleteAll();
     StoreRecord(c.stored);

@@ -16,21 +16,13 @@ using Manage::DataManager;
 
 class TimeStrategyTest : public tarvex::testing::RulesStoreFixture {
  protected:
-  void SetUp() override {
-    RulesStoreFixture::SetUp();
-    TimeStrategy::ResetForTest();
-  }
-  void TearDown() override {
-    TimeStrategy::ResetForTest();
-    AchievementStrategy::ResetForTest();
-    RulesStoreFixture::TearDown();
-  }
+  void SetUp() override { RulesStoreFixture::SetUp(); }
+  void TearDown() override { RulesStoreFixture::TearDown(); }
 
   // One start of the game: a new process over the same data dir.
   // The launch days are the achievements' counter, which starts before the clock.
   void Start(const DateTime& now) {
-    TimeStrategy::ResetForTest();
-    AchievementStrategy::ResetForTest();
+    NewRun();
     Reopen();
     AchievementStrategy::Initialize();
     firstTime_ =
@@ -104,9 +96,9 @@ TEST_F(TimeStrategyTest, RestartsAcrossDays) {
 
 TEST_F(TimeStrategyTest, LaunchDaysCountDistinctDaysHoweverTheClockJumps) {
   Start(DateTime(2024, 3, 5, 8));
-  for (const DateTime& t : {DateTime(2024, 3, 6, 8), DateTime(2024, 2, 6, 8),
-                            DateTime(2024, 3, 6, 9), DateTime(2024, 2, 6, 9),
-                            DateTime(2024, 3, 6, 10)}) {
+  for (const DateTime& t :
+       {DateTime(2024, 3, 6, 8), DateTime(2024, 2, 6, 8), DateTime(2024, 3, 6, 9),
+        DateTime(2024, 2, 6, 9), DateTime(2024, 3, 6, 10)}) {
     EnterHome(t);
   }
   EXPECT_EQ(DataManager::LoadTotalAppLaunchDay(), 3);
@@ -117,7 +109,7 @@ TEST_F(TimeStrategyTest, LaunchDaysCountDistinctDaysHoweverTheClockJumps) {
 TEST_F(TimeStrategyTest, RestoresTheLastUpdateAtInitialize) {
   Start(DateTime(2024, 3, 5, 8));
   EnterHome(DateTime(2024, 3, 5, 9, 30));
-  TimeStrategy::ResetForTest();
+  NewRun();
   Reopen();
   std::vector<DateTime> inits;
   auto sub = TimeStrategy::OnTimeInit().Subscribe([&](const DateTime& t) { inits.push_back(t); });

@@ -46,12 +46,15 @@ TestApp::TestApp(Options options) {
 }
 
 TestApp::~TestApp() {
+  // Work still in flight hands back to this app, not to one a later test makes in this game.
+  engine::Tasks::WaitUntil([] { return false; });
   app_.reset();
+  engine::Tasks::Shutdown();
+  // What the constructor set goes again, so the game is left as it was found.
   AdUtils::SetClock({});
-  AdSettings::ResetForTest();
-  engine::Tasks::ResetForTest();
+  AdSettings::SetCommandLine(std::nullopt, std::nullopt);
   engine::PrefsStore::OpenDefault(std::nullopt);
-  engine::DataDir::ResetForTest();
+  engine::DataDir::SetOverride(std::nullopt);
   backend_.reset();
   std::error_code ec;
   std::filesystem::remove_all(dataDir_, ec);

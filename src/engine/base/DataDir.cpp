@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "engine/base/GameContext.h"
+
 namespace tarvex::engine {
 
 namespace {
@@ -12,10 +14,7 @@ struct DataDirState {
   std::optional<std::filesystem::path> created;
 };
 
-DataDirState& State() {
-  static DataDirState state;
-  return state;
-}
+DataDirState& State() { return engine::GameContext::Current().Get<DataDirState>(); }
 
 }  // namespace
 
@@ -47,7 +46,5 @@ const std::filesystem::path& DataDir::Path() {
   }
   return *s.created;
 }
-
-void DataDir::ResetForTest() { State() = DataDirState{}; }
 
 }  // namespace tarvex::engine

@@ -14,7 +14,6 @@ class DataDir {
   static const std::filesystem::path& Path();
   // Where the directory would be, without creating it.
   static std::filesystem::path Resolve();
-  static void ResetForTest();
 };
 
 }  // namespace tarvex::engine

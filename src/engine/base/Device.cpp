@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "engine/base/GameContext.h"
 #include "engine/base/Log.h"
 
 namespace tarvex::engine {
@@ -21,10 +22,7 @@ struct DeviceState {
   std::vector<std::string> openedUrls;
 };
 
-DeviceState& State() {
-  static DeviceState state;
-  return state;
-}
+DeviceState& State() { return engine::GameContext::Current().Get<DeviceState>(); }
 
 struct LocaleParts {
   std::string language;
@@ -186,7 +184,5 @@ bool Device::OpenUrl(const std::string& url) {
 }
 
 const std::vector<std::string>& Device::OpenedUrls() { return State().openedUrls; }
-
-void Device::ResetForTest() { State() = DeviceState{}; }
 
 }  // namespace tarvex::engine

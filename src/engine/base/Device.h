@@ -38,8 +38,6 @@ class Device {
   static bool OpenUrl(const std::string& url);
   // Every address passed to OpenUrl, in order.
   static const std::vector<std::string>& OpenedUrls();
-
-  static void ResetForTest();
 };
 
 }  // namespace tarvex::engine

@@ -15,6 +15,7 @@
 
 #include <fmt/chrono.h>
 
+#include "engine/base/GameContext.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 
@@ -22,9 +23,12 @@ namespace tarvex::engine {
 
 namespace {
 
+struct DefaultState {
+  std::unique_ptr<PrefsStore> store;
+};
+
 std::unique_ptr<PrefsStore>& DefaultStore() {
-  static std::unique_ptr<PrefsStore> store;
-  return store;
+  return GameContext::Current().Get<DefaultState>().store;
 }
 
 std::function<void(int)>& AfterCommit() {
@@ -310,6 +314,12 @@ void PrefsStore::OpenDefault(const std::optional<std::filesystem::path>& file) {
 }
 
 bool PrefsStore::HasDefault() { return DefaultStore() != nullptr; }
+
+std::unique_ptr<PrefsStore> PrefsStore::TakeDefault() { return std::move(DefaultStore()); }
+
+void PrefsStore::SetDefault(std::unique_ptr<PrefsStore> store) {
+  DefaultStore() = std::move(store);
+}
 
 void PrefsStore::SetAfterCommit(std::function<void(int)> hook) { AfterCommit() = std::move(hook); }
 

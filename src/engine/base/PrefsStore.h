@@ -35,11 +35,15 @@ class PrefsStore {
   PrefsStore(const PrefsStore&) = delete;
   PrefsStore& operator=(const PrefsStore&) = delete;
 
-  // The process-wide store that the game's static rule classes use.
+  // The game's store, which its static rule classes use (one per engine::GameContext).
   static PrefsStore& Default();
-  // Opens the process-wide store at `file` (replacing any open one); nullptr closes it.
+  // Opens the game's store at `file` (replacing any open one); nullptr closes it.
   static void OpenDefault(const std::optional<std::filesystem::path>& file);
   static bool HasDefault();
+  // Hands the game's open store over, unsaved changes and all (to the next game of a test that
+  // restarts the process but not the device); null when none is open.
+  static std::unique_ptr<PrefsStore> TakeDefault();
+  static void SetDefault(std::unique_ptr<PrefsStore> store);
 
   bool HasKey(const std::string& key) const;
   void DeleteKey(const std::string& key);

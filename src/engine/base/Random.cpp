@@ -3,6 +3,8 @@
 #include <mutex>
 #include <random>
 
+#include "engine/base/GameContext.h"
+
 namespace tarvex::engine {
 
 namespace {
@@ -43,10 +45,7 @@ struct RandomState {
   Random::ShuffleSource shuffleSource;
 };
 
-RandomState& State() {
-  static RandomState state;
-  return state;
-}
+RandomState& State() { return engine::GameContext::Current().Get<RandomState>(); }
 
 }  // namespace
 
@@ -105,11 +104,6 @@ uint64_t Random::NextShuffleWord() {
   auto& s = State();
   std::lock_guard lock(s.shuffleMutex);
   return s.shuffleSource ? s.shuffleSource() : s.shuffleDefault.NextU64();
-}
-
-void Random::ResetForTest() {
-  Seed(kDefaultSeed);
-  SetShuffleSource({});
 }
 
 }  // namespace tarvex::engine

@@ -68,9 +68,6 @@ class Random {
     for (const auto& key : keys) shuffled.push_back(std::move(items[key.second]));
     items = std::move(shuffled);
   }
-
-  // Reseeds the global stream with a fixed seed and restores the default shuffle source.
-  static void ResetForTest();
 };
 
 }  // namespace tarvex::engine

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "engine/base/Files.h"
+#include "engine/base/GameContext.h"
 #include "engine/base/Log.h"
 #include "engine/base/Tasks.h"
 
@@ -17,10 +18,7 @@ struct ResourcesState {
   std::filesystem::path root;
 };
 
-ResourcesState& State() {
-  static ResourcesState state;
-  return state;
-}
+ResourcesState& State() { return engine::GameContext::Current().Get<ResourcesState>(); }
 
 }  // namespace
 
@@ -130,7 +128,5 @@ void Resources::LoadTextAsync(const std::string& path,
                if (callback) callback(std::move(*result));
              });
 }
-
-void Resources::ResetForTest() { SetContentRoot({}); }
 
 }  // namespace tarvex::engine

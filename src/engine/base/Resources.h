@@ -32,8 +32,6 @@ class Resources {
   // Reads on a worker task; `callback` runs on the main thread (Tasks::DrainMainThread).
   static void LoadTextAsync(const std::string& path,
                             std::function<void(std::optional<std::string>)> callback);
-
-  static void ResetForTest();
 };
 
 }  // namespace tarvex::engine

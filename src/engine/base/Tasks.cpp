@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/base/GameContext.h"
 #include "engine/base/Log.h"
 
 #ifdef __linux__
@@ -19,17 +20,22 @@ namespace {
 
 void WorkerLoop();
 
+// Work remembers the game that queued it: it runs in that game and hands back to it.
+struct Job {
+  GameContext* game;
+  std::function<void()> work;
+  std::function<void()> then;
+};
+
+// The workers are the machine's, shared by every game in the process.
 struct TaskState {
   std::mutex mutex;
   std::condition_variable workAvailable;
   std::condition_variable idle;
-  std::deque<std::pair<std::function<void()>, std::function<void()>>> work;
+  std::deque<Job> work;
   std::vector<std::thread> workers;
   int running = 0;
   bool stopping = false;
-
-  std::mutex mainMutex;
-  std::deque<std::function<void()>> mainQueue;
 
   void StartWorkers() {
     stopping = false;
@@ -62,10 +68,18 @@ TaskState& State() {
   return state;
 }
 
+// The hand-backs belong to the game: a new game starts with none.
+struct MainQueue {
+  std::mutex mutex;
+  std::deque<std::function<void()>> actions;
+};
+
+MainQueue& Main() { return GameContext::Current().Get<MainQueue>(); }
+
 void QueueForMain(std::function<void()> action) {
-  auto& s = State();
-  std::lock_guard lock(s.mainMutex);
-  s.mainQueue.push_back(std::move(action));
+  auto& main = Main();
+  std::lock_guard lock(main.mutex);
+  main.actions.push_back(std::move(action));
 }
 
 void WorkerLoop() {
@@ -75,18 +89,25 @@ void WorkerLoop() {
     s.workAvailable.wait(lock, [&] { return s.stopping || !s.work.empty(); });
     // Stopping still drains the queue, so no submitted work is lost at shutdown.
     if (s.work.empty()) return;
-    auto [work, then] = std::move(s.work.front());
+    Job job = std::move(s.work.front());
     s.work.pop_front();
     ++s.running;
     lock.unlock();
-    try {
-      work();
-    } catch (const std::exception& e) {
-      Log::Error("Worker task failed: {}", e.what());
-    } catch (...) {
-      Log::Error("Worker task failed with an unknown exception");
+    GameContext& game = *job.game;
+    {
+      GameContext::Scope use(game);
+      try {
+        job.work();
+      } catch (const std::exception& e) {
+        Log::Error("Worker task failed: {}", e.what());
+      } catch (...) {
+        Log::Error("Worker task failed with an unknown exception");
+      }
+      if (job.then) QueueForMain(std::move(job.then));
+      // What the work captured goes while its game still stands.
+      job = {};
     }
-    if (then) QueueForMain(std::move(then));
+    game.Release();
     lock.lock();
     --s.running;
     if (s.running == 0 && s.work.empty()) s.idle.notify_all();
@@ -97,9 +118,11 @@ void WorkerLoop() {
 
 void Tasks::Run(std::function<void()> work, std::function<void()> thenOnMainThread) {
   auto& s = State();
+  GameContext& game = GameContext::Current();
+  game.Hold();
   std::lock_guard lock(s.mutex);
   if (s.workers.empty()) s.StartWorkers();
-  s.work.emplace_back(std::move(work), std::move(thenOnMainThread));
+  s.work.push_back({&game, std::move(work), std::move(thenOnMainThread)});
   s.workAvailable.notify_one();
 }
 
@@ -123,15 +146,15 @@ std::launch Tasks::AsyncLaunch() { return std::launch::async; }
 void Tasks::RunOnMainThread(std::function<void()> action) { QueueForMain(std::move(action)); }
 
 int Tasks::DrainMainThread() {
-  auto& s = State();
+  auto& main = Main();
   int count = 0;
   for (;;) {
     std::function<void()> action;
     {
-      std::lock_guard lock(s.mainMutex);
-      if (s.mainQueue.empty()) return count;
-      action = std::move(s.mainQueue.front());
-      s.mainQueue.pop_front();
+      std::lock_guard lock(main.mutex);
+      if (main.actions.empty()) return count;
+      action = std::move(main.actions.front());
+      main.actions.pop_front();
     }
     // Run outside the lock: actions may queue more.
     action();
@@ -160,13 +183,6 @@ void Tasks::Shutdown() {
   static std::mutex shutdownMutex;
   std::lock_guard guard(shutdownMutex);
   while (s.HasWorkers()) s.StopWorkers();
-}
-
-void Tasks::ResetForTest() {
-  Shutdown();
-  auto& s = State();
-  std::lock_guard lock(s.mainMutex);
-  s.mainQueue.clear();
 }
 
 }  // namespace tarvex::engine

@@ -27,8 +27,6 @@ class Tasks {
   static bool WaitUntil(const std::function<bool()>& done);
   // Finishes all queued work and joins the workers; a later Run starts them again.
   static void Shutdown();
-  // Shuts down and drops every queued hand-back.
-  static void ResetForTest();
 };
 
 }  // namespace tarvex::engine

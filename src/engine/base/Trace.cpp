@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "engine/base/GameContext.h"
 #include "engine/base/Log.h"
 
 namespace tarvex::engine {
@@ -20,10 +21,7 @@ double FromEnvironment() {
 struct TraceState {
   std::atomic<double> threshold{FromEnvironment()};
 };
-TraceState& State() {
-  static TraceState state;
-  return state;
-}
+TraceState& State() { return engine::GameContext::Current().Get<TraceState>(); }
 
 }  // namespace
 
@@ -32,8 +30,6 @@ double Trace::Threshold() { return State().threshold.load(std::memory_order_rela
 void Trace::SetThreshold(double milliseconds) {
   State().threshold.store(milliseconds, std::memory_order_relaxed);
 }
-
-void Trace::ResetForTest() { SetThreshold(FromEnvironment()); }
 
 Trace::Span::Span(const char* name, long number)
     : name_(name),

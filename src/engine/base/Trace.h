@@ -31,8 +31,6 @@ class Trace {
     std::string owned_;
     std::chrono::steady_clock::time_point begin_;
   };
-
-  static void ResetForTest();
 };
 
 }  // namespace tarvex::engine

@@ -4,6 +4,8 @@
 // keeps the same state so the game behaves like a device with the volume off.
 #include <string>
 
+#include "engine/base/GameContext.h"
+
 namespace tarvex::engine {
 
 class Audio {
@@ -30,18 +32,11 @@ class Audio {
   // The installed implementation, or the silent stand-in.
   static Audio& Instance();
   // `audio` stays owned by the caller, who uninstalls it (nullptr) before destroying it.
-  static void Install(Audio* audio) { state().installed = audio; }
-  static void ResetForTest();
+  static void Install(Audio* audio);
 
  private:
-  struct State {
-    Audio* installed = nullptr;
-  };
-  static State& state() {
-    static State s;
-    return s;
-  }
-  static Silent& silent();
+  struct State;
+  static State& state();
 };
 
 class Audio::Silent final : public Audio {
@@ -63,16 +58,15 @@ class Audio::Silent final : public Audio {
   float musicVolume_ = 1.0f;
 };
 
-inline Audio::Silent& Audio::silent() {
-  static Silent s;
-  return s;
-}
+struct Audio::State {
+  Audio* installed = nullptr;
+  Silent silent;
+};
 
-inline Audio& Audio::Instance() { return state().installed ? *state().installed : silent(); }
+inline Audio::State& Audio::state() { return GameContext::Current().Get<State>(); }
 
-inline void Audio::ResetForTest() {
-  state() = {};
-  silent() = Silent{};
-}
+inline void Audio::Install(Audio* audio) { state().installed = audio; }
+
+inline Audio& Audio::Instance() { return state().installed ? *state().installed : state().silent; }
 
 }  // namespace tarvex::engine

@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "engine/base/GameContext.h"
 #include "engine/base/Log.h"
 
 // The browser build has no worker threads: a page served without cross-origin isolation gets no
@@ -12,9 +13,13 @@ namespace tarvex::engine {
 
 namespace {
 
+// The hand-backs belong to the game: a new game starts with none.
+struct HandBacks {
+  std::deque<std::function<void()>> queue;
+};
+
 std::deque<std::function<void()>>& MainQueue() {
-  static std::deque<std::function<void()>> queue;
-  return queue;
+  return GameContext::Current().Get<HandBacks>().queue;
 }
 
 }  // namespace
@@ -59,7 +64,5 @@ bool Tasks::WaitUntil(const std::function<bool()>& done) {
 }
 
 void Tasks::Shutdown() {}
-
-void Tasks::ResetForTest() { MainQueue().clear(); }
 
 }  // namespace tarvex::engine

@@ -15,6 +15,7 @@
 #include "core/level/DataSerialize.h"
 #include "core/level/LevelData.h"
 #include "engine/base/Files.h"
+#include "engine/base/GameContext.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "generator/Generator.h"
@@ -138,7 +139,13 @@ std::vector<CatalogueBuilder::Built> CatalogueBuilder::BuildAll(
   };
   std::vector<std::thread> workers;
   const int jobs = std::max(1, options.jobs);
-  for (int j = 0; j < jobs; ++j) workers.emplace_back(work);
+  for (int j = 0; j < jobs; ++j) {
+    workers.emplace_back([&work, &game = engine::GameContext::Current()] {
+      // The workers build for the caller's game.
+      engine::GameContext::Scope use(game);
+      work();
+    });
+  }
   while (options.progress && done < plan.size()) {
     options.progress(done, plan.size(), estimate.SecondsLeft());
     std::this_thread::sleep_for(std::chrono::milliseconds(200));

@@ -2,11 +2,17 @@
 
 #include <exception>
 
+#include "engine/base/GameContext.h"
 #include "engine/base/Log.h"
 
 namespace tarvex {
 
-AdCallbackThread::AdCallbackThread() : thread_([this] { Run(); }) {}
+// Notifications reach the game that made the network.
+AdCallbackThread::AdCallbackThread()
+    : thread_([this, &game = engine::GameContext::Current()] {
+        engine::GameContext::Scope use(game);
+        Run();
+      }) {}
 
 AdCallbackThread::~AdCallbackThread() {
   {

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/GameContext.h"
 #include "engine/base/Log.h"
 #include "engine/base/Resources.h"
 #include "persistence/ConfigController.h"
@@ -19,10 +20,7 @@ struct State {
   std::optional<std::uint64_t> seed;
 };
 
-State& S() {
-  static State state;
-  return state;
-}
+State& S() { return engine::GameContext::Current().Get<State>(); }
 
 bool IsShare(double v) { return std::isfinite(v) && v >= 0 && v <= 1; }
 bool IsSeconds(double v) { return std::isfinite(v) && v >= 0 && v <= 3600; }
@@ -137,7 +135,5 @@ void AdSettings::SetCommandLine(std::optional<std::string> overrideText,
   S().overrideText = std::move(overrideText);
   S().seed = seed;
 }
-
-void AdSettings::ResetForTest() { S() = State{}; }
 
 }  // namespace tarvex

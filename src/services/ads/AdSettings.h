@@ -25,7 +25,6 @@ struct AdSettings {
   static AdSettings Load();
   static void SetCommandLine(std::optional<std::string> overrideText,
                              std::optional<std::uint64_t> seed);
-  static void ResetForTest();
 };
 
 }  // namespace tarvex

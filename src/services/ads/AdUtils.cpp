@@ -1,6 +1,7 @@
 #include "services/ads/AdUtils.h"
 
 #include "engine/base/DateTime.h"
+#include "engine/base/GameContext.h"
 #include "persistence/CPlayerPrefs.h"
 #include "rules/ContrastStrategy.h"
 #include "services/ads/AdmobController.h"
@@ -16,10 +17,7 @@ constexpr double kTicksPerSecond = 1e7;
 struct State {
   std::function<double()> clock;
 };
-State& S() {
-  static State s;
-  return s;
-}
+State& S() { return engine::GameContext::Current().Get<State>(); }
 }  // namespace
 
 void AdUtils::ShowInterstitialAd(InterstitialRequestSource source, bool force,
@@ -78,7 +76,5 @@ double AdUtils::GetCurrentTime() {
 }
 
 void AdUtils::SetClock(std::function<double()> clock) { S().clock = std::move(clock); }
-
-void AdUtils::ResetForTest() { S() = State{}; }
 
 }  // namespace tarvex

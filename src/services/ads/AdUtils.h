@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "services/ads/InterstitialRequestSource.h"
+#include "services/analytics/InterstitialRequestSource.h"
 
 namespace tarvex {
 
@@ -29,7 +29,6 @@ class AdUtils {
   // Replaces the clock behind GetCurrentTime (a headless run's virtual clock, tests); an empty
   // function restores the local clock.
   static void SetClock(std::function<double()> clock);
-  static void ResetForTest();
 };
 
 }  // namespace tarvex

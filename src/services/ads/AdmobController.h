@@ -8,8 +8,8 @@
 
 #include "engine/base/Event.h"
 #include "services/ads/AdService.h"
-#include "services/ads/InterstitialRequestSource.h"
-#include "services/ads/RewardRequestSource.h"
+#include "services/analytics/InterstitialRequestSource.h"
+#include "services/analytics/RewardRequestSource.h"
 
 namespace tarvex {
 

@@ -1,5 +1,6 @@
 #include "services/analytics/AdjustStrategy.h"
 
+#include "engine/base/GameContext.h"
 #include "persistence/DataManager.h"
 #include "services/lifecycle/InvokeController.h"
 
@@ -12,10 +13,7 @@ struct State {
   engine::Subscription save;
 };
 
-State& S() {
-  static State state;
-  return state;
-}
+State& S() { return engine::GameContext::Current().Get<State>(); }
 
 void Save() { DataManager::SaveAdjustInfo(S().info); }
 
@@ -93,7 +91,5 @@ void AdjustStrategy::LogComplete(int level) {
 }
 
 const AdjustInfo& AdjustStrategy::Info() { return S().info; }
-
-void AdjustStrategy::ResetForTest() { S() = State{}; }
 
 }  // namespace tarvex::Corvane::Strategy

@@ -25,7 +25,6 @@ class AdjustStrategy {
   static void LogComplete(int level);
 
   static const AdjustInfo& Info();
-  static void ResetForTest();
 };
 
 }  // namespace tarvex::Corvane::Strategy

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/base/GameContext.h"
 #include "engine/base/Log.h"
 #include "persistence/Config.h"
 #include "services/analytics/AdjustStrategy.h"
@@ -45,10 +46,7 @@ struct State {
   AnalyticsSettings settings;
 };
 
-State& S() {
-  static State state;
-  return state;
-}
+State& S() { return engine::GameContext::Current().Get<State>(); }
 
 void Send(const std::string& eventName, const FlurryAnalyticsManager::Parameters& parameters) {
   State& s = S();
@@ -259,15 +257,6 @@ void FlurryAnalyticsManager::LogAdjustStatus(const std::string& eventName, bool 
 void FlurryAnalyticsManager::LogMaybeCheat(const std::string& eventName,
                                            const std::string& message) {
   Log("MaybeCheat", eventName, message);
-}
-
-void FlurryAnalyticsManager::ResetForTest() {
-  State& s = S();
-  s.logLocked.store(false);
-  s.isInitialized = false;
-  s.analytics.reset();
-  s.attribution.reset();
-  s.settings = {};
 }
 
 }  // namespace tarvex::Corvane::Manage

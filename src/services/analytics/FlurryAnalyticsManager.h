@@ -7,11 +7,11 @@
 #include <string>
 
 #include "core/level/Level.h"
-#include "services/ads/InterstitialRequestSource.h"
-#include "services/ads/RewardRequestSource.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/analytics/AnalyticsSettings.h"
 #include "services/analytics/AttributionService.h"
+#include "services/analytics/InterstitialRequestSource.h"
+#include "services/analytics/RewardRequestSource.h"
 
 namespace tarvex::Corvane::Manage {
 
@@ -63,8 +63,6 @@ class FlurryAnalyticsManager {
 
   // The milestone a 0-based global level index reaches; empty for other levels.
   static std::string MilestoneName(int level);
-
-  static void ResetForTest();
 };
 
 }  // namespace tarvex::Corvane::Manage

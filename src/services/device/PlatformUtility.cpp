@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/base/Device.h"
+#include "engine/base/GameContext.h"
 #include "services/device/SystemLanguageExtension.h"
 
 namespace tarvex {
@@ -37,10 +38,7 @@ struct State {
   int versionCode = 0;
 };
 
-State& S() {
-  static State state;
-  return state;
-}
+State& S() { return engine::GameContext::Current().Get<State>(); }
 
 bool IsUnset(engine::Vec2 v) { return v.x * v.x + v.y * v.y < 1e-10f; }
 
@@ -114,7 +112,5 @@ void PlatformUtility::SetQueries(Queries queries) {
   S() = State{};
   S().queries = std::move(queries);
 }
-
-void PlatformUtility::ResetForTest() { S() = State{}; }
 
 }  // namespace tarvex

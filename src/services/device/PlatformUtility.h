@@ -36,8 +36,6 @@ class PlatformUtility {
 
   // Replaces the sources and empties the caches.
   static void SetQueries(Queries queries);
-  // Back to the engine's sources with empty caches.
-  static void ResetForTest();
 
  private:
   static std::string GetISOCountryCode();

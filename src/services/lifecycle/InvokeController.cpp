@@ -3,13 +3,13 @@
 #include <exception>
 #include <utility>
 
+#include "engine/base/GameContext.h"
 #include "engine/base/Log.h"
 
 namespace tarvex {
 
 InvokeController& InvokeController::Instance() {
-  static InvokeController controller;
-  return controller;
+  return engine::GameContext::Current().Get<InvokeController>();
 }
 
 void InvokeController::AddInvoke(std::shared_ptr<InvokeData> data) {
@@ -74,14 +74,6 @@ engine::Subscription InvokeController::SubscribeSave(std::function<void()> save)
 std::size_t InvokeController::QueueCount() const {
   std::lock_guard lock(mutex_);
   return actionQueue_.size();
-}
-
-void InvokeController::ResetForTest() {
-  {
-    std::lock_guard lock(mutex_);
-    actionQueue_.clear();
-  }
-  invokeAction_.Clear();
 }
 
 }  // namespace tarvex

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "engine/base/Event.h"
+#include "engine/base/GameContext.h"
 #include "services/lifecycle/InvokeData.h"
 
 namespace tarvex {
@@ -41,10 +42,9 @@ class InvokeController {
   [[nodiscard]] engine::Subscription SubscribeSave(std::function<void()> save);
 
   std::size_t QueueCount() const;
-  // Drops queued items and every subscriber.
-  void ResetForTest();
 
  private:
+  friend class engine::GameContext;
   InvokeController() = default;
   void Notice(InvokeType type);
 

@@ -21,6 +21,7 @@
 #include "engine/base/PrefsStore.h"
 #include "engine/runtime/App.h"
 #include "persistence/Prefs.h"
+#include "support/FreshGame.h"
 
 namespace tarvex::testing {
 
@@ -122,6 +123,8 @@ class StoreDir {
 // A board on a logic-only app, with the headless stand-in for the game controller.
 class BoardTest : public ::testing::Test {
  protected:
+  // Before the app: each test's board plays in a game of its own.
+  FreshGame game_;
   static constexpr float kWidth = 400;
 
   void Start(const Level& level, bool guide = false, const char* mode = nullptr) {

@@ -5,18 +5,19 @@
 #include <cstdlib>
 
 #include "engine/base/TempDir.h"
+#include "support/FreshGame.h"
 
 namespace tarvex::engine {
 namespace {
 
 class DataDirTest : public ::testing::Test {
  protected:
+  tarvex::testing::FreshGame game_;
   void SetUp() override {
     for (const char* name : {"XDG_DATA_HOME", "HOME"}) {
       const char* v = std::getenv(name);
       saved_.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
     }
-    DataDir::ResetForTest();
   }
   void TearDown() override {
     for (const auto& [name, value] : saved_) {
@@ -26,7 +27,6 @@ class DataDirTest : public ::testing::Test {
         unsetenv(name.c_str());
       }
     }
-    DataDir::ResetForTest();
   }
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
   testing::TempDir dir_;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/base/Log.h"
+#include "support/FreshGame.h"
 
 namespace tarvex::engine {
 namespace {
@@ -44,6 +45,7 @@ TEST(DeviceTest, LocaleParsing) {
 
 class DeviceEnvTest : public ::testing::Test {
  protected:
+  tarvex::testing::FreshGame game_;
   void SetUp() override {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
       const char* v = std::getenv(name);
@@ -59,7 +61,6 @@ class DeviceEnvTest : public ::testing::Test {
         unsetenv(name.c_str());
       }
     }
-    Device::ResetForTest();
   }
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };

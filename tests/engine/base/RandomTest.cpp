@@ -1,4 +1,5 @@
 #include "engine/base/Random.h"
+#include "support/FreshGame.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,7 @@ namespace {
 
 class RandomTest : public ::testing::Test {
  protected:
-  void SetUp() override { Random::ResetForTest(); }
-  void TearDown() override { Random::ResetForTest(); }
+  tarvex::testing::FreshGame game_;
 };
 
 TEST_F(RandomTest, SameSeedGivesTheSameStream) {

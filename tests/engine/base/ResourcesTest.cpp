@@ -9,12 +9,14 @@
 #include "engine/base/Log.h"
 #include "engine/base/Tasks.h"
 #include "engine/base/TempDir.h"
+#include "support/FreshGame.h"
 
 namespace tarvex::engine {
 namespace {
 
 class ResourcesTest : public ::testing::Test {
  protected:
+  tarvex::testing::FreshGame game_;
   void SetUp() override {
     Log::SetQuiet(true);
     root_ = dir_.Path() / "content";
@@ -22,10 +24,6 @@ class ResourcesTest : public ::testing::Test {
     ASSERT_TRUE(Files::WriteText(root_ / "Config" / "settings.json", "{}"));
     ASSERT_TRUE(Files::WriteText(dir_.Path() / "secret.txt", "outside"));
     Resources::SetContentRoot(root_);
-  }
-  void TearDown() override {
-    Tasks::ResetForTest();
-    Resources::ResetForTest();
   }
   testing::TempDir dir_;
   std::filesystem::path root_;

@@ -8,17 +8,15 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "support/FreshGame.h"
 
 namespace tarvex::engine {
 namespace {
 
 class TasksTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Log::SetQuiet(true);
-    Tasks::ResetForTest();
-  }
-  void TearDown() override { Tasks::ResetForTest(); }
+  void SetUp() override { Log::SetQuiet(true); }
+  tarvex::testing::FreshGame game_;
 };
 
 TEST_F(TasksTest, WorkRunsOffTheMainThreadAndHandsBackOnDrain) {
@@ -52,6 +50,7 @@ TEST_F(TasksTest, ManyThreadsQueueWithoutLoss) {
   std::vector<std::thread> producers;
   for (int t = 0; t < 4; ++t) {
     producers.emplace_back([&] {
+      GameContext::Scope use(game_.Context());
       for (int i = 0; i < 250; ++i) {
         Tasks::Run([&] { ++worked; }, [&] { ++handedBack; });
         Tasks::RunOnMainThread([&] { ++handedBack; });

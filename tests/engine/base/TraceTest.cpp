@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "support/FreshGame.h"
 
 namespace tarvex::engine {
 namespace {
@@ -17,10 +18,8 @@ class TraceTest : public ::testing::Test {
     previous_ =
         Log::SetListener([this](LogLevel, const std::string& line) { lines_.push_back(line); });
   }
-  void TearDown() override {
-    Log::SetListener(previous_);
-    Trace::ResetForTest();
-  }
+  void TearDown() override { Log::SetListener(previous_); }
+  tarvex::testing::FreshGame game_;
   std::vector<std::string> lines_;
   Log::Listener previous_;
 };

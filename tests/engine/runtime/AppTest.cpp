@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/GameContext.h"
 #include "engine/base/Tasks.h"
 #include "engine/runtime/NullGraphics.h"
 #include "engine/runtime/Timer.h"
@@ -45,7 +46,8 @@ class Phase : public Node {
 };
 
 TEST(AppFrame, PhasesRunInOrder) {
-  Tasks::ResetForTest();
+  GameContext game;
+  GameContext::Scope use(game);
   App app;
   std::vector<std::string> log;
   app.SceneRoot().Create<Phase>(&log);
@@ -95,7 +97,7 @@ struct MeasureCase {
   Vec2 expected;
 };
 
-class NullMeasureTest : public testing::TestWithParam<MeasureCase> {};
+class NullMeasureTest : public ::testing::TestWithParam<MeasureCase> {};
 
 TEST_P(NullMeasureTest, MeasuresCodePointsAndLines) {
   NullGraphics g;
@@ -108,11 +110,11 @@ TEST_P(NullMeasureTest, MeasuresCodePointsAndLines) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, NullMeasureTest,
-    testing::Values(MeasureCase{"abcd", 0, {88, 40}},
-                    MeasureCase{"\xC3\xA9t\xC3\xA9", 0, {66, 40}},  // "été": three code points
-                    MeasureCase{"<color=#ff0000>ab</color>", 0, {44, 40}},
-                    MeasureCase{"ab\nabcd", 0, {88, 80}},
-                    MeasureCase{"abcdefghij", 100, {100, 120}}));
+    ::testing::Values(MeasureCase{"abcd", 0, {88, 40}},
+                      MeasureCase{"\xC3\xA9t\xC3\xA9", 0, {66, 40}},  // "été": three code points
+                      MeasureCase{"<color=#ff0000>ab</color>", 0, {44, 40}},
+                      MeasureCase{"ab\nabcd", 0, {88, 80}},
+                      MeasureCase{"abcdefghij", 100, {100, 120}}));
 
 }  // namespace
 }  // namespace tarvex::engine

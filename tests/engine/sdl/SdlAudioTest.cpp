@@ -4,14 +4,14 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Tasks.h"
+#include "support/FreshGame.h"
 
 namespace tarvex::engine {
 namespace {
 
 class AudioInstance : public ::testing::Test {
  protected:
-  void SetUp() override { Audio::ResetForTest(); }
-  void TearDown() override { Audio::ResetForTest(); }
+  tarvex::testing::FreshGame game_;
 };
 
 TEST_F(AudioInstance, SilentStandInKeepsTheMusicState) {
@@ -25,7 +25,7 @@ TEST_F(AudioInstance, SilentStandInKeepsTheMusicState) {
   EXPECT_TRUE(audio.EffectsMuted());
   audio.StopMusic();
   EXPECT_FALSE(audio.IsMusicPlaying());
-  Audio::ResetForTest();
+  game_.Restart();
   EXPECT_FLOAT_EQ(Audio::Instance().MusicVolume(), 1.0f);
   EXPECT_FALSE(Audio::Instance().EffectsMuted());
 }

@@ -30,10 +30,6 @@ class AdmobControllerTest : public testing::RulesStoreFixture {
   void SetUp() override {
     RulesStoreFixture::SetUp();
     engine::Log::SetQuiet(true);
-    InvokeController::Instance().ResetForTest();
-    FlurryAnalyticsManager::ResetForTest();
-    Corvane::Strategy::ContrastStrategy::ResetForTest();
-    Config::ResetForTest();
     AdUtils::SetClock([this] { return now_; });
     ads_ = std::make_unique<AdmobController>(std::make_unique<ScriptedAdService>(calls_));
     finished_ = ads_->OnRewardAdFinished.Subscribe(
@@ -46,16 +42,15 @@ class AdmobControllerTest : public testing::RulesStoreFixture {
   void TearDown() override {
     finished_.Reset();
     ads_.reset();
-    AdUtils::ResetForTest();
-    InvokeController::Instance().ResetForTest();
-    FlurryAnalyticsManager::ResetForTest();
-    Corvane::Strategy::AdjustStrategy::ResetForTest();
-    Config::ResetForTest();
     RulesStoreFixture::TearDown();
   }
 
   static void FromNetwork(const AdService::Notification& notification) {
-    std::thread network([notification] { notification(); });
+    // The network's thread raises it for this game, as the real callback thread does.
+    std::thread network([notification, &game = engine::GameContext::Current()] {
+      engine::GameContext::Scope use(game);
+      notification();
+    });
     network.join();
   }
   static void NextFrame() { InvokeController::Instance().Update(); }

@@ -56,10 +56,6 @@ class FlurryAnalyticsManagerTest : public testing::RulesStoreFixture {
  protected:
   void SetUp() override {
     RulesStoreFixture::SetUp();
-    InvokeController::Instance().ResetForTest();
-    FlurryAnalyticsManager::ResetForTest();
-    AdjustStrategy::ResetForTest();
-    Config::ResetForTest();
     engine::Log::SetQuiet(true);
     previous_ = engine::Log::SetListener([this](engine::LogLevel level, const std::string& line) {
       if (level == engine::LogLevel::Error) errors_.push_back(line);
@@ -69,10 +65,6 @@ class FlurryAnalyticsManagerTest : public testing::RulesStoreFixture {
   }
   void TearDown() override {
     engine::Log::SetListener(previous_);
-    InvokeController::Instance().ResetForTest();
-    FlurryAnalyticsManager::ResetForTest();
-    AdjustStrategy::ResetForTest();
-    Config::ResetForTest();
     RulesStoreFixture::TearDown();
   }
 
@@ -187,8 +179,7 @@ TEST_F(FlurryAnalyticsManagerTest, TheFifteenthLevelMilestoneNeedsTenPassesAndTw
     EXPECT_EQ(AdjustStrategy::Info().levelPassProgress, 14);
     EXPECT_TRUE(AdjustStrategy::Info().modeProgress.empty());
     sent_ = {};
-    FlurryAnalyticsManager::ResetForTest();
-    AdjustStrategy::ResetForTest();
+    NewRun();
     Store().DeleteAll();
     FlurryAnalyticsManager::SetServices(std::make_unique<RecordingAnalytics>(sent_),
                                         std::make_unique<RecordingAttribution>(sent_));
@@ -200,8 +191,7 @@ TEST_F(FlurryAnalyticsManagerTest, OldInstallsAndOtherLevelsReportNoMilestone) {
   PassFifteenth(10, 2);
   Deliver();
   EXPECT_TRUE(sent_.events.empty());
-  FlurryAnalyticsManager::ResetForTest();
-  AdjustStrategy::ResetForTest();
+  NewRun();
   FlurryAnalyticsManager::SetServices(std::make_unique<RecordingAnalytics>(sent_),
                                       std::make_unique<RecordingAttribution>(sent_));
   Start(27);
@@ -229,7 +219,7 @@ TEST_F(FlurryAnalyticsManagerTest, TheAttributionRecordIsWrittenAtPauseAndReadNe
   AdjustStrategy::AddPassed(Mode::Star, 20);
   InvokeController::Instance().OnPause();
   Reopen();
-  AdjustStrategy::ResetForTest();
+  NewRun();
   AdjustStrategy::Initialize();
   EXPECT_EQ(AdjustStrategy::Info().levelPassProgress, 14);
   EXPECT_EQ(AdjustStrategy::Info().modeProgress.at(Mode::Star).passedCount, 1);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "services/device/SystemLanguageExtension.h"
+#include "support/FreshGame.h"
 
 namespace tarvex {
 namespace {
@@ -44,7 +45,7 @@ struct FakeDevice {
 class PlatformUtilityTest : public ::testing::Test {
  protected:
   void SetUp() override { device.Install(); }
-  void TearDown() override { PlatformUtility::ResetForTest(); }
+  testing::FreshGame game_;
   FakeDevice device;
 };
 
@@ -129,7 +130,7 @@ TEST_F(PlatformUtilityTest, CanvasFollowsTheScreenProportions) {
       {720, 1280, 1080, 1920},  {1920, 1080, 3413.3333f, 1920},  // landscape
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+    SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h);
     device.screen = {c.w, c.h};
     device.screenCalls = 0;
     device.Install();
@@ -178,7 +179,7 @@ TEST(PlatformUtilityDesktopTest, CountryAndLanguageFromTheLocale) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.locale);
     setenv("LC_ALL", c.locale, 1);
-    PlatformUtility::ResetForTest();
+    testing::FreshGame game;
     EXPECT_EQ(PlatformUtility::CountryCode(), c.country);
     EXPECT_EQ(PlatformUtility::SystemLanguage(), c.language);
   }
@@ -188,7 +189,6 @@ TEST(PlatformUtilityDesktopTest, CountryAndLanguageFromTheLocale) {
   } else {
     unsetenv("LC_ALL");
   }
-  PlatformUtility::ResetForTest();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "services/analytics/FlurryAnalyticsManager.h"
 #include "services/analytics/FlurryLogInvokeData.h"
 #include "services/lifecycle/RewardVideoInvokeData.h"
+#include "support/FreshGame.h"
 
 namespace tarvex {
 namespace {
@@ -41,21 +42,17 @@ class ScriptedItem : public InvokeData {
 class InvokeControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Controller().ResetForTest();
-    FlurryAnalyticsManager::ResetForTest();
     engine::Log::SetQuiet(true);
     previousListener_ =
         engine::Log::SetListener([this](engine::LogLevel level, const std::string& line) {
           if (level == engine::LogLevel::Error) errors_.push_back(line);
         });
   }
-  void TearDown() override {
-    engine::Log::SetListener(previousListener_);
-    Controller().ResetForTest();
-    FlurryAnalyticsManager::ResetForTest();
-  }
+  void TearDown() override { engine::Log::SetListener(previousListener_); }
 
   static InvokeController& Controller() { return InvokeController::Instance(); }
+
+  testing::FreshGame game_;
 
   std::shared_ptr<InvokeData> Analytics(const std::string& name) {
     return std::make_shared<FlurryLogInvokeData>([this, name] { ran_.push_back(name); });
@@ -200,6 +197,7 @@ TEST_F(InvokeControllerTest, ItemsFromOtherThreadsAllArrive) {
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&] {
+      engine::GameContext::Scope use(game_.Context());
       for (int i = 0; i < kPerThread; ++i) {
         Controller().AddInvoke(std::make_shared<RewardVideoInvokeData>([&] { ++count; }));
       }

@@ -1,0 +1,4 @@
+#pragma once
+#include "high/part/Part.h"
+#include "low/Low.h"
+#include "mid/Mid.h"

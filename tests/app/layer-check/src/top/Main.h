@@ -1,0 +1,3 @@
+#pragma once
+// Outside every library: may include anything.
+#include "high/High.h"
