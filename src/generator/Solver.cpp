@@ -879,34 +879,50 @@ class Search {
   // from the layer before, the largest is never skipped; ball steps are never skipped.
   int MakeChildren(const Key<W>& key, std::uint16_t lastMove, const BoardFacts& facts,
                    Child* children, std::uint16_t& goalMove, bool prune) const {
-    int ball = 0, out = 0;
-    BallOf(key, ball, out);
+    Origin o{key, facts, 0, 0, lastMove, ~std::uint64_t{0}, 0};
+    BallOf(key, o.ball, o.out);
+    // Cells of the last move; moves touching them are never skipped. Moves on other cells
+    // commute with it, the ball included: a slide carries the ball only from its own cell, and a
+    // turn turns it only on its own cell. Nothing is skipped after a ball step.
+    if (prune && lastMove != kNoMove && (lastMove & kTypeMask) != kBallStep) {
+      o.keep = std::uint64_t{1} << (lastMove & 63);
+      if ((lastMove & kTypeMask) == kSlide) o.keep |= std::uint64_t{1} << ((lastMove >> 6) & 63);
+    }
+    o.moved = p_.moveLimit > 0 ? key.Get(p_.counterField, p_.counterMask) : 0;
+    if (p_.moveLimit > 0 && o.moved >= static_cast<std::uint64_t>(p_.moveLimit)) return 0;
+    const int count = AddSlides(o, prune, children, goalMove);
+    return count < 0 ? count : AddTurns(o, children, count, goalMove);
+  }
+
+  // The state a child is made from, and what of the move into it decides which moves are skipped.
+  struct Origin {
+    const Key<W>& key;
+    const BoardFacts& facts;
+    int ball;
+    int out;
+    std::uint16_t lastMove;
+    std::uint64_t keep;   // cells whose moves are never skipped (every cell: none is)
+    std::uint64_t moved;  // moves since the last ball step, where they are limited
+  };
+
+  // Split from MakeChildren for reading; inlined, so the expansion costs what it did in one piece.
+  [[gnu::always_inline]] int AddSlides(const Origin& o, bool prune, Child* children,
+                                       std::uint16_t& goalMove) const {
+    const Key<W>& key = o.key;
+    const std::uint16_t lastMove = o.lastMove;
+    const std::uint64_t keep = o.keep;
     // Sliding the last tile straight back only returns to the parent.
     const std::uint16_t undo = (lastMove & kTypeMask) == kSlide && lastMove != kNoMove
                                    ? SlideMove(lastMove & 63, (lastMove >> 6) & 63)
                                    : kNoMove;
-    // Cells of the last move; moves touching them are never skipped. Moves on other cells
-    // commute with it, the ball included: a slide carries the ball only from its own cell, and a
-    // turn turns it only on its own cell. Nothing is skipped after a ball step.
-    std::uint64_t keep = ~std::uint64_t{0};
-    if (prune && lastMove != kNoMove && (lastMove & kTypeMask) != kBallStep) {
-      keep = std::uint64_t{1} << (lastMove & 63);
-      if ((lastMove & kTypeMask) == kSlide) keep |= std::uint64_t{1} << ((lastMove >> 6) & 63);
-    }
     const bool lastSlid = lastMove != kNoMove && (lastMove & kTypeMask) == kSlide;
     const int lastFrom = lastSlid ? (lastMove >> 6) & 63 : -1;
     const int lastTo = lastSlid ? lastMove & 63 : -1;
-    const auto skipped = [&](std::uint16_t move, std::uint64_t cells) {
-      return move < lastMove && (cells & keep) == 0;
-    };
     int count = 0;
-    const std::uint64_t moved = p_.moveLimit > 0 ? key.Get(p_.counterField, p_.counterMask) : 0;
-    const bool mayMove = p_.moveLimit == 0 || moved < static_cast<std::uint64_t>(p_.moveLimit);
-
-    const std::uint64_t touched = facts.touched;
-    const std::uint64_t blank = facts.blank;
+    const std::uint64_t touched = o.facts.touched;
+    const std::uint64_t blank = o.facts.blank;
     const std::uint64_t tiles = p_.slotCells & ~blank;
-    for (int side = 0; mayMove && side < 4; ++side) {
+    for (int side = 0; side < 4; ++side) {
       const int delta = p_.delta[side];
       // The cells whose neighbour on this side is in `cells`.
       const auto behind = [&](std::uint64_t cells) {
@@ -933,11 +949,11 @@ class Search {
         child.key.w[toBit >> 6] ^= kind << (toBit & 63);
         child.move = move;
         child.free = false;
-        if (p_.moving && ball == n) child.key.Set(p_.ballField, 0x1FF, BallValue(e, out));
-        if (p_.moveLimit > 0) child.key.Set(p_.counterField, p_.counterMask, moved + 1);
+        if (p_.moving && o.ball == n) child.key.Set(p_.ballField, 0x1FF, BallValue(e, o.out));
+        if (p_.moveLimit > 0) child.key.Set(p_.counterField, p_.counterMask, o.moved + 1);
         child.facts = {touched, blank ^ (std::uint64_t{1} << e) ^ (std::uint64_t{1} << n)};
         if (touched & ((std::uint64_t{1} << e) | (std::uint64_t{1} << n))) {
-          const WalkResult walk = WalkKey(child.key, ball == n ? e : ball, out);
+          const WalkResult walk = WalkKey(child.key, o.ball == n ? e : o.ball, o.out);
           child.facts.touched = walk.touched;
           if (IsGoal(p_, walk)) {
             goalMove = move;
@@ -946,8 +962,14 @@ class Search {
         }
       }
     }
+    return count;
+  }
 
-    for (int word = 0; mayMove && p_.anyTurnable && word < W && word < 8; ++word) {
+  // The turns after the `count` slides in `children`; as MakeChildren returns.
+  [[gnu::always_inline]] int AddTurns(const Origin& o, Child* children, int count,
+                                      std::uint16_t& goalMove) const {
+    const Key<W>& key = o.key;
+    for (int word = 0; p_.anyTurnable && word < W && word < 8; ++word) {
       // Fields whose top bit is set hold a turnable tile.
       const std::uint64_t turnable = (key.w[word] >> (p_.bits - 1)) & p_.fieldStarts[word];
       for (std::uint64_t at = turnable; at != 0; at &= at - 1) {
@@ -956,17 +978,18 @@ class Search {
         const std::uint64_t kind = key.Get(p_.fields[f], p_.fieldMask);
         const std::uint64_t turned = p_.kinds[kind].clockwise;
         if (turned == kind) continue;
-        if (skipped(TurnMove(c), std::uint64_t{1} << c)) continue;
+        if (TurnMove(c) < o.lastMove && ((std::uint64_t{1} << c) & o.keep) == 0) continue;
         Child& child = children[count++];
         child.key = key;
         child.key.Set(p_.fields[f], p_.fieldMask, turned);
         child.move = TurnMove(c);
         child.free = false;
-        const int childOut = ball == c && out != kNoSide ? ClockwiseSide(out) : out;
+        const int ball = o.ball;
+        const int childOut = ball == c && o.out != kNoSide ? ClockwiseSide(o.out) : o.out;
         if (p_.moving && ball == c) child.key.Set(p_.ballField, 0x1FF, BallValue(c, childOut));
-        if (p_.moveLimit > 0) child.key.Set(p_.counterField, p_.counterMask, moved + 1);
-        child.facts = facts;
-        if (touched & (std::uint64_t{1} << c)) {
+        if (p_.moveLimit > 0) child.key.Set(p_.counterField, p_.counterMask, o.moved + 1);
+        child.facts = o.facts;
+        if (o.facts.touched & (std::uint64_t{1} << c)) {
           const WalkResult walk = WalkKey(child.key, ball, childOut);
           child.facts.touched = walk.touched;
           if (IsGoal(p_, walk)) {
@@ -976,7 +999,6 @@ class Search {
         }
       }
     }
-
     return count;
   }
 
@@ -1036,9 +1058,11 @@ class Search {
     --waiting_;
     const Child* children = ring_.data() + batch.begin;
     const auto cost = static_cast<std::uint16_t>(layer + 1);
+    // Expand made room for every waiting child.
+    const TableView table = View();
     for (int i = 0; i < batch.count; ++i) {
       const Child& child = children[i];
-      Store(child.key, child.hash, child.facts, batch.parent, child.move, cost);
+      Store(table, child.key, child.hash, child.facts, batch.parent, child.move, cost);
     }
     // Looked up one at a time, the search would have ended right after the next expansion.
     if (stopTick_ == kNever && nodes_.size() >= limit_) stopTick_ = batch.tick + 1;
@@ -1058,20 +1082,29 @@ class Search {
   std::uint32_t Insert(const Key<W>& key, std::uint64_t hash, const BoardFacts& facts,
                        std::uint32_t parent, std::uint16_t move, std::uint16_t cost) {
     if (Full(1)) Grow();
-    return Store(key, hash, facts, parent, move, cost);
+    return Store(View(), key, hash, facts, parent, move, cost);
   }
 
+  // The table as a run of lookups sees it, read once: as far as the compiler knows, adding a
+  // node could change the table's own fields, and every lookup would read them again.
+  struct TableView {
+    TableSlot* slots;
+    std::size_t mask;
+    int shift;
+  };
+  TableView View() { return {table_.data(), table_.size() - 1, shift_}; }
+
   // As `Insert`, where the table has room already: the breadth-first search's own, inlined.
-  [[gnu::always_inline]] std::uint32_t Store(const Key<W>& key, std::uint64_t hash,
-                                             const BoardFacts& facts, std::uint32_t parent,
-                                             std::uint16_t move, std::uint16_t cost) {
-    const std::size_t mask = table_.size() - 1;
+  [[gnu::always_inline]] std::uint32_t Store(const TableView& table, const Key<W>& key,
+                                             std::uint64_t hash, const BoardFacts& facts,
+                                             std::uint32_t parent, std::uint16_t move,
+                                             std::uint16_t cost) {
     const std::uint32_t tag = Tag(hash);
-    for (std::size_t slot = hash >> shift_;; slot = (slot + 1) & mask) {
-      const TableSlot known = table_[slot];
+    for (std::size_t slot = hash >> table.shift;; slot = (slot + 1) & table.mask) {
+      const TableSlot known = table.slots[slot];
       if (known.tag == 0) {
         const auto index = static_cast<std::uint32_t>(nodes_.size());
-        table_[slot] = {tag, index};
+        table.slots[slot] = {tag, index};
         nodes_.push_back({key, facts, parent, move, cost});
         fresh_ = true;
         return index;
