@@ -94,6 +94,13 @@ class HeadlessGame {
   std::optional<engine::App> app_;  // goes before the backend it draws on
 };
 
+// The main thread's own processor time, which other work on a busy machine does not inflate.
+double ThreadMilliseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 void BM_GameFrameWithPathHint(benchmark::State& state) {
   Player player;
   engine::App app;
@@ -134,6 +141,7 @@ void BM_LongestFrameLoadingToFirstLevel(benchmark::State& state) {
     // Loading (about 4 s), home, then the first visit's jump into the first level.
     for (int i = 0; i < 60 * 8; ++i) {
       auto begin = std::chrono::steady_clock::now();
+      const double cpu = ThreadMilliseconds();
       app.Step(engine::App::kFrameTime);
       double ms =
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
@@ -143,8 +151,8 @@ void BM_LongestFrameLoadingToFirstLevel(benchmark::State& state) {
       // TARVEX_BENCH_TRACE=1 names the frames over a 60 Hz budget; a larger number is the
       // threshold in milliseconds.
       if (traceOver > 0 && ms > traceOver) {
-        std::fprintf(stderr, "frame %d scene %d: %.1f ms\n", i, app.Scenes().activeSceneIndex(),
-                     ms);
+        std::fprintf(stderr, "frame %d scene %d: %.1f ms (main thread %.1f ms)\n", i,
+                     app.Scenes().activeSceneIndex(), ms, ThreadMilliseconds() - cpu);
       }
     }
     if (!Board::instance) state.SkipWithError("the first level did not load");
@@ -157,13 +165,6 @@ void BM_LongestFrameLoadingToFirstLevel(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LongestFrameLoadingToFirstLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// The main thread's own processor time, which other work on a busy machine does not inflate.
-double ThreadMilliseconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
 
 // A returning player with twelve levels open starts the game at phone size and waits on the home
 // screen; then a dialog opens, and the counters are the longest of the next three seconds'

@@ -62,8 +62,8 @@ int Run(const GenArgs& args, bool seeded) {
   const std::uint64_t seed = seeded ? args.seed : std::random_device{}();
   settings.SetRandom(std::make_shared<engine::Random::Generator>(seed));
   // The shuffles get a stream of their own, derived from the same seed.
-  auto shuffle = std::make_shared<engine::Random::Generator>(seed ^ 0x9E3779B97F4A7C15ull);
-  settings.SetShuffleSource([shuffle] { return shuffle->NextU64(); });
+  settings.SetShuffleStream(
+      std::make_shared<engine::Random::Generator>(seed ^ 0x9E3779B97F4A7C15ull));
   try {
     LevelGenerate::Generator generator(settings);
     std::cout << DataSerialize::Serialize(generator.Generate()) << "\n";

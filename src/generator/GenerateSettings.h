@@ -1,8 +1,8 @@
 #pragma once
 // The handful of numbers a generated level is made from. Numeric draws come from `Random`;
-// shuffles come from `ShuffleSource` when set, else from the process-wide shuffle source
-// (engine::Random::SetShuffleSource). A caller that seeds both gets the same level every time;
-// generators on several threads each need a source of their own.
+// shuffles come from `ShuffleStream` when set, else from `ShuffleSource` when set, else from the
+// process-wide shuffle source (engine::Random::SetShuffleSource). A caller that seeds both gets
+// the same level every time; generators on several threads each need a source of their own.
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -50,6 +50,10 @@ class GenerateSettings {
   void SetRandom(std::shared_ptr<RandomSource> value) { random_ = std::move(value); }
   const engine::Random::ShuffleSource& ShuffleSource() const { return shuffleSource_; }
   void SetShuffleSource(engine::Random::ShuffleSource value) { shuffleSource_ = std::move(value); }
+  // The words a ShuffleSource calling this stream's NextU64 would give, read many at a time
+  // rather than through a function call each: a scramble draws thousands.
+  const std::shared_ptr<RandomSource>& ShuffleStream() const { return shuffleStream_; }
+  void SetShuffleStream(std::shared_ptr<RandomSource> value) { shuffleStream_ = std::move(value); }
 
  private:
   Level::LevelMode levelMode_ = Level::LevelMode::Classic;
@@ -65,6 +69,7 @@ class GenerateSettings {
   std::set<Direction> directions_;
   mutable std::shared_ptr<RandomSource> random_;
   engine::Random::ShuffleSource shuffleSource_;
+  std::shared_ptr<RandomSource> shuffleStream_;
 };
 
 }  // namespace tarvex::LevelGenerate

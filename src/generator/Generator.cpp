@@ -27,101 +27,6 @@ bool Contains(const std::vector<T>& items, const T& item) {
   return std::find(items.begin(), items.end(), item) != items.end();
 }
 
-// Runs up to this long are shuffled on the stack.
-constexpr std::size_t kShortRun = 64;
-
-template <typename T>
-void ShuffleWith(const engine::Random::ShuffleSource& source, T* items, std::size_t count);
-
-template <typename T>
-void ShuffleWith(const engine::Random::ShuffleSource& source, std::vector<T>& items) {
-  if (source && items.size() <= kShortRun) {
-    ShuffleWith(source, items.data(), items.size());
-  } else if (source) {
-    engine::Random::Shuffle(items, source);
-  } else {
-    engine::Random::Shuffle(items);
-  }
-}
-
-// Items in stable order of their 128-bit keys, the key's halves apart (two word compares are
-// cheaper than one 128-bit one).
-template <typename T>
-void PutInKeyOrder(const std::uint64_t* high, const std::uint64_t* low, T* items,
-                   std::size_t count) {
-  std::array<std::uint8_t, kShortRun> order;
-  for (std::size_t i = 0; i < count; ++i) {
-    std::size_t j = i;
-    for (; j > 0; --j) {
-      const std::size_t k = order[j - 1];
-      if (high[k] != high[i] ? high[k] < high[i] : low[k] <= low[i]) break;
-      order[j] = order[j - 1];
-    }
-    order[j] = static_cast<std::uint8_t>(i);
-  }
-  std::array<T, kShortRun> shuffled;
-  for (std::size_t i = 0; i < count; ++i) shuffled[i] = std::move(items[order[i]]);
-  std::move(shuffled.begin(), shuffled.begin() + static_cast<std::ptrdiff_t>(count), items);
-}
-
-// A run of a length known when compiled (the scramble's four directions and few empty cells):
-// each item goes straight to its rank, unrolled and without branches, unless two high words tie.
-template <std::size_t N, typename T>
-void ShuffleShort(const engine::Random::ShuffleSource& source, T* items) {
-  std::array<std::uint64_t, N> high, low;
-  for (std::size_t i = 0; i < N; ++i) {
-    high[i] = source();
-    low[i] = source();
-  }
-  bool tied = false;
-  for (std::size_t i = 0; i < N; ++i) {
-    for (std::size_t j = 0; j < i; ++j) tied |= high[i] == high[j];
-  }
-  if (tied) {
-    PutInKeyOrder(high.data(), low.data(), items, N);
-    return;
-  }
-  std::array<T, N> shuffled;
-  for (std::size_t i = 0; i < N; ++i) {
-    std::size_t rank = 0;
-    for (std::size_t j = 0; j < N; ++j) rank += high[j] < high[i];
-    shuffled[rank] = std::move(items[i]);
-  }
-  std::move(shuffled.begin(), shuffled.end(), items);
-}
-
-// The very permutation engine::Random::Shuffle makes from the same source words (a 128-bit key
-// per item, items in stable key order), without allocating: a scramble shuffles twice a step.
-template <typename T>
-void ShuffleWith(const engine::Random::ShuffleSource& source, T* items, std::size_t count) {
-  if (!source || count > kShortRun) {
-    std::vector<T> copy(items, items + count);
-    ShuffleWith(source, copy);
-    std::move(copy.begin(), copy.end(), items);
-    return;
-  }
-  switch (count) {
-    case 2:
-      return ShuffleShort<2>(source, items);
-    case 3:
-      return ShuffleShort<3>(source, items);
-    case 4:
-      return ShuffleShort<4>(source, items);
-    case 5:
-      return ShuffleShort<5>(source, items);
-    case 6:
-      return ShuffleShort<6>(source, items);
-    default:
-      break;
-  }
-  std::array<std::uint64_t, kShortRun> high, low;
-  for (std::size_t i = 0; i < count; ++i) {
-    high[i] = source();
-    low[i] = source();
-  }
-  PutInKeyOrder(high.data(), low.data(), items, count);
-}
-
 // Boards have at most 36 cells, so a set of cell numbers fits one word.
 std::uint64_t CellSet(const std::vector<int>& cells) {
   std::uint64_t set = 0;
@@ -155,29 +60,25 @@ TileP MakeTile(TileDefs::Type type, std::vector<TileDefs::Path> paths) {
 
 }  // namespace
 
-template <typename T>
-void Generator::Shuffle(std::vector<T>& items) const {
-  ShuffleWith(generateSettings_.ShuffleSource(), items);
+std::vector<int> Generator::ShuffledFirst(const std::vector<int>& items, int count) const {
+  // Lists of cells: never longer than the largest board.
+  std::array<std::uint64_t, 2 * ScrambleBoard::kMaxCells> keys;
+  std::array<std::uint8_t, ScrambleBoard::kMaxCells> order;
+  if (items.size() > order.size()) throw std::logic_error("more cells than a board holds");
+  words_.Draw(keys.data(), 2 * items.size());
+  ShuffleWords::Order(keys.data(), order.data(), items.size());
+  std::vector<int> first(
+      static_cast<std::size_t>(std::clamp(count, 0, static_cast<int>(items.size()))));
+  for (std::size_t i = 0; i < first.size(); ++i) first[i] = items[order[i]];
+  return first;
 }
 
-template <typename T>
-void Generator::Shuffle(T* items, std::size_t count) const {
-  ShuffleWith(generateSettings_.ShuffleSource(), items, count);
-}
-
-template <typename T>
-std::vector<T> Generator::ShuffledFirst(std::vector<T> items, int count) const {
-  Shuffle(items);
-  items.resize(static_cast<std::size_t>(std::clamp(count, 0, static_cast<int>(items.size()))));
-  return items;
-}
-
-Generator::Generator(GenerateSettings& settings) {
+Generator::Generator(GenerateSettings& settings) : words_(settings) {
   ClampSettings(settings);
   generateSettings_ = settings;
   levelSize_ = settings.Size();
   levelSizeCount_ = levelSize_.x * levelSize_.y;
-  levelMaps_.assign(levelSize_.x, std::vector<TileP>(levelSize_.y));
+  tiles_.resize(static_cast<std::size_t>(levelSizeCount_));
   switch (settings.LevelMode()) {
     case Level::LevelMode::Star:
       useStar_ = true;
@@ -238,14 +139,6 @@ int Generator::ConvertToIndex(int index, Vector2Int size) {
   return size.y * (size.x - 1 - index / size.y) + index % size.y;
 }
 
-std::vector<TileP> Generator::ConvertToMaps(const std::vector<std::vector<TileP>>& levelMaps) {
-  std::vector<TileP> maps;
-  for (auto row = levelMaps.rbegin(); row != levelMaps.rend(); ++row) {
-    maps.insert(maps.end(), row->begin(), row->end());
-  }
-  return maps;
-}
-
 std::vector<CellPos> Generator::ConvertToHintPath(const std::vector<Vector2Int>& path, int rows) {
   std::vector<CellPos> points;
   for (const Vector2Int& cell : path) {
@@ -254,13 +147,16 @@ std::vector<CellPos> Generator::ConvertToHintPath(const std::vector<Vector2Int>&
   return points;
 }
 
-std::vector<TileDefs::Path> Generator::GetRandomPaths(
-    bool emptyPath, const engine::Random::ShuffleSource& shuffle) {
-  std::vector<TileDefs::Path> paths = {TileDefs::Path::Up, TileDefs::Path::Down,
-                                       TileDefs::Path::Left, TileDefs::Path::Right};
-  ShuffleWith(shuffle, paths);
-  paths.resize(emptyPath ? 0 : 2);
-  std::sort(paths.begin(), paths.end());
+std::vector<TileDefs::Path> Generator::GetRandomPaths(bool emptyPath, const ShuffleWords& words) {
+  static constexpr std::array<TileDefs::Path, 4> kSides = {
+      TileDefs::Path::Up, TileDefs::Path::Down, TileDefs::Path::Left, TileDefs::Path::Right};
+  std::array<std::uint64_t, 2 * kSides.size()> keys;
+  words.Draw(keys.data(), keys.size());
+  if (emptyPath) return {};
+  const int first = ShuffleWords::First(keys.data(), 0b1111, 4);
+  const int second = ShuffleWords::First(keys.data(), 0b1111 & ~(1u << first), 4);
+  std::vector<TileDefs::Path> paths = {kSides[first], kSides[second]};
+  if (paths[1] < paths[0]) std::swap(paths[0], paths[1]);
   return paths;
 }
 
@@ -290,28 +186,29 @@ void Generator::GeneratePath() {
   const std::vector<Direction> directions(generateSettings_.Directions().begin(),
                                           generateSettings_.Directions().end());
   if (directions.empty()) throw std::invalid_argument("no directions given for the path");
-  if (directions.size() > kShortRun) throw std::invalid_argument("too many directions given");
+  // A step's candidates are a word of bits.
+  if (directions.size() > 64) throw std::invalid_argument("too many directions given");
   auto& random = generateSettings_.Random();
   const int target = random.Range(minimum, levelSizeCount_);
+  std::array<std::uint64_t, 2 * 64> keys;
   for (int restart = 0; restart <= kMaxPathRestarts; ++restart) {
     Vector2Int current = ConvertToVector(random.Range(0, levelSizeCount_), levelSize_.y);
     levelHintPath_.assign(1, current);
+    std::uint64_t onPath = std::uint64_t{1} << ConvertToInt(current, levelSize_.y);
     while (static_cast<int>(levelHintPath_.size()) < target) {
-      std::array<Direction, kShortRun> shuffled;
-      std::copy(directions.begin(), directions.end(), shuffled.begin());
-      Shuffle(shuffled.data(), directions.size());
-      bool extended = false;
+      words_.Draw(keys.data(), 2 * directions.size());
+      std::uint64_t open = 0;
+      std::array<Vector2Int, 64> nexts;
       for (std::size_t d = 0; d < directions.size(); ++d) {
-        const Direction direction = shuffled[d];
-        Vector2Int next;
-        if (Next(levelSize_, current, direction, next) && !Contains(levelHintPath_, next)) {
-          levelHintPath_.push_back(next);
-          current = next;
-          extended = true;
-          break;
+        if (Next(levelSize_, current, directions[d], nexts[d]) &&
+            !Holds(onPath, ConvertToInt(nexts[d], levelSize_.y))) {
+          open |= std::uint64_t{1} << d;
         }
       }
-      if (!extended) break;
+      if (open == 0) break;
+      current = nexts[ShuffleWords::First(keys.data(), open, static_cast<int>(directions.size()))];
+      levelHintPath_.push_back(current);
+      onPath |= std::uint64_t{1} << ConvertToInt(current, levelSize_.y);
     }
     if (static_cast<int>(levelHintPath_.size()) >= minimum) return;
   }
@@ -349,9 +246,8 @@ void Generator::Fill() {
   const std::vector<int> fixed = ShuffledFirst(all, fixCount);
   const std::vector<int> rotatable = GetRotateHashSet(inner, others, fixed, blanks);
 
-  const std::uint64_t allSet = CellSet(all), fixedSet = CellSet(fixed),
-                      blankSet = CellSet(blanks), starSet = CellSet(stars),
-                      rotatableSet = CellSet(rotatable);
+  const std::uint64_t allSet = CellSet(all), fixedSet = CellSet(fixed), blankSet = CellSet(blanks),
+                      starSet = CellSet(stars), rotatableSet = CellSet(rotatable);
   for (int n = 0; n < levelSizeCount_; ++n) {
     TileP& tile = TileAt(ConvertToVector(n, levelSize_.y));
     if (n == start) {
@@ -359,8 +255,9 @@ void Generator::Fill() {
     } else if (n == goal) {
       tile = MakeTile(TileDefs::Type::Goal, {});
     } else if (Holds(allSet, n)) {
+      // A track cell draws its sides too, but gets the track's below: no list for it here.
       tile = MakeTile(Holds(fixedSet, n) ? TileDefs::Type::Fixed : TileDefs::Type::Normal,
-                      GetRandomPaths(Holds(blankSet, n), settings.ShuffleSource()));
+                      GetRandomPaths(Holds(blankSet, n) || Holds(onPath, n), words_));
       tile.hasStar = useStar_ && Holds(starSet, n);
       tile.canRotate = useRotation_ && Holds(rotatableSet, n);
     } else {
@@ -429,14 +326,10 @@ void Generator::Move() {
   level.size = levelSize_.x;
   // The tiles lent to the record for building the state, and taken back: copying them would
   // allocate every track list.
-  level.maps.emplace();
-  level.maps->reserve(static_cast<std::size_t>(levelSizeCount_));
-  for (int k = 0; k < levelSizeCount_; ++k) {
-    recordTiles_[k] = &TileAt(ConvertToVector(ConvertToIndex(k, levelSize_), levelSize_.y));
-    level.maps->push_back(std::move(*recordTiles_[k]));
-  }
+  level.maps = std::move(tiles_);
   ScrambleBoard board{LevelStatus(level)};
-  for (int k = 0; k < levelSizeCount_; ++k) *recordTiles_[k] = std::move((*level.maps)[k]);
+  tiles_ = std::move(*level.maps);
+  std::iota(tileAt_.begin(), tileAt_.begin() + levelSizeCount_, std::uint8_t{0});
   int remaining = generateSettings_.MoveCount();
   if (board.HasTurnable()) {
     for (int k = 0; k < levelSizeCount_; ++k) {
@@ -456,7 +349,7 @@ void Generator::Move() {
 }
 
 void Generator::ToNextRotate(ScrambleBoard& board, int k) {
-  TileP& tile = *recordTiles_[k];
+  TileP& tile = tiles_[tileAt_[k]];
   std::vector<TileDefs::Path> paths = tile.paths.value_or(std::vector<TileDefs::Path>{});
   const int turns = 1 + generateSettings_.Random().Range(0, GetRotateCount(paths));
   for (int turn = 0; turn < turns; ++turn) {
@@ -470,22 +363,22 @@ void Generator::ToNextRotate(ScrambleBoard& board, int k) {
 bool Generator::TryToNext(ScrambleBoard& board) {
   const int count = board.NoneCount();
   if (count == 0) return false;
-  std::array<std::uint8_t, ScrambleBoard::kMaxCells> positions;
-  std::iota(positions.begin(), positions.begin() + count, std::uint8_t{0});
-  Shuffle(positions.data(), static_cast<std::size_t>(count));
-  for (int p = 0; p < count; ++p) {
-    const int position = positions[p];
+  // The empty cells in shuffled order, each with its four directions in shuffled order: the
+  // first Normal tile met slides. The first cell's direction words follow the cells' at once.
+  std::array<std::uint64_t, 2 * ScrambleBoard::kMaxCells + 8> keys;
+  words_.Draw(keys.data(), 2 * static_cast<std::size_t>(count) + 8);
+  std::uint64_t* const directionKeys = keys.data() + 2 * count;
+  for (std::uint64_t untried = (std::uint64_t{1} << count) - 1; untried != 0;) {
+    const int position = ShuffleWords::First(keys.data(), untried, count);
+    if (untried != (std::uint64_t{1} << count) - 1) words_.Draw(directionKeys, 8);
+    untried &= ~(std::uint64_t{1} << position);
     const int empty = board.NoneAt(position);
-    // The shuffle orders places, not values: shuffling the codes' places gives their order.
-    std::array<std::uint8_t, 4> directions = {0, 1, 2, 3};
-    Shuffle(directions.data(), directions.size());
-    for (std::uint8_t direction : directions) {
-      const int neighbour = board.Neighbour(empty, direction);
-      if (neighbour < 0 || !board.IsNormal(neighbour)) continue;
-      board.Slide(empty, neighbour, position);
-      std::swap(*recordTiles_[neighbour], *recordTiles_[empty]);
-      return true;
-    }
+    const unsigned slidable = board.SlidableInto(empty);
+    if (slidable == 0) continue;
+    const int neighbour = board.Neighbour(empty, ShuffleWords::First(directionKeys, slidable, 4));
+    board.Slide(empty, neighbour, position);
+    std::swap(tileAt_[neighbour], tileAt_[empty]);
+    return true;
   }
   return false;
 }
@@ -494,9 +387,7 @@ void Generator::GetLevel(LevelData& level) {
   // The board is done with: its tiles move into the record.
   level.maps.emplace();
   level.maps->reserve(static_cast<std::size_t>(levelSizeCount_));
-  for (auto row = levelMaps_.rbegin(); row != levelMaps_.rend(); ++row) {
-    for (TileP& tile : *row) level.maps->push_back(std::move(tile));
-  }
+  for (int k = 0; k < levelSizeCount_; ++k) level.maps->push_back(std::move(tiles_[tileAt_[k]]));
   level.hintPath = ConvertToHintPath(levelHintPath_, levelSize_.x);
   level.targetMove = targetMove_;
   level.moveBall = useMoving_;

@@ -13,6 +13,7 @@
 #include "generator/GenerateSettings.h"
 #include "generator/ScrambleBoard.h"
 #include "generator/SeenStates.h"
+#include "generator/ShuffleWords.h"
 #include "generator/Vector2Int.h"
 
 namespace tarvex::LevelGenerate {
@@ -37,12 +38,9 @@ class Generator {
   static Vector2Int ConvertToVector(int value, int sizeY);
   static int ConvertToInt(Vector2Int point, int sizeY);
   static int ConvertToIndex(int index, Vector2Int size);
-  static std::vector<TileP> ConvertToMaps(const std::vector<std::vector<TileP>>& levelMaps);
   static std::vector<CellPos> ConvertToHintPath(const std::vector<Vector2Int>& path, int rows);
-  // Two random sides, sorted by value, or none for a trackless tile. An empty `shuffle` means
-  // the process-wide shuffle source.
-  static std::vector<TileDefs::Path> GetRandomPaths(
-      bool emptyPath, const engine::Random::ShuffleSource& shuffle = {});
+  // Two random sides, sorted by value, or none for a trackless tile.
+  static std::vector<TileDefs::Path> GetRandomPaths(bool emptyPath, const ShuffleWords& words);
   static std::vector<TileDefs::Path> GetPath(Direction directions);
   static int GetRotateCount(const std::vector<TileDefs::Path>& paths);
 
@@ -58,21 +56,22 @@ class Generator {
   void ToNextRotate(ScrambleBoard& board, int k);
   bool TryToNext(ScrambleBoard& board);
   void GetLevel(LevelData& level);
-  TileP& TileAt(Vector2Int cell) { return levelMaps_[cell.x][cell.y]; }
-  template <typename T>
-  void Shuffle(std::vector<T>& items) const;
-  template <typename T>
-  void Shuffle(T* items, std::size_t count) const;
-  template <typename T>
-  std::vector<T> ShuffledFirst(std::vector<T> items, int count) const;
+  TileP& TileAt(Vector2Int cell) {
+    return tiles_[static_cast<std::size_t>(
+        ConvertToIndex(ConvertToInt(cell, levelSize_.y), levelSize_))];
+  }
+  // The first `count` of `items` (cells) after a shuffle.
+  std::vector<int> ShuffledFirst(const std::vector<int>& items, int count) const;
 
   GenerateSettings generateSettings_;
-  std::vector<std::vector<TileP>> levelMaps_;
+  ShuffleWords words_;
+  // In record order (row 0 at the bottom) until the scramble moves them.
+  std::vector<TileP> tiles_;
   std::vector<Vector2Int> levelHintPath_;
   Vector2Int levelSize_;
   int levelSizeCount_ = 0;
-  // Maps index to the tile in levelMaps_, set when the scramble starts.
-  std::array<TileP*, ScrambleBoard::kMaxCells> recordTiles_{};
+  // The entry of tiles_ each record cell holds while the scramble slides them.
+  std::array<std::uint8_t, ScrambleBoard::kMaxCells> tileAt_{};
   SeenStates seen_;
   int targetMove_ = 0;
   bool useStar_ = false;

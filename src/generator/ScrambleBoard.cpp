@@ -22,11 +22,10 @@ ScrambleBoard::ScrambleBoard(const LevelStatusAnalytics::LevelStatus& status) {
     if (hasRotates_ && (*status.rotates)[cell]) rotates_ |= std::uint64_t{1} << cell;
     for (int direction = 0; direction < 4; ++direction) {
       int next = 0;
-      neighbours_[cell][direction] = static_cast<std::int8_t>(
-          LevelStatusAnalytics::LevelAnalytics::FindNextIndex(
-              size_, cell, LevelStatusAnalytics::LevelAnalytics::directionCodes[direction], next)
-              ? next
-              : -1);
+      const bool onBoard = LevelStatusAnalytics::LevelAnalytics::FindNextIndex(
+          size_, cell, LevelStatusAnalytics::LevelAnalytics::directionCodes[direction], next);
+      neighbours_[cell][direction] = static_cast<std::int8_t>(onBoard ? next : -1);
+      neighbourBits_[cell][direction] = onBoard ? std::uint64_t{1} << next : 0;
     }
   }
   key_[kKeyWords - 1] = rotates_;
@@ -36,18 +35,6 @@ void ScrambleBoard::SetByte(int cell, std::uint8_t value) {
   const int shift = cell % 8 * 8;
   std::uint64_t& word = key_[cell / 8];
   word = (word & ~(std::uint64_t{0xFF} << shift)) | (std::uint64_t{value} << shift);
-}
-
-void ScrambleBoard::Slide(int none, int normal, int position) {
-  const std::uint8_t moved = Byte(normal);
-  SetByte(normal, Byte(none));
-  SetByte(none, moved);
-  nones_[position] = static_cast<std::uint8_t>(normal);
-  normals_ = (normals_ & ~(std::uint64_t{1} << normal)) | std::uint64_t{1} << none;
-  const std::uint64_t turnable = (rotates_ >> normal) & 1;
-  rotates_ = (rotates_ & ~(std::uint64_t{1} << none | std::uint64_t{1} << normal)) | turnable
-                                                                                         << none;
-  key_[kKeyWords - 1] = rotates_;
 }
 
 void ScrambleBoard::Turn(int cell, bool clockwise) {

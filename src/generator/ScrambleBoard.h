@@ -28,10 +28,31 @@ class ScrambleBoard {
   // The cell next to `cell` in direction LevelAnalytics::directionCodes[direction], or -1 off
   // the board: looked up, as the scramble asks this several times a step.
   int Neighbour(int cell, int direction) const { return neighbours_[cell][direction]; }
+  // Bit d set when the Normal tile Neighbour(cell, d) could slide into `cell`. Without
+  // branches: which neighbours are Normal is random.
+  unsigned SlidableInto(int cell) const {
+    unsigned directions = 0;
+    for (int d = 0; d < 4; ++d) {
+      directions |= static_cast<unsigned>((normals_ & neighbourBits_[cell][d]) != 0) << d;
+    }
+    return directions;
+  }
 
   // The tile at `normal` slides into the empty cell `none`, entry `position` of the empty cells;
-  // its turnability goes with it.
-  void Slide(int none, int normal, int position);
+  // its turnability goes with it. Inline: the scramble's inner step.
+  void Slide(int none, int normal, int position) {
+    const int noneShift = none % 8 * 8, normalShift = normal % 8 * 8;
+    const std::uint64_t differ =
+        ((key_[none / 8] >> noneShift) ^ (key_[normal / 8] >> normalShift)) & 0xFF;
+    key_[none / 8] ^= differ << noneShift;
+    key_[normal / 8] ^= differ << normalShift;
+    nones_[position] = static_cast<std::uint8_t>(normal);
+    normals_ = (normals_ & ~(std::uint64_t{1} << normal)) | std::uint64_t{1} << none;
+    const std::uint64_t turnable = (rotates_ >> normal) & 1;
+    rotates_ = (rotates_ & ~(std::uint64_t{1} << none | std::uint64_t{1} << normal)) | turnable
+                                                                                           << none;
+    key_[kKeyWords - 1] = rotates_;
+  }
   // A quarter turn of both track segments of one cell.
   void Turn(int cell, bool clockwise);
 
@@ -39,6 +60,8 @@ class ScrambleBoard {
   const Key& StateKey() const { return key_; }
 
  private:
+  // Cell bytes are written through word operations: a byte store followed by a load of its
+  // whole word, as the key's hash does, cannot be forwarded and stalls.
   void SetByte(int cell, std::uint8_t value);
   std::uint8_t Byte(int cell) const {
     return static_cast<std::uint8_t>(key_[cell / 8] >> (cell % 8 * 8));
@@ -51,6 +74,8 @@ class ScrambleBoard {
   std::uint64_t rotates_ = 0;
   bool hasRotates_ = false;
   std::array<std::array<std::int8_t, 4>, kMaxCells> neighbours_{};
+  // The neighbours as one-cell masks, none off the board.
+  std::array<std::array<std::uint64_t, 4>, kMaxCells> neighbourBits_{};
   // The cell bytes packed eight to a word, then the turnable cells' mask.
   Key key_{};
 };

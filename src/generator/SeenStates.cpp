@@ -10,6 +10,14 @@ constexpr std::uint64_t Slot(std::uint64_t hash, std::size_t entry) {
   return (hash & 0xFFFFFFFF00000000ull) | (static_cast<std::uint64_t>(entry) + 1);
 }
 
+// Every word at once, no early exit: cheaper than a memcmp call for a 48-byte key.
+bool SameKey(const ScrambleBoard::Key& a, const ScrambleBoard::Key& b) {
+  std::uint64_t differ = 0;
+#pragma GCC unroll 8
+  for (std::size_t i = 0; i < a.size(); ++i) differ |= a[i] ^ b[i];
+  return differ == 0;
+}
+
 }  // namespace
 
 std::uint64_t SeenStates::Hash(const ScrambleBoard::Key& key) {
@@ -18,6 +26,7 @@ std::uint64_t SeenStates::Hash(const ScrambleBoard::Key& key) {
       0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull, 0x94D049BB133111EBull, 0xD6E8FEB86659FD93ull,
       0xA0761D6478BD642Full, 0xE7037ED1A0B428DBull, 0x8EBC6AF09C88C6E3ull, 0x589965CC75374CC3ull};
   std::uint64_t h = 0;
+#pragma GCC unroll 8
   for (std::size_t i = 0; i < key.size(); ++i) {
     h += (key[i] ^ (key[i] >> 29)) * kOdd[i % std::size(kOdd)];
   }
@@ -42,12 +51,17 @@ int SeenStates::FindOrAdd(const ScrambleBoard::Key& key, int count) {
     const std::uint64_t stored = slots_[slot];
     if (stored == 0) {
       slots_[slot] = Slot(hash, entries_.size());
-      entries_.push_back({key, hash, count});
+      // Field by field, word by word: the key's words were just stored one by one, and a wider
+      // load of them (a whole entry's copy) would wait for the stores to land.
+      Entry& entry = entries_.emplace_back();
+      for (std::size_t i = 0; i < key.size(); ++i) entry.key[i] = key[i];
+      entry.hash = hash;
+      entry.count = count;
       return count;
     }
     if ((stored & 0xFFFFFFFF00000000ull) == tag) {
       const Entry& entry = entries_[(stored & 0xFFFFFFFFull) - 1];
-      if (entry.key == key) return entry.count;
+      if (SameKey(entry.key, key)) return entry.count;
     }
   }
 }

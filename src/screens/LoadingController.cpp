@@ -1,6 +1,7 @@
 #include "screens/LoadingController.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -28,6 +29,10 @@ constexpr engine::Color kCream{255, 243, 214, 255};
 constexpr float kBallRest = -300;  // the ball's floor, below the page centre
 constexpr float kBounceHeight = 160;
 constexpr float kIndicatorStart = -1100;  // below the bottom edge of the page
+// The main thread's time a frame spends handing pictures to the workers; at least a few go each
+// frame however slow the machine, so all are on their way long before the screen ends.
+constexpr std::chrono::microseconds kPrepareTimePerFrame{1000};
+constexpr int kPreparedPerFrameAtLeast = 4;
 
 constexpr const char* kBackground = "Art/Loading/background.svg";
 constexpr const char* kLogo = "Art/Loading/logo.svg";
@@ -163,12 +168,10 @@ void LoadingController::OnStart() {
 
 void LoadingController::Load() {
   // The screens after this one draw their pictures at about their own size; rasterising them now,
-  // on workers, keeps the first frames of those screens short.
-  if (engine::App* app = engine::App::Instance()) {
-    engine::Graphics& g = app->GetGraphics();
-    for (const std::string& picture : engine::Resources::List(kArtFolder, ".svg"))
-      g.PrepareImage(picture, g.ImageNaturalSize(picture));
-  }
+  // on workers, keeps the first frames of those screens short. Reading each picture takes a
+  // little of the main thread, so they are handed over a few frames.
+  toPrepare_ = engine::Resources::List(kArtFolder, ".svg");
+  PrepareSome();
   auto flag = isConfigLoaded_;
   TableLoader loader = S().loader ? S().loader : TableLoader(LoadTable);
   loader([flag] { flag->store(true); });
@@ -192,7 +195,24 @@ void LoadingController::Load() {
   });
 }
 
+void LoadingController::PrepareSome() {
+  engine::App* app = engine::App::Instance();
+  if (!app) {
+    toPrepare_.clear();
+    return;
+  }
+  engine::Graphics& g = app->GetGraphics();
+  const auto until = std::chrono::steady_clock::now() + kPrepareTimePerFrame;
+  for (int n = 0; prepared_ < toPrepare_.size() &&
+                  (n < kPreparedPerFrameAtLeast || std::chrono::steady_clock::now() < until);
+       ++n) {
+    const std::string& picture = toPrepare_[prepared_++];
+    g.PrepareImage(picture, g.ImageNaturalSize(picture));
+  }
+}
+
 void LoadingController::OnUpdate(float) {
+  if (prepared_ < toPrepare_.size()) PrepareSome();
   // The frame after the start: the very first loading page is reported once.
   if (!pageReported_) {
     pageReported_ = true;

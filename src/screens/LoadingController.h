@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "screens/BaseController.h"
 
@@ -57,6 +58,8 @@ class LoadingController : public BaseController {
 
  private:
   void Load();
+  // Hands the next pictures to the workers, for about a millisecond.
+  void PrepareSome();
   void SetProgress(float progress);
   void StartBounce();
   void GoHome();
@@ -70,6 +73,8 @@ class LoadingController : public BaseController {
   // Written once by the worker that parses the table, read by the main loop.
   std::shared_ptr<std::atomic<bool>> isConfigLoaded_ = std::make_shared<std::atomic<bool>>(false);
   std::shared_ptr<engine::AsyncOperation> homeLoad_;
+  std::vector<std::string> toPrepare_;  // the pictures of every screen
+  size_t prepared_ = 0;                 // how many of them are on their way
   bool waiting_ = false;
   bool done_ = false;
   bool pageReported_ = false;

@@ -337,6 +337,24 @@ TEST_F(GeneratorTest, TheSameSeedGivesTheSameLevel) {
     return DataSerialize::Serialize(Generator(s).Generate());
   };
   EXPECT_EQ(global(), first);
+
+  // So does a shuffle stream, read many words at a time, in every mode; it wins over a source.
+  for (Mode mode : {Mode::Classic, Mode::Star, Mode::Rotation, Mode::Moving, Mode::Daily}) {
+    auto inMode = [&](GenerateSettings& s) {
+      settings(s);
+      s.SetLevelMode(mode);
+      s.SetRotateCount(3);
+    };
+    GenerateSettings s;
+    s.SetDirections(kAllDirections);
+    inMode(s);
+    s.SetRandom(std::make_shared<engine::Random::Generator>(42));
+    s.SetShuffleStream(std::make_shared<engine::Random::Generator>(42 ^ 0x5DEECE66Dull));
+    s.SetShuffleSource([] { return std::uint64_t{0}; });
+    EXPECT_EQ(DataSerialize::Serialize(Generator(s).Generate()),
+              DataSerialize::Serialize(Make(42, inMode)))
+        << static_cast<int>(mode);
+  }
 }
 
 // The shipped catalogue is rebuilt from seeds, so a change of any draw, shuffle or scramble step

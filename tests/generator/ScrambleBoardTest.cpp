@@ -46,6 +46,16 @@ TEST(ScrambleBoardTest, FollowsTheLevelStatusThroughSlidesAndTurns) {
   for (int cell = 0; cell < 9; ++cell) {
     EXPECT_EQ(board.IsNormal(cell), static_cast<bool>(status.normals[cell])) << cell;
     EXPECT_EQ(board.IsTurnable(cell), static_cast<bool>((*status.rotates)[cell])) << cell;
+    // The slidable directions are the neighbours on the board holding a Normal tile.
+    unsigned slidable = 0;
+    for (int d = 0; d < 4; ++d) {
+      int next = 0;
+      if (LevelAnalytics::FindNextIndex(3, cell, LevelAnalytics::directionCodes[d], next) &&
+          status.normals[next]) {
+        slidable |= 1u << d;
+      }
+    }
+    EXPECT_EQ(board.SlidableInto(cell), slidable) << cell;
   }
   // Rebuilt from the status, the board has the very same key.
   EXPECT_EQ(ScrambleBoard(status).StateKey(), board.StateKey());

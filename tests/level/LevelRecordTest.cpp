@@ -1,3 +1,4 @@
+#include <limits>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -111,6 +112,62 @@ TEST(LevelJsonTest, WritesTheCompactFormInDeclarationOrder) {
       R"("hintPath":null,"moves":[{"moveBall":false,"fromPosition":{"x":1.0,"y":0.0,"z":0.0},)"
       R"("toPosition":{"x":1.0,"y":0.0,"z":0.0}}],"pathType":0})");
   EXPECT_TRUE(DataSerialize::Serialize(level, true).starts_with(R"({"mode":"Moving","size":1,)"));
+}
+
+// Goes through a Json tree, as records were written before they were written straight to text.
+template <typename T>
+struct ThroughTree {
+  T value;
+};
+template <typename T>
+void to_json(DataSerialize::Json& j, const ThroughTree<T>& wrapped) {
+  j = wrapped.value;
+}
+
+// The text written straight from a record is byte for byte the text its Json tree dumps, in both
+// enumeration modes: levels and saves written before stay the same files.
+TEST(LevelJsonTest, DirectTextIsTheJsonTreesText) {
+  const float inf = std::numeric_limits<float>::infinity();
+  Level edges = SampleLevel(Mode::Moving, true);
+  edges.size = std::numeric_limits<int>::max();
+  edges.targetMove = std::numeric_limits<int>::min();
+  edges.maps->push_back({Type::Fixed, std::nullopt, true, true});
+  edges.maps->push_back({static_cast<Type>(77), std::vector<Path>{static_cast<Path>(9)}, 0, 1});
+  edges.hintPath = std::vector<CellPos>{{0.1f, -0.0f, 1e-8f},
+                                        {3.4e38f, -1.5f, 16777217.0f},
+                                        {inf, -inf, std::numeric_limits<float>::quiet_NaN()},
+                                        {std::numeric_limits<float>::denorm_min(), 1e7f, 123.456f}};
+  edges.moves->push_back({false, {-2.25f, 1e-3f, 0.3f}, {5.0f, 1e21f, 1e-7f}});
+  edges.pathType = static_cast<Level::PathType>(-4);
+  Level bare;
+  bare.maps.reset();
+  Level empty = bare;
+  empty.maps = std::vector<TileP>{};
+  empty.hintPath = std::vector<CellPos>{};
+  empty.moves = std::vector<AMove>{};
+  const std::vector<Level> levels = {SampleLevel(Mode::Classic, false),
+                                     SampleLevel(Mode::Rotation, false), edges, bare, empty};
+  for (bool names : {false, true}) {
+    for (const Level& level : levels) {
+      EXPECT_EQ(DataSerialize::Serialize(level, names),
+                DataSerialize::Serialize(ThroughTree<Level>{level}, names));
+      const LevelData data = LevelData::FromLevel(level);
+      EXPECT_EQ(DataSerialize::Serialize(data, names),
+                DataSerialize::Serialize(ThroughTree<LevelData>{data}, names));
+    }
+    // Lists of values that are not records: the strings need escapes, one is not UTF-8.
+    const std::vector<std::string> texts = {"", "quote \" back \\ slash", "\n\t\x01\x1f",
+                                            "caf\xc3\xa9 \xe2\x82\xac", "bad \xff end"};
+    EXPECT_EQ(DataSerialize::Serialize(texts, names),
+              DataSerialize::Serialize(ThroughTree<std::vector<std::string>>{texts}, names));
+    const std::vector<double> numbers = {0.0, -0.0, 0.1, 1.0 / 3, 1e300, -5e-324, 2.5e15};
+    EXPECT_EQ(DataSerialize::Serialize(numbers, names),
+              DataSerialize::Serialize(ThroughTree<std::vector<double>>{numbers}, names));
+    const std::vector<std::int64_t> integers = {0, -1, std::numeric_limits<std::int64_t>::min(),
+                                                std::numeric_limits<std::int64_t>::max()};
+    EXPECT_EQ(DataSerialize::Serialize(integers, names),
+              DataSerialize::Serialize(ThroughTree<std::vector<std::int64_t>>{integers}, names));
+  }
 }
 
 TEST(LevelJsonTest, RoundTripsInBothEnumModes) {

@@ -16,6 +16,19 @@ uint64_t SplitMix64(uint64_t& x) {
 
 uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 
+// One xoshiro256** step.
+inline uint64_t Step(uint64_t (&s)[4]) {
+  const uint64_t result = Rotl(s[1] * 5, 7) * 9;
+  const uint64_t t = s[1] << 17;
+  s[2] ^= s[0];
+  s[3] ^= s[1];
+  s[1] ^= s[2];
+  s[0] ^= s[3];
+  s[2] ^= t;
+  s[3] = Rotl(s[3], 45);
+  return result;
+}
+
 uint64_t EntropySeed() {
   std::random_device device;
   return (static_cast<uint64_t>(device()) << 32) ^ device();
@@ -43,16 +56,12 @@ void Random::Generator::Seed(uint64_t seed) {
   for (auto& word : s_) word = SplitMix64(seed);
 }
 
-uint64_t Random::Generator::NextU64() {
-  const uint64_t result = Rotl(s_[1] * 5, 7) * 9;
-  const uint64_t t = s_[1] << 17;
-  s_[2] ^= s_[0];
-  s_[3] ^= s_[1];
-  s_[1] ^= s_[2];
-  s_[0] ^= s_[3];
-  s_[2] ^= t;
-  s_[3] = Rotl(s_[3], 45);
-  return result;
+uint64_t Random::Generator::NextU64() { return Step(s_); }
+
+void Random::Generator::Fill(uint64_t* words, size_t count) {
+  uint64_t s[4] = {s_[0], s_[1], s_[2], s_[3]};
+  for (size_t i = 0; i < count; ++i) words[i] = Step(s);
+  std::copy(s, s + 4, s_);
 }
 
 float Random::Generator::Value() {

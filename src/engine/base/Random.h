@@ -17,6 +17,8 @@ class Random {
     explicit Generator(uint64_t seed);
     void Seed(uint64_t seed);
     uint64_t NextU64();
+    // The next `count` words, as that many NextU64 calls give them, the state kept in registers.
+    void Fill(uint64_t* words, size_t count);
     // Uniform in [0, 1], both ends included.
     float Value();
     // Uniform in [0, 1).
@@ -42,6 +44,8 @@ class Random {
 
   // Replaces the shuffle source; an empty function restores the unseeded default.
   static void SetShuffleSource(ShuffleSource source);
+  // One word of the process-wide shuffle source, for shuffles made by hand.
+  static uint64_t NextShuffleWord();
   // A uniform permutation: every element gets a fresh 128-bit key, then the elements are sorted
   // by key.
   template <typename T>
@@ -67,9 +71,6 @@ class Random {
 
   // Reseeds the global stream with a fixed seed and restores the default shuffle source.
   static void ResetForTest();
-
- private:
-  static uint64_t NextShuffleWord();
 };
 
 }  // namespace tarvex::engine

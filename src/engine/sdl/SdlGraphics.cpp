@@ -21,6 +21,15 @@ constexpr std::chrono::microseconds kLayoutsBeforeUploads{1000};
 
 float Scale(const Affine& xf) { return std::sqrt(std::fabs(xf.a * xf.d - xf.b * xf.c)); }
 
+// A pixel of `colour` as the renderer modulates it by `tint`.
+Color Tinted(Color colour, Color tint) {
+  const auto times = [](std::uint8_t a, std::uint8_t b) {
+    return static_cast<std::uint8_t>(a * b / 255);
+  };
+  return {times(colour.r, tint.r), times(colour.g, tint.g), times(colour.b, tint.b),
+          times(colour.a, tint.a)};
+}
+
 }  // namespace
 
 bool SdlGraphics::Open(std::string& error) { return fonts_.Open(error); }
@@ -32,6 +41,9 @@ void SdlGraphics::SetRenderer(SDL_Renderer* renderer) {
   clips_.clear();
   ops_.clear();
   hiddenTexts_.clear();
+  SDL_RendererInfo info{};
+  software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+              (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -73,11 +85,12 @@ void SdlGraphics::Flush() {
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
   hidden_ = false;
-  if (clearPending_) {
+  // A screen's opaque background drawn first replaces every pixel the clear would set.
+  if (clearPending_ && !(!ops_.empty() && CopiesOverTarget(ops_.front()))) {
     SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
     SDL_RenderClear(renderer_);
-    clearPending_ = false;
   }
+  clearPending_ = false;
   for (const Op& op : ops_) {
     switch (op.kind) {
       case Op::Kind::Shape:
@@ -133,9 +146,10 @@ void SdlGraphics::Quad(SDL_Texture* texture, const Affine& xf, Rect r, Color col
   Submit(texture, QuadVertices(xf, r, color, uv0, uv1), kQuadIndices);
 }
 
-bool SdlGraphics::CopiesUnscaled(SDL_Texture* texture, const std::vector<SDL_Vertex>& quad) {
+std::optional<SDL_Rect> SdlGraphics::UnscaledPlace(SDL_Texture* texture,
+                                                   const std::vector<SDL_Vertex>& quad) {
   int w = 0, h = 0;
-  if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return false;
+  if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return std::nullopt;
   // Corners in QuadVertices' order: 0 and 3 share the rectangle's left edge, 1 and 2 its right.
   const SDL_Vertex &a = quad[0], &b = quad[1], &c = quad[2], &d = quad[3];
   const bool upright = a.position.x == d.position.x && b.position.x == c.position.x &&
@@ -144,9 +158,70 @@ bool SdlGraphics::CopiesUnscaled(SDL_Texture* texture, const std::vector<SDL_Ver
   const bool unflipped =
       (b.position.x - a.position.x) * (b.tex_coord.x - a.tex_coord.x) > 0 &&
       (d.position.y - a.position.y) * (d.tex_coord.y - a.tex_coord.y) > 0;
-  return upright && unflipped &&
-         std::fabs(std::fabs(b.position.x - a.position.x) - static_cast<float>(w)) < 0.01f &&
-         std::fabs(std::fabs(d.position.y - a.position.y) - static_cast<float>(h)) < 0.01f;
+  if (!upright || !unflipped || a.position.x > c.position.x || a.position.y > c.position.y)
+    return std::nullopt;
+  // The software renderer truncates a rectangle's corner and its size to whole pixels; a quad it
+  // would copy unscaled is placed where it would place it.
+  const SDL_Rect place{static_cast<int>(a.position.x), static_cast<int>(a.position.y),
+                       static_cast<int>(c.position.x - a.position.x),
+                       static_cast<int>(c.position.y - a.position.y)};
+  if (place.w != w || place.h != h) return std::nullopt;
+  return place;
+}
+
+void SdlGraphics::Copy(SDL_Texture* texture, const SDL_Rect& part, const SDL_Rect& place,
+                       Color color, bool blend) {
+  SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(texture, color.a);
+  SDL_RenderCopy(renderer_, texture, &part, &place);
+}
+
+bool SdlGraphics::CopyInParts(SDL_Texture* texture, const std::vector<SDL_Vertex>& quad,
+                              Color color) {
+  const SvgPictures::Look* look = SvgPictures::LookOf(texture);
+  // Faded, the middle blends too; a graphics card blends as fast as it copies.
+  if (!software_ || !look || color.a != 255 || (!look->opaque && look->inside.w <= 0))
+    return false;
+  const std::optional<SDL_Rect> place = UnscaledPlace(texture, quad);
+  if (!place) return false;
+  // Opaque pixels are copied, not blended: the same pixels (the target is opaque), and SDL's
+  // software renderer copies several times faster.
+  if (look->opaque) {
+    Copy(texture, {0, 0, place->w, place->h}, *place, color, false);
+    return true;
+  }
+  const SDL_Rect& in = look->inside;
+  const int w = place->w, h = place->h;
+  // The middle, then the bands above and below it and the strips either side.
+  const SDL_Rect parts[] = {in,
+                            {0, 0, w, in.y},
+                            {0, in.y + in.h, w, h - in.y - in.h},
+                            {0, in.y, in.x, in.h},
+                            {in.x + in.w, in.y, w - in.x - in.w, in.h}};
+  bool blend = false;
+  for (const SDL_Rect& part : parts) {
+    if (part.w > 0 && part.h > 0) {
+      Copy(texture, part, {place->x + part.x, place->y + part.y, part.w, part.h}, color, blend);
+    }
+    blend = true;
+  }
+  return true;
+}
+
+bool SdlGraphics::CopiesOverTarget(const Op& op) {
+  if (!software_ || op.kind != Op::Kind::Image || op.fill.method != ImageFill::Method::Full ||
+      op.color.a != 255) {
+    return false;
+  }
+  std::vector<SDL_Vertex> quad = QuadVertices(op.xf, op.local, op.color, {0, 0}, {1, 1});
+  if (!CoversTarget(quad)) return false;
+  const Vec2 pixels = ImagePixels(op.xf, op.local);
+  SDL_Texture* texture = pictures_.Texture(renderer_, op.what, pixels.x, pixels.y);
+  const SvgPictures::Look* look = SvgPictures::LookOf(texture);
+  const std::optional<SDL_Rect> place = texture ? UnscaledPlace(texture, quad) : std::nullopt;
+  return look && look->opaque && place && place->x == 0 && place->y == 0 &&
+         place->w == static_cast<int>(pixels_.x) && place->h == static_cast<int>(pixels_.y);
 }
 
 bool SdlGraphics::CoversTarget(const std::vector<SDL_Vertex>& quad) const {
@@ -245,12 +320,17 @@ void SdlGraphics::DrawQueuedImage(const Op& op) {
   if (!texture) return;
   switch (op.fill.method) {
     case ImageFill::Method::Full: {
+      const SvgPictures::Look* look = SvgPictures::LookOf(texture);
+      if (look && look->single) {
+        // A picture of one colour (a dimmer) is a fill of that colour: blending its scaled
+        // raster costs many times more.
+        Submit(nullptr, QuadVertices(op.xf, local, Tinted(*look->single, op.color), {0, 0}, {1, 1}),
+               kQuadIndices);
+        break;
+      }
       std::vector<SDL_Vertex> quad = QuadVertices(op.xf, local, op.color, {0, 0}, {1, 1});
-      // An opaque picture drawn unfaded at its own size is copied, not blended: the same
-      // pixels (the target is opaque), and SDL's software renderer copies several times faster.
-      const bool copy =
-          op.color.a == 255 && SvgPictures::IsOpaque(texture) && CopiesUnscaled(texture, quad);
-      SDL_SetTextureBlendMode(texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      if (CopyInParts(texture, quad, op.color)) break;
+      SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
       Submit(texture, quad, kQuadIndices);
       break;
     }

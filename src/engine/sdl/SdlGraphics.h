@@ -10,6 +10,7 @@
 #include <SDL2/SDL.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,9 +84,19 @@ class SdlGraphics final : public Graphics {
   void Submit(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
               const std::vector<int>& indices);
   void Queue(std::vector<SDL_Vertex> vertices, std::vector<int> indices);
+  // The target pixels of a quad that draws all of the texture upright at exactly its own size;
+  // nullopt for any other quad.
+  static std::optional<SDL_Rect> UnscaledPlace(SDL_Texture* texture,
+                                               const std::vector<SDL_Vertex>& quad);
+  // Draws `part` of the texture at `place`, unscaled.
+  void Copy(SDL_Texture* texture, const SDL_Rect& part, const SDL_Rect& place, Color color,
+            bool blend);
+  // Draws a picture's quad with its opaque pixels copied and only the rest blended, when the
+  // quad is unscaled and unfaded; false, drawing nothing, otherwise.
+  bool CopyInParts(SDL_Texture* texture, const std::vector<SDL_Vertex>& quad, Color color);
+  // Whether the op copies an opaque picture over every pixel of the target.
+  bool CopiesOverTarget(const Op& op);
   // Whether a quad of these pixel corners hides the whole target.
-  // Whether the quad draws all of the texture upright at exactly its own size.
-  static bool CopiesUnscaled(SDL_Texture* texture, const std::vector<SDL_Vertex>& quad);
   bool CoversTarget(const std::vector<SDL_Vertex>& quad) const;
   // Drops what the queue holds so far, preparing its pictures and texts for a later frame.
   void DropHidden();
@@ -103,6 +114,7 @@ class SdlGraphics final : public Graphics {
   static int FontPixels(const TextStyle& style, float scale);
 
   SDL_Renderer* renderer_ = nullptr;
+  bool software_ = false;  // the renderer draws on the processor
   Vec2 pixels_{540, 960};
   Vec2 canvas_{1080, 1920};
   Vec2 scale_{0.5f, 0.5f};       // pixels per canvas unit

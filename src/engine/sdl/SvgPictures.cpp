@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstddef>
 #include <cstring>
 #include <fstream>
 #include <mutex>
@@ -34,8 +35,10 @@ constexpr long kBandPixels = 1L << 17;
 constexpr long kMaxBands = 4;
 // The longest a draw waits for a raster being made on a worker.
 constexpr int kRasterSecondsLimit = 10;
-// The user data of textures whose every pixel is opaque.
-char kOpaqueMark = 0;
+// An opaque middle smaller than this share of the picture, or than this many pixels, is not
+// worth drawing apart from its edges.
+constexpr long kInsideShare = 2;
+constexpr long kSmallestInside = 1024;
 
 // Where attribute `name` stands in the text of a start tag: the attribute's first character, and
 // its quoted value's first character and closing quote.
@@ -281,10 +284,10 @@ struct SvgPictures::Raster {
     }
     if (last) {
       SDL_Surface* whole = ForTextures(Cropped(Compose()));
-      const bool covers = Opaque(whole);
+      Look seen = whole ? Examine(whole) : Look{};
       std::lock_guard lock(mutex);
       surface = whole;
-      opaque = covers;
+      look = seen;
       finished = true;
       done.notify_all();
     }
@@ -311,21 +314,10 @@ struct SvgPictures::Raster {
   int unfinished = 0;
   bool finished = false;
   SDL_Surface* surface = nullptr;  // once finished; null when the picture cannot be drawn
-  bool opaque = false;             // every pixel of `surface` is
+  Look look;                       // of `surface`
   std::string error;
 
  private:
-  static bool Opaque(const SDL_Surface* surface) {
-    if (!surface || surface->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
-    for (int y = 0; y < surface->h; ++y) {
-      const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
-                                                        y * surface->pitch);
-      for (int x = 0; x < surface->w; ++x) {
-        if ((row[x] >> 24) != 0xFF) return false;
-      }
-    }
-    return true;
-  }
   // The rasteriser writes RGBA bytes; renderers keep textures as ARGB words. Converting here, off
   // the main thread when a worker made the raster, leaves only a copy for the texture upload.
   static SDL_Surface* ForTextures(SDL_Surface* surface) {
@@ -638,12 +630,57 @@ SDL_Texture* SvgPictures::Upload(SDL_Renderer* renderer, Raster& raster) {
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, raster.surface);
   if (!texture) return nullptr;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  if (raster.opaque) SDL_SetTextureUserData(texture, &kOpaqueMark);
+  SDL_SetTextureUserData(texture, new Look(raster.look));
   return textures_.Put(raster.key, TexturePtr(texture)).get();
 }
 
-bool SvgPictures::IsOpaque(SDL_Texture* texture) {
-  return texture && SDL_GetTextureUserData(texture) == &kOpaqueMark;
+const SvgPictures::Look* SvgPictures::LookOf(SDL_Texture* texture) {
+  return texture ? static_cast<const Look*>(SDL_GetTextureUserData(texture)) : nullptr;
+}
+
+SvgPictures::Look SvgPictures::Examine(const SDL_Surface* surface) {
+  Look look;
+  if (!surface || surface->format->format != SDL_PIXELFORMAT_ARGB8888) return look;
+  const int w = surface->w, h = surface->h;
+  if (w <= 0 || h <= 0) return look;
+  const auto row = [surface](int y) {
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                           static_cast<ptrdiff_t>(y) * surface->pitch);
+  };
+  const Uint32 first = row(0)[0];
+  bool single = true;
+  // A see-through pixel `mx` columns from the nearer side and `my` rows from the nearer end rules
+  // out every inset of at most mx columns together with at most my rows.
+  std::vector<int> rowsNeeded(static_cast<size_t>((w + 1) / 2), 0);
+  for (int y = 0; y < h; ++y) {
+    const Uint32* pixels = row(y);
+    const int my = std::min(y, h - 1 - y);
+    for (int x = 0; x < w; ++x) {
+      single = single && pixels[x] == first;
+      if ((pixels[x] >> 24) == 0xFF) continue;
+      int& needed = rowsNeeded[static_cast<size_t>(std::min(x, w - 1 - x))];
+      needed = std::max(needed, my + 1);
+    }
+  }
+  if (single) {
+    look.single =
+        Color{static_cast<std::uint8_t>(first >> 16), static_cast<std::uint8_t>(first >> 8),
+              static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(first >> 24)};
+  }
+  // Rows an inset of `columns` needs: the most any see-through pixel at least as far in asks.
+  long best = 0;
+  int rows = 0;
+  for (int columns = static_cast<int>(rowsNeeded.size()) - 1; columns >= 0; --columns) {
+    rows = std::max(rows, rowsNeeded[static_cast<size_t>(columns)]);
+    const long area = static_cast<long>(std::max(0, w - 2 * columns)) * std::max(0, h - 2 * rows);
+    if (area > best) {
+      best = area;
+      look.inside = {columns, rows, w - 2 * columns, h - 2 * rows};
+    }
+  }
+  look.opaque = best == static_cast<long>(w) * h;
+  if (best * kInsideShare < static_cast<long>(w) * h || best < kSmallestInside) look.inside = {};
+  return look;
 }
 
 }  // namespace tarvex::engine

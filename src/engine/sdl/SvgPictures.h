@@ -57,8 +57,18 @@ class SvgPictures {
   // The width and height attributes of the picture's svg element (its viewBox when they are
   // absent or relative); zero when missing.
   Vec2 NaturalSize(const std::string& path);
-  // Whether every pixel of a texture made here is fully opaque.
-  static bool IsOpaque(SDL_Texture* texture);
+  // What the pixels of a texture made here allow a draw to take for granted.
+  struct Look {
+    bool opaque = false;          // every pixel is fully opaque
+    std::optional<Color> single;  // every pixel is this colour
+    // Opaque pixels, inset by the same amount from the left and right edges and by the same from
+    // the top and bottom (so a tile's rounded corners stay outside); empty when too small to pay.
+    SDL_Rect inside{0, 0, 0, 0};
+  };
+  // Null for a texture not made here.
+  static const Look* LookOf(SDL_Texture* texture);
+  // The look of an ARGB8888 surface.
+  static Look Examine(const SDL_Surface* surface);
 
   // Textures belong to one renderer; a new renderer starts with an empty cache.
   void ClearTextures() { textures_.Clear(); }
@@ -78,7 +88,10 @@ class SvgPictures {
 
  private:
   struct TextureDeleter {
-    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+    void operator()(SDL_Texture* t) const {
+      delete static_cast<Look*>(SDL_GetTextureUserData(t));
+      SDL_DestroyTexture(t);
+    }
   };
   using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
   struct Raster;  // one picture at one size, shared with the worker making it

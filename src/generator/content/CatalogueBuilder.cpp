@@ -45,13 +45,6 @@ std::uint64_t Mix(std::uint64_t x) {
   return x ^ (x >> 31);
 }
 
-// The generator's shuffles come from one process-wide source, so generations take turns; the
-// solving, which is the slow part, runs in parallel.
-std::mutex& GenerateMutex() {
-  static std::mutex mutex;
-  return mutex;
-}
-
 LevelData Generate(const CatalogueEntry& entry, int moveCount, std::uint64_t seed) {
   GenerateSettings settings;
   settings.SetLevelMode(entry.generatorMode);
@@ -65,13 +58,9 @@ LevelData Generate(const CatalogueEntry& entry, int moveCount, std::uint64_t see
   settings.SetRotateProbability(1.0f);
   settings.SetDirections({Direction::Left, Direction::Right, Direction::Up, Direction::Down});
   settings.SetRandom(std::make_shared<engine::Random::Generator>(seed));
-  auto shuffle = std::make_shared<engine::Random::Generator>(Mix(seed ^ 0x5EED5EEDull));
-  std::lock_guard lock(GenerateMutex());
-  engine::Random::SetShuffleSource([shuffle] { return shuffle->NextU64(); });
-  Generator generator(settings);
-  LevelData data = generator.Generate();
-  engine::Random::SetShuffleSource({});
-  return data;
+  // A stream of its own per level, so workers generate side by side.
+  settings.SetShuffleStream(std::make_shared<engine::Random::Generator>(Mix(seed ^ 0x5EED5EEDull)));
+  return Generator(settings).Generate();
 }
 
 }  // namespace

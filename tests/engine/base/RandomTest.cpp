@@ -36,6 +36,18 @@ TEST_F(RandomTest, StreamIsPinnedAcrossPlatforms) {
   EXPECT_EQ(h.Range(0, 1000), static_cast<int>(0xb3f2af6d0fc710c5ull % 1000));
 }
 
+TEST_F(RandomTest, FillGivesTheWordsOfThatManyNextCalls) {
+  Random::Generator one(5), many(5);
+  for (size_t count : {0, 1, 2, 7, 64, 3}) {
+    std::vector<uint64_t> words(count + 1, 0);
+    many.Fill(words.data(), count);
+    for (size_t i = 0; i < count; ++i) ASSERT_EQ(words[i], one.NextU64()) << count << " " << i;
+    EXPECT_EQ(words[count], 0u) << "wrote past the run";
+    // The stream goes on from where the run stopped.
+    ASSERT_EQ(many.NextU64(), one.NextU64());
+  }
+}
+
 TEST_F(RandomTest, RangesStayInBoundsAndCoverEveryValue) {
   Random::Generator g(7);
   std::vector<int> counts(6, 0);

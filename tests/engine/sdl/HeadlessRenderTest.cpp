@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/sdl/HeadlessBackend.h"
@@ -118,6 +121,97 @@ TEST_F(HeadlessRender, DrawsPicturesWithTintAndNaturalSize) {
                 {-200, -20, 400, 40}, Color::White());
   EXPECT_TRUE(Near(At(540, 550), kRed));
   EXPECT_TRUE(Near(At(700, 400), kBlack));
+}
+
+// Pictures drawn unscaled have their opaque middle copied and a picture of one colour becomes a
+// fill; either must give exactly the pixels of blending the whole raster. A fill amount of 1 still
+// draws that way, so it is the reference.
+struct PartsCase {
+  const char* name;
+  const char* svg;
+  Rect local;  // canvas units: two per pixel
+  Color tint;
+};
+
+void PrintTo(const PartsCase& c, std::ostream* os) { *os << c.name; }
+
+class PicturesInParts : public HeadlessRender, public ::testing::WithParamInterface<PartsCase> {};
+
+TEST_P(PicturesInParts, MatchBlendingTheWholeRaster) {
+  Write("content/Art/p.svg", GetParam().svg);
+  WindowOptions options;
+  options.headless = true;
+  options.contentRoot = (root_ / "content").string();
+  HeadlessBackend reference;
+  std::string error;
+  ASSERT_TRUE(reference.Open(options, error)) << error;
+  reference.BeginFrame(kBlack);
+  for (HeadlessBackend* b : {&backend_, &reference}) {
+    Graphics& g = b->GetGraphics();
+    // Stripes below, so blending shows.
+    for (int i = 0; i < 12; ++i) {
+      g.FillRect(
+          {}, {static_cast<float>(i) * 90, 0, 90, 1920},
+          {static_cast<std::uint8_t>(i * 20), 90, static_cast<std::uint8_t>(250 - i * 20), 255});
+    }
+  }
+  G().DrawImage("Art/p.svg", {}, GetParam().local, GetParam().tint);
+  reference.GetGraphics().DrawImage("Art/p.svg", {}, GetParam().local, GetParam().tint,
+                                    {ImageFill::Method::Horizontal, 1});
+  int differ = 0;
+  for (int y = 0; y < 960; y += 1) {
+    for (int x = 0; x < 540; x += 1) {
+      if (!(backend_.PixelAt(x, y) == reference.PixelAt(x, y))) ++differ;
+    }
+  }
+  EXPECT_EQ(differ, 0);
+}
+
+// A tile: rounded, an antialiased edge, a half-transparent mark in the middle.
+constexpr const char* kTile =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="195" height="195" viewBox="0 0 195 195">)"
+    R"(<rect width="195" height="195" rx="24" fill="#b98446"/>)"
+    R"(<rect x="6" y="6" width="183" height="183" rx="18" fill="#fffaf0"/>)"
+    R"(<circle cx="97" cy="97" r="30" fill="#20406080"/></svg>)";
+constexpr const char* kWhite =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">)"
+    R"(<rect width="16" height="16" fill="#ffffff"/></svg>)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, PicturesInParts,
+    ::testing::Values(
+        // At a fraction of a pixel, as a board's tiles are.
+        PartsCase{"Tile", kTile, {41.25f, 1000.5f, 247.5f, 247.5f}, Color::White()},
+        PartsCase{"TintedTile", kTile, {300, 300, 246, 246}, {255, 200, 120, 255}},
+        PartsCase{"FadedTile", kTile, {300, 300, 246, 246}, {255, 255, 255, 128}},
+        PartsCase{"Opaque",
+                  R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)"
+                  R"(<rect width="10" height="10" fill="#808020"/>)"
+                  R"(<rect width="5" height="5" fill="#2080ff"/></svg>)",
+                  {100, 100, 400, 400},
+                  Color::White()},
+        // A dimmer stretched over the screen.
+        PartsCase{"OneColourStretched", kWhite, {0, 0, 1080, 1920}, {10, 14, 30, 170}},
+        PartsCase{"OneColourSeeThrough",
+                  R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8">)"
+                  R"(<rect width="8" height="8" fill="#ff8000" fill-opacity="0.5"/></svg>)",
+                  {200, 200, 600, 300},
+                  {200, 255, 255, 200}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A background over the whole screen stands for the clear; one that leaves a column uncovered
+// does not.
+TEST_F(HeadlessRender, AnOpaqueBackgroundOverTheScreenReplacesTheClear) {
+  Write("content/Art/green.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="54" height="96">)"
+        R"(<rect width="54" height="96" fill="#00ff00"/></svg>)");
+  const Color clear{40, 0, 200, 255};
+  for (float width : {1080.0f, 1078.0f}) {
+    backend_.BeginFrame(clear);
+    G().DrawImage("Art/green.svg", {}, {0, 0, width, 1920}, Color::White());
+    EXPECT_TRUE(Near(backend_.PixelAt(0, 0), kGreen)) << width;
+    EXPECT_TRUE(Near(backend_.PixelAt(539, 480), width == 1080 ? kGreen : clear)) << width;
+  }
 }
 
 TEST_F(HeadlessRender, PicturesStaySharpWhenDrawnLargerThanBefore) {
@@ -433,6 +527,71 @@ INSTANTIATE_TEST_SUITE_P(
         GradientCase{"Several",
                      R"(<linearGradient id="p" y2="1"/><linearGradient id="q" x2="0.5">)",
                      R"(<linearGradient id="p" y2="100%"/><linearGradient id="q" x2="50%">)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Surfaces of `w` × `h` opaque grey pixels with the listed ones replaced.
+struct LookCase {
+  const char* name;
+  int w, h;
+  std::vector<std::array<int, 2>> seeThrough;  // pixels made half transparent
+  bool otherColour;                            // one pixel of another opaque colour
+  bool opaque;
+  bool single;
+  SDL_Rect inside;
+};
+
+void PrintTo(const LookCase& c, std::ostream* os) { *os << c.name; }
+
+class SvgLook : public ::testing::TestWithParam<LookCase> {};
+
+TEST_P(SvgLook, FindsOpaqueMiddleAndSingleColour) {
+  const LookCase& c = GetParam();
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(s, nullptr);
+  auto at = [s](int x, int y) -> Uint32& {
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x];
+  };
+  for (int y = 0; y < c.h; ++y) {
+    for (int x = 0; x < c.w; ++x) at(x, y) = 0xFF808080u;
+  }
+  for (auto [x, y] : c.seeThrough) at(x, y) = 0x80808080u;
+  if (c.otherColour) at(c.w / 2, c.h / 2) = 0xFF102030u;
+  const SvgPictures::Look look = SvgPictures::Examine(s);
+  SDL_FreeSurface(s);
+  EXPECT_EQ(look.opaque, c.opaque);
+  EXPECT_EQ(look.single.has_value(), c.single);
+  if (c.single) {
+    EXPECT_EQ(*look.single, (Color{128, 128, 128, 255}));
+  }
+  EXPECT_EQ(look.inside.x, c.inside.x);
+  EXPECT_EQ(look.inside.y, c.inside.y);
+  EXPECT_EQ(look.inside.w, c.inside.w);
+  EXPECT_EQ(look.inside.h, c.inside.h);
+}
+
+// The four corner pixels of a 64 × 48 surface and the 2 × 2 squares they begin.
+std::vector<std::array<int, 2>> Corners(int size) {
+  std::vector<std::array<int, 2>> pixels;
+  for (int i = 0; i < size; ++i) {
+    for (int j = 0; j < size; ++j) {
+      pixels.insert(pixels.end(), {{i, j}, {63 - i, j}, {i, 47 - j}, {63 - i, 47 - j}});
+    }
+  }
+  return pixels;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Surfaces, SvgLook,
+    ::testing::Values(
+        LookCase{"OneColour", 64, 48, {}, false, true, true, {0, 0, 64, 48}},
+        LookCase{"Opaque", 64, 48, {}, true, true, false, {0, 0, 64, 48}},
+        // Cut corners: the middle keeps every row and loses the corner columns.
+        LookCase{"RoundedCorners", 64, 48, Corners(2), true, false, false, {2, 0, 60, 48}},
+        // A see-through row below the top: the middle starts beneath it.
+        LookCase{"EdgeRow", 64, 48, {{30, 3}, {31, 3}}, true, false, false, {0, 4, 64, 40}},
+        // A see-through pixel in the middle leaves too little to pay.
+        LookCase{"HoleInTheMiddle", 64, 48, {{32, 24}}, false, false, false, {0, 0, 0, 0}},
+        LookCase{"TooSmall", 20, 20, {{0, 0}}, true, false, false, {0, 0, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SvgPicturesBucket, RasterSizesArePowersOfTwoCoveringTheDrawnSize) {

@@ -4,9 +4,13 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include "engine/base/Resources.h"
 #include "engine/base/Tasks.h"
+#include "engine/sdl/SdlGraphics.h"
 #include "engine/ui/Text.h"
 #include "game/screens/ScreensFixture.h"
 #include "game/screens/TestScreen.h"
@@ -51,6 +55,30 @@ TEST(LoadingProgressText, ShowsTheWholePerCentRoundedDown) {
   };
   for (Case c : {Case{0, "0%"}, Case{37.8f, "37%"}, Case{99.99f, "99%"}, Case{100, "100%"}}) {
     EXPECT_EQ(LoadingController::ProgressText(c.progress), c.text);
+  }
+}
+
+// The pictures of every screen go to the workers a few at a time, each frame; before the loading
+// screen ends all of them are on their way, and once made they are textures at the size they were
+// asked for.
+TEST_F(Loading, HandsEveryScreensPicturesToTheWorkers) {
+  StartLoading();
+  app->StepSeconds(3.0f);
+  ASSERT_EQ(Active(), 0);
+  engine::Tasks::WaitIdle();
+  auto& g = static_cast<engine::SdlGraphics&>(App().GetGraphics());
+  // Uploads are spread over frames too, fewer a frame on a busy machine.
+  for (int i = 0; i < 2000 && g.Pictures().PreparedPending() > 0; ++i) app->StepFrames(1);
+  const std::vector<std::string> pictures =
+      engine::Resources::List(LoadingController::kArtFolder, ".svg");
+  ASSERT_GT(pictures.size(), 50u);
+  int missing = 0;
+  for (const std::string& picture : pictures) {
+    const engine::Vec2 pixels = g.ImageNaturalSize(picture) * 0.5f;  // 540 of 1080 wide
+    if (!g.Pictures().HasTexture(picture, pixels.x, pixels.y)) {
+      ADD_FAILURE() << picture << " was not prepared";
+      if (++missing > 5) break;
+    }
   }
 }
 
