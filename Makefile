@@ -6,7 +6,7 @@ FUZZ_SECONDS ?= 600
 SOAK_LEVELS ?= 1000
 # Where `make serve-web` serves the web build.
 WEB_PORT ?= 8800
-.PHONY: play test setup build build-asan build-fuzz fuzz soak bench format clean web serve-web test-web
+.PHONY: play test test-builds native-builds setup build build-asan build-fuzz fuzz soak bench format clean web serve-web test-web perf-web
 
 setup:
 	@bash scripts/setup
@@ -26,8 +26,17 @@ build-fuzz: setup
 play: build
 	@./build/default/tarvex play $(ARGS)
 
-test: build build-asan build-fuzz
-	@bash tools/run-tests default asan fuzz
+test: setup
+	@$(MAKE) --no-print-directory -j 2 test-builds
+	@bash tools/run-tests default asan fuzz web
+
+# The web build runs beside the three native ones: much of it is one long link and the font
+# cuts, which leave cores idle that the native builds then use.
+test-builds: native-builds web
+
+native-builds:
+	@$(MAKE) --no-print-directory build && $(MAKE) --no-print-directory build-asan && \
+	  $(MAKE) --no-print-directory build-fuzz
 
 soak: build-asan
 	@TARVEX_SOAK_LEVELS=$(SOAK_LEVELS) ASAN_OPTIONS=detect_leaks=1 \
@@ -56,6 +65,10 @@ serve-web:
 
 test-web: web
 	@bash tools/run-tests web
+
+# The web build's speed as a slow phone sees it (see the README's web section); ARGS="--rounds 5".
+perf-web: web
+	@node tools/web-test/perf.mjs $(ARGS)
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -7,12 +7,15 @@
 // Beside each run goes a floor: the same number of random probes and inserts into a table and a
 // node array of the solver's sizes, the memory traffic no search of that size can avoid. The
 // `of_floor` counter is the solver's rate as a share of the floor's, measured in the same moment,
-// so it holds up when other work shares the machine.
+// so it holds up when other work shares the machine. Both rates are per second of the thread's
+// own CPU time: on a busy machine the wall clock also counts the time other programs held the
+// core.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -24,6 +27,12 @@
 namespace {
 
 using namespace tarvex;
+
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 using namespace tarvex::LevelGenerate;
 
 constexpr int kBoards = 8;
@@ -37,7 +46,7 @@ class ProbeInsertFloor {
 
   // Inserts `kStates` random keys into the emptied table; the inserts per second.
   double Run() {
-    const auto begin = std::chrono::steady_clock::now();
+    const double begin = ThreadSeconds();
     std::fill(table_.begin(), table_.end(), Slot{});
     std::uint64_t seed = ++runs_ * 0x9E3779B97F4A7C15ull;
     for (std::uint32_t i = 0; i < kStates; ++i) {
@@ -56,9 +65,7 @@ class ProbeInsertFloor {
       }
     }
     benchmark::DoNotOptimize(nodes_.data());
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    return static_cast<double>(kStates) / seconds;
+    return static_cast<double>(kStates) / (ThreadSeconds() - begin);
   }
 
  private:
@@ -118,13 +125,13 @@ void BM_Solve(benchmark::State& state) {
   double solving = 0;
   double floorRates = 0;
   for (auto _ : state) {
-    const auto begin = std::chrono::steady_clock::now();
+    const double begin = ThreadSeconds();
     for (const Level& level : levels) {
       SolveResult result = Solver::Solve(level, options);
       expanded += result.states;
       benchmark::DoNotOptimize(result);
     }
-    solving += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    solving += ThreadSeconds() - begin;
     state.PauseTiming();
     floorRates += floor.Run();
     state.ResumeTiming();

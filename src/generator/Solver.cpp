@@ -109,6 +109,7 @@ struct Problem {
   std::array<std::array<std::uint8_t, 64>, 8> fieldAt{};
   std::array<std::array<std::uint8_t, 64>, 8> cellAt{};
   int words = 1;
+  int maxChildren = 1;                // the most children one state can have
   std::vector<AMove> recordedMoves;   // the record's own solution, if it carries one
   std::optional<BoardState> initial;  // the board the recorded solution is checked on
   // Moving levels played in real time: at most this many moves before each ball step (0: any).
@@ -140,81 +141,81 @@ std::uint8_t MaskOf(const TileP& tile, int cell) {
   return mask;
 }
 
-Problem BuildProblem(const Level& level, const SolveOptions& options) {
-  if (level.size < 1 || level.size > 8) {
-    throw std::invalid_argument("board size " + std::to_string(level.size) + " is outside 1..8");
+// The four neighbours of every cell, and the cell sets that have one on each side.
+void AddNeighbours(Problem& p) {
+  static constexpr std::array<std::array<int, 2>, 4> offsets = {{{0, 1}, {0, -1}, {-1, 0}, {1, 0}}};
+  for (int cell = 0; cell < p.cells; ++cell) {
+    for (int side = 0; side < 4; ++side) {
+      const int x = cell % p.size + offsets[side][0];
+      const int y = cell / p.size + offsets[side][1];
+      const bool off = x < 0 || y < 0 || x >= p.size || y >= p.size;
+      p.neighbour[cell][side] = off ? -1 : y * p.size + x;
+      if (!off) p.hasNeighbour[side] |= std::uint64_t{1} << cell;
+    }
   }
-  Problem p;
-  p.size = level.size;
-  p.cells = level.size * level.size;
-  p.moving = level.moveBall;
-  p.starsMatter = level.mode == Level::LevelMode::Star;
-  p.slotOf.fill(-1);
-  p.kinds.push_back(Kind{});
+  p.delta = {p.size, -p.size, -1, 1};
+}
+
+// The side a start or goal tile leaves by, if it has one.
+int FirstSide(const TileP& tile) {
+  return tile.paths && !tile.paths->empty() ? static_cast<int>((*tile.paths)[0]) : kNoSide;
+}
+
+// Reads every cell of the record: movable tiles and free cells become the key's fields, the rest
+// the fixed board. Counts what a level must have exactly one of, and the stars.
+struct CellCounts {
   int starts = 0;
   int goals = 0;
-  int starsPlaced = 0;
+  int stars = 0;
+};
+
+CellCounts ReadCells(const Level& level, Problem& p) {
+  CellCounts counts;
   const std::vector<bool> counted =
       level.maps ? BoardRules::CountedStars(*level.maps) : std::vector<bool>{};
+  const auto addField = [&p](int cell, int kind) {
+    p.slotOf[cell] = static_cast<int>(p.slots.size());
+    p.slots.push_back(cell);
+    p.initialKinds.push_back(kind);
+  };
   for (int cell = 0; cell < p.cells; ++cell) {
     const bool inRecord = level.maps && cell < static_cast<int>(level.maps->size());
     const TileP* tile = inRecord ? &(*level.maps)[cell] : nullptr;
-    for (int side = 0; side < 4; ++side) {
-      static constexpr std::array<std::array<int, 2>, 4> offsets = {
-          {{0, 1}, {0, -1}, {-1, 0}, {1, 0}}};
-      const int x = cell % p.size + offsets[side][0];
-      const int y = cell / p.size + offsets[side][1];
-      p.neighbour[cell][side] =
-          (x < 0 || y < 0 || x >= p.size || y >= p.size) ? -1 : y * p.size + x;
-    }
     if (tile && (static_cast<int>(tile->type) < 0 || static_cast<int>(tile->type) > 4)) {
       throw std::invalid_argument("cell " + std::to_string(cell) + " has an unknown type " +
                                   std::to_string(static_cast<int>(tile->type)));
     }
     if (!tile || tile->type == TileDefs::Type::None) {
-      p.slotOf[cell] = static_cast<int>(p.slots.size());
-      p.slots.push_back(cell);
-      p.initialKinds.push_back(0);
+      addField(cell, 0);
       continue;
     }
     bool star = false;
     if (counted.size() > static_cast<std::size_t>(cell) &&
         counted[static_cast<std::size_t>(cell)]) {
-      ++starsPlaced;
+      ++counts.stars;
       star = p.starsMatter;
     }
     const std::uint8_t mask = MaskOf(*tile, cell);
     if (tile->type == TileDefs::Type::Normal) {
-      const bool rotatable = tile->canRotate;
-      int kind = p.InternKind({mask, star, rotatable, 0});
-      p.slotOf[cell] = static_cast<int>(p.slots.size());
-      p.slots.push_back(cell);
-      p.initialKinds.push_back(kind);
+      addField(cell, p.InternKind({mask, star, tile->canRotate, 0}));
       continue;
     }
     p.staticInfo[cell] = static_cast<std::uint8_t>(kPresent | mask | (star ? kStar : 0));
     if (tile->type == TileDefs::Type::Start) {
-      ++starts;
+      ++counts.starts;
       p.start = cell;
-      p.startOut =
-          tile->paths && !tile->paths->empty() ? static_cast<int>((*tile->paths)[0]) : kNoSide;
+      p.startOut = FirstSide(*tile);
     } else if (tile->type == TileDefs::Type::Goal) {
-      ++goals;
+      ++counts.goals;
       p.goal = cell;
-      p.goalOut =
-          tile->paths && !tile->paths->empty() ? static_cast<int>((*tile->paths)[0]) : kNoSide;
+      p.goalOut = FirstSide(*tile);
     }
   }
-  if (level.moves) {
-    p.recordedMoves = *level.moves;
-    p.initial = BoardState::FromLevel(level);
-  }
-  if (starts != 1 || goals != 1) {
-    throw std::invalid_argument("a level needs exactly one start and one goal tile (found " +
-                                std::to_string(starts) + " and " + std::to_string(goals) + ")");
-  }
-  p.totalStars = p.starsMatter ? starsPlaced : 0;
-  // Turnable tiles can take every orientation, so every orientation needs a kind of its own.
+  return counts;
+}
+
+// Turnable tiles can take every orientation, so every orientation needs a kind of its own.
+void AddTurnedKinds(Problem& p) {
   for (std::size_t k = 1; k < p.kinds.size(); ++k) {
     Kind kind = p.kinds[k];
     if (!kind.rotatable) {
@@ -224,8 +225,11 @@ Problem BuildProblem(const Level& level, const SolveOptions& options) {
     kind.mask = ClockwiseMask(kind.mask);
     p.kinds[k].clockwise = static_cast<std::uint8_t>(p.InternKind(kind));
   }
-  // Turnable kinds are numbered from the top half of the field's range, so a field's top bit
-  // alone tells a turnable tile and the turns are found without visiting every field.
+}
+
+// Turnable kinds are numbered from the top half of the field's range, so a field's top bit
+// alone tells a turnable tile and the turns are found without visiting every field.
+void NumberKinds(Problem& p) {
   int fixedKinds = 0;
   int turnableKinds = 0;
   for (std::size_t k = 1; k < p.kinds.size(); ++k)
@@ -251,6 +255,11 @@ Problem BuildProblem(const Level& level, const SolveOptions& options) {
   p.kinds = std::move(kinds);
   for (int& kind : p.initialKinds) kind = number[kind];
   p.fieldMask = (std::uint64_t{1} << p.bits) - 1;
+}
+
+// Packs the fields into the key's words, none split between two, then the ball and the count of
+// moves since its last step.
+void LayOutKey(Problem& p, const SolveOptions& options) {
   int word = 0;
   int used = 0;
   auto place = [&](int width) {
@@ -262,25 +271,17 @@ Problem BuildProblem(const Level& level, const SolveOptions& options) {
     used += width;
     return field;
   };
+  p.cellBit.fill(Problem::kFixedCell);
   for (std::size_t f = 0; f < p.slots.size(); ++f) {
-    p.fields.push_back(place(p.bits));
-    const Field& field = p.fields.back();
+    const Field field = place(p.bits);
+    p.fields.push_back(field);
     if (field.word < 8) {
       p.fieldAt[field.word][field.shift] = static_cast<std::uint8_t>(f);
       p.cellAt[field.word][field.shift] = static_cast<std::uint8_t>(p.slots[f]);
       p.fieldStarts[field.word] |= std::uint64_t{1} << field.shift;
     }
-  }
-  p.cellBit.fill(Problem::kFixedCell);
-  for (std::size_t f = 0; f < p.slots.size(); ++f) {
-    p.cellBit[p.slots[f]] = static_cast<std::uint16_t>(p.fields[f].word * 64 + p.fields[f].shift);
+    p.cellBit[p.slots[f]] = static_cast<std::uint16_t>(field.word * 64 + field.shift);
     p.slotCells |= std::uint64_t{1} << p.slots[f];
-  }
-  p.delta = {p.size, -p.size, -1, 1};
-  for (int cell = 0; cell < p.cells; ++cell) {
-    for (int side = 0; side < 4; ++side) {
-      if (p.neighbour[cell][side] >= 0) p.hasNeighbour[side] |= std::uint64_t{1} << cell;
-    }
   }
   if (p.moving) p.ballField = place(9);  // 6 bits of cell, 3 of out side
   p.moveLimit = p.moving ? std::max(0, options.maxMovesPerBallStep) : 0;
@@ -290,6 +291,45 @@ Problem BuildProblem(const Level& level, const SolveOptions& options) {
     p.counterMask = (std::uint64_t{1} << width) - 1;
   }
   p.words = word + 1;
+}
+
+// Four slides into each free cell, a turn of each turnable tile and a ball step.
+int MaxChildren(const Problem& p) {
+  int children = 1;
+  for (int kind : p.initialKinds) {
+    if (kind == 0) children += 4;
+    if (p.kinds[kind].rotatable) ++children;
+  }
+  return children;
+}
+
+Problem BuildProblem(const Level& level, const SolveOptions& options) {
+  if (level.size < 1 || level.size > 8) {
+    throw std::invalid_argument("board size " + std::to_string(level.size) + " is outside 1..8");
+  }
+  Problem p;
+  p.size = level.size;
+  p.cells = level.size * level.size;
+  p.moving = level.moveBall;
+  p.starsMatter = level.mode == Level::LevelMode::Star;
+  p.slotOf.fill(-1);
+  p.kinds.push_back(Kind{});
+  AddNeighbours(p);
+  const CellCounts counts = ReadCells(level, p);
+  if (level.moves) {
+    p.recordedMoves = *level.moves;
+    p.initial = BoardState::FromLevel(level);
+  }
+  if (counts.starts != 1 || counts.goals != 1) {
+    throw std::invalid_argument("a level needs exactly one start and one goal tile (found " +
+                                std::to_string(counts.starts) + " and " +
+                                std::to_string(counts.goals) + ")");
+  }
+  p.totalStars = p.starsMatter ? counts.stars : 0;
+  AddTurnedKinds(p);
+  NumberKinds(p);
+  LayOutKey(p, options);
+  p.maxChildren = MaxChildren(p);
   return p;
 }
 
@@ -598,6 +638,7 @@ class Search {
   static constexpr int kMaxChildren = 4 * kMaxCells + kMaxCells + 1;
   // Expansions whose children wait for their table slots before they are looked up.
   static constexpr int kDepth = 4;
+  static_assert(std::has_single_bit(unsigned{kDepth}), "batches are numbered by a mask");
   static constexpr std::size_t kNever = ~std::size_t{0};
   static constexpr std::size_t kGuideWeight = 10;
   // The largest table: slot numbers must fit in a tag below its lowest bit. Budgets are cut to
@@ -838,34 +879,50 @@ class Search {
   // from the layer before, the largest is never skipped; ball steps are never skipped.
   int MakeChildren(const Key<W>& key, std::uint16_t lastMove, const BoardFacts& facts,
                    Child* children, std::uint16_t& goalMove, bool prune) const {
-    int ball = 0, out = 0;
-    BallOf(key, ball, out);
+    Origin o{key, facts, 0, 0, lastMove, ~std::uint64_t{0}, 0};
+    BallOf(key, o.ball, o.out);
+    // Cells of the last move; moves touching them are never skipped. Moves on other cells
+    // commute with it, the ball included: a slide carries the ball only from its own cell, and a
+    // turn turns it only on its own cell. Nothing is skipped after a ball step.
+    if (prune && lastMove != kNoMove && (lastMove & kTypeMask) != kBallStep) {
+      o.keep = std::uint64_t{1} << (lastMove & 63);
+      if ((lastMove & kTypeMask) == kSlide) o.keep |= std::uint64_t{1} << ((lastMove >> 6) & 63);
+    }
+    o.moved = p_.moveLimit > 0 ? key.Get(p_.counterField, p_.counterMask) : 0;
+    if (p_.moveLimit > 0 && o.moved >= static_cast<std::uint64_t>(p_.moveLimit)) return 0;
+    const int count = AddSlides(o, prune, children, goalMove);
+    return count < 0 ? count : AddTurns(o, children, count, goalMove);
+  }
+
+  // The state a child is made from, and what of the move into it decides which moves are skipped.
+  struct Origin {
+    const Key<W>& key;
+    const BoardFacts& facts;
+    int ball;
+    int out;
+    std::uint16_t lastMove;
+    std::uint64_t keep;   // cells whose moves are never skipped (every cell: none is)
+    std::uint64_t moved;  // moves since the last ball step, where they are limited
+  };
+
+  // Split from MakeChildren for reading; inlined, so the expansion costs what it did in one piece.
+  [[gnu::always_inline]] int AddSlides(const Origin& o, bool prune, Child* children,
+                                       std::uint16_t& goalMove) const {
+    const Key<W>& key = o.key;
+    const std::uint16_t lastMove = o.lastMove;
+    const std::uint64_t keep = o.keep;
     // Sliding the last tile straight back only returns to the parent.
     const std::uint16_t undo = (lastMove & kTypeMask) == kSlide && lastMove != kNoMove
                                    ? SlideMove(lastMove & 63, (lastMove >> 6) & 63)
                                    : kNoMove;
-    // Cells of the last move; moves touching them are never skipped. Moves on other cells
-    // commute with it, the ball included: a slide carries the ball only from its own cell, and a
-    // turn turns it only on its own cell. Nothing is skipped after a ball step.
-    std::uint64_t keep = ~std::uint64_t{0};
-    if (prune && lastMove != kNoMove && (lastMove & kTypeMask) != kBallStep) {
-      keep = std::uint64_t{1} << (lastMove & 63);
-      if ((lastMove & kTypeMask) == kSlide) keep |= std::uint64_t{1} << ((lastMove >> 6) & 63);
-    }
     const bool lastSlid = lastMove != kNoMove && (lastMove & kTypeMask) == kSlide;
     const int lastFrom = lastSlid ? (lastMove >> 6) & 63 : -1;
     const int lastTo = lastSlid ? lastMove & 63 : -1;
-    const auto skipped = [&](std::uint16_t move, std::uint64_t cells) {
-      return move < lastMove && (cells & keep) == 0;
-    };
     int count = 0;
-    const std::uint64_t moved = p_.moveLimit > 0 ? key.Get(p_.counterField, p_.counterMask) : 0;
-    const bool mayMove = p_.moveLimit == 0 || moved < static_cast<std::uint64_t>(p_.moveLimit);
-
-    const std::uint64_t touched = facts.touched;
-    const std::uint64_t blank = facts.blank;
+    const std::uint64_t touched = o.facts.touched;
+    const std::uint64_t blank = o.facts.blank;
     const std::uint64_t tiles = p_.slotCells & ~blank;
-    for (int side = 0; mayMove && side < 4; ++side) {
+    for (int side = 0; side < 4; ++side) {
       const int delta = p_.delta[side];
       // The cells whose neighbour on this side is in `cells`.
       const auto behind = [&](std::uint64_t cells) {
@@ -892,11 +949,11 @@ class Search {
         child.key.w[toBit >> 6] ^= kind << (toBit & 63);
         child.move = move;
         child.free = false;
-        if (p_.moving && ball == n) child.key.Set(p_.ballField, 0x1FF, BallValue(e, out));
-        if (p_.moveLimit > 0) child.key.Set(p_.counterField, p_.counterMask, moved + 1);
+        if (p_.moving && o.ball == n) child.key.Set(p_.ballField, 0x1FF, BallValue(e, o.out));
+        if (p_.moveLimit > 0) child.key.Set(p_.counterField, p_.counterMask, o.moved + 1);
         child.facts = {touched, blank ^ (std::uint64_t{1} << e) ^ (std::uint64_t{1} << n)};
         if (touched & ((std::uint64_t{1} << e) | (std::uint64_t{1} << n))) {
-          const WalkResult walk = WalkKey(child.key, ball == n ? e : ball, out);
+          const WalkResult walk = WalkKey(child.key, o.ball == n ? e : o.ball, o.out);
           child.facts.touched = walk.touched;
           if (IsGoal(p_, walk)) {
             goalMove = move;
@@ -905,8 +962,14 @@ class Search {
         }
       }
     }
+    return count;
+  }
 
-    for (int word = 0; mayMove && p_.anyTurnable && word < W && word < 8; ++word) {
+  // The turns after the `count` slides in `children`; as MakeChildren returns.
+  [[gnu::always_inline]] int AddTurns(const Origin& o, Child* children, int count,
+                                      std::uint16_t& goalMove) const {
+    const Key<W>& key = o.key;
+    for (int word = 0; p_.anyTurnable && word < W && word < 8; ++word) {
       // Fields whose top bit is set hold a turnable tile.
       const std::uint64_t turnable = (key.w[word] >> (p_.bits - 1)) & p_.fieldStarts[word];
       for (std::uint64_t at = turnable; at != 0; at &= at - 1) {
@@ -915,17 +978,18 @@ class Search {
         const std::uint64_t kind = key.Get(p_.fields[f], p_.fieldMask);
         const std::uint64_t turned = p_.kinds[kind].clockwise;
         if (turned == kind) continue;
-        if (skipped(TurnMove(c), std::uint64_t{1} << c)) continue;
+        if (TurnMove(c) < o.lastMove && ((std::uint64_t{1} << c) & o.keep) == 0) continue;
         Child& child = children[count++];
         child.key = key;
         child.key.Set(p_.fields[f], p_.fieldMask, turned);
         child.move = TurnMove(c);
         child.free = false;
-        const int childOut = ball == c && out != kNoSide ? ClockwiseSide(out) : out;
+        const int ball = o.ball;
+        const int childOut = ball == c && o.out != kNoSide ? ClockwiseSide(o.out) : o.out;
         if (p_.moving && ball == c) child.key.Set(p_.ballField, 0x1FF, BallValue(c, childOut));
-        if (p_.moveLimit > 0) child.key.Set(p_.counterField, p_.counterMask, moved + 1);
-        child.facts = facts;
-        if (touched & (std::uint64_t{1} << c)) {
+        if (p_.moveLimit > 0) child.key.Set(p_.counterField, p_.counterMask, o.moved + 1);
+        child.facts = o.facts;
+        if (o.facts.touched & (std::uint64_t{1} << c)) {
           const WalkResult walk = WalkKey(child.key, ball, childOut);
           child.facts.touched = walk.touched;
           if (IsGoal(p_, walk)) {
@@ -935,7 +999,6 @@ class Search {
         }
       }
     }
-
     return count;
   }
 
@@ -964,7 +1027,7 @@ class Search {
 
   // Returns true when a move from the node `at` completes the level; the solution is then kept.
   bool Expand(std::uint32_t at, std::uint16_t layer, std::size_t tick) {
-    if (ringEnd_ + kMaxChildren > ring_.size()) ringEnd_ = 0;
+    if (ringEnd_ + static_cast<std::size_t>(p_.maxChildren) > ring_.size()) ringEnd_ = 0;
     Child* children = ring_.data() + ringEnd_;
     std::uint16_t goalMove = kNoMove;
     const Key<W> key = nodes_[at].key;  // inserting may move the nodes
@@ -978,8 +1041,8 @@ class Search {
       children[i].hash = children[i].key.Hash();
       __builtin_prefetch(&table_[children[i].hash >> shift_]);
     }
-    batches_[(first_ + waiting_) % kDepth] = {at, static_cast<std::uint32_t>(ringEnd_), count,
-                                              tick};
+    batches_[(first_ + waiting_) & (kDepth - 1)] = {at, static_cast<std::uint32_t>(ringEnd_), count,
+                                                    tick};
     ringEnd_ += static_cast<std::size_t>(count);
     if (++waiting_ == kDepth) InsertOldest(layer);
     return false;
@@ -991,13 +1054,15 @@ class Search {
 
   void InsertOldest(std::uint16_t layer) {
     const Batch& batch = batches_[first_];
-    first_ = (first_ + 1) % kDepth;
+    first_ = (first_ + 1) & (kDepth - 1);
     --waiting_;
     const Child* children = ring_.data() + batch.begin;
     const auto cost = static_cast<std::uint16_t>(layer + 1);
+    // Expand made room for every waiting child.
+    const TableView table = View();
     for (int i = 0; i < batch.count; ++i) {
       const Child& child = children[i];
-      Insert(child.key, child.hash, child.facts, batch.parent, child.move, cost);
+      Store(table, child.key, child.hash, child.facts, batch.parent, child.move, cost);
     }
     // Looked up one at a time, the search would have ended right after the next expansion.
     if (stopTick_ == kNever && nodes_.size() >= limit_) stopTick_ = batch.tick + 1;
@@ -1017,13 +1082,29 @@ class Search {
   std::uint32_t Insert(const Key<W>& key, std::uint64_t hash, const BoardFacts& facts,
                        std::uint32_t parent, std::uint16_t move, std::uint16_t cost) {
     if (Full(1)) Grow();
-    const std::size_t mask = table_.size() - 1;
+    return Store(View(), key, hash, facts, parent, move, cost);
+  }
+
+  // The table as a run of lookups sees it, read once: as far as the compiler knows, adding a
+  // node could change the table's own fields, and every lookup would read them again.
+  struct TableView {
+    TableSlot* slots;
+    std::size_t mask;
+    int shift;
+  };
+  TableView View() { return {table_.data(), table_.size() - 1, shift_}; }
+
+  // As `Insert`, where the table has room already: the breadth-first search's own, inlined.
+  [[gnu::always_inline]] std::uint32_t Store(const TableView& table, const Key<W>& key,
+                                             std::uint64_t hash, const BoardFacts& facts,
+                                             std::uint32_t parent, std::uint16_t move,
+                                             std::uint16_t cost) {
     const std::uint32_t tag = Tag(hash);
-    for (std::size_t slot = hash >> shift_;; slot = (slot + 1) & mask) {
-      const TableSlot known = table_[slot];
+    for (std::size_t slot = hash >> table.shift;; slot = (slot + 1) & table.mask) {
+      const TableSlot known = table.slots[slot];
       if (known.tag == 0) {
         const auto index = static_cast<std::uint32_t>(nodes_.size());
-        table_[slot] = {tag, index};
+        table.slots[slot] = {tag, index};
         nodes_.push_back({key, facts, parent, move, cost});
         fresh_ = true;
         return index;
@@ -1112,7 +1193,8 @@ class Search {
   int first_ = 0;
   int waiting_ = 0;
   // Room for every waiting batch, each in one piece, and the gap left where one wrapped.
-  std::vector<Child> ring_ = std::vector<Child>((kDepth + 2) * kMaxChildren);
+  std::vector<Child> ring_ =
+      std::vector<Child>((kDepth + 2) * static_cast<std::size_t>(p_.maxChildren));
   std::size_t ringEnd_ = 0;
   // The expansion after which the store's limit ends the search, once known.
   std::size_t stopTick_ = 0;

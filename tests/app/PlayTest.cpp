@@ -113,8 +113,9 @@ TEST(PlayCommand, WithoutADisplaySaysHowToRunHeadless) {
 }
 
 TEST(PlayCommand, ALanguageAskedForIsKeptAsThePlayersChoice) {
-  const auto dir = std::filesystem::temp_directory_path() / "tarvex-play-language";
-  std::filesystem::remove_all(dir);
+  // A folder of its own: two suites run side by side must not share the stored choice.
+  engine::testing::TempDir temp;
+  const auto dir = temp.Path();
   auto r = RunCommand(std::string(TARVEX_EXE) + " play --headless --seconds 1 --language Japanese" +
                       " --data-dir " + dir.string());
   ASSERT_EQ(r.exitCode, 0) << r.output;

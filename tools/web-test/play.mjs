@@ -2,229 +2,33 @@
 // nothing downloads a browser) as a phone would, with touches: the loading note, the first
 // level, a touch solution to the win dialog, a reload that keeps the progress, an offline
 // reload from the service worker, a damaged save set aside, and screenshots at 390x844 and
-// 768x1024. Then, with 4x CPU throttling, how fast the first frame comes and how long frames
-// take while a level is played. Exit code 0 when every check holds.
-import { spawn } from 'node:child_process';
-import { mkdirSync, writeFileSync } from 'node:fs';
-import { createServer } from 'node:net';
+// 768x1024. Exit code 0 when every check holds. (perf.mjs measures its speed.)
+import { mkdirSync } from 'node:fs';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import puppeteer from 'puppeteer-core';
+import {
+  PHONE, TABLET, call, closeGuide, events, findPath, launch, newTab, root, sleep, solveWithTouches,
+  startServer, tap, toPage, waitFirstFrame, waitPastLoading, openPage,
+} from './page.mjs';
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const web = path.join(root, 'build/web');
 const shots = process.env.TARVEX_WEB_SHOTS || path.join(root, 'build/web-test');
 mkdirSync(shots, { recursive: true });
 
-const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
-const TABLET = { width: 768, height: 1024, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
-const AGENT = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
-  'Chrome/120.0 Mobile Safari/537.36';
-
 let failures = 0;
-const results = {};
 function check(ok, what) {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
   if (!ok) failures++;
 }
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-async function freePort() {
-  return new Promise((resolve) => {
-    const s = createServer();
-    s.listen(0, '127.0.0.1', () => {
-      const { port } = s.address();
-      s.close(() => resolve(port));
-    });
-  });
-}
-
-// The plain static server that `make serve-web` runs: no special headers.
-async function startServer() {
-  const port = await freePort();
-  const server = spawn('/usr/bin/python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1'],
-    { cwd: web, stdio: 'ignore' });
-  for (let i = 0; i < 50; i++) {
-    try {
-      const r = await fetch(`http://127.0.0.1:${port}/index.html`);
-      if (r.ok) break;
-    } catch { /* not up yet */ }
-    await sleep(100);
-  }
-  return { server, url: `http://127.0.0.1:${port}/` };
-}
-
-async function openPage(browser, device) {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  page.on('pageerror', (e) => console.log(`  page error: ${e.message}`));
-  page.on('console', (m) => { if (m.type() === 'error') console.log(`  console: ${m.text()}`); });
-  await page.emulate({ viewport: device, userAgent: AGENT });
-  return { context, page };
-}
-
-// Past the loading screen: a scene other than the loading one has loaded.
-async function waitPastLoading(page) {
-  for (let i = 0; i < 200; i++) {
-    if (/"event":"scene","index":[1-9]/.test(await events(page))) return true;
-    await sleep(100);
-  }
-  return false;
-}
-
-async function waitFirstFrame(page, timeout = 60000) {
-  await page.waitForFunction(() => window.tarvexFirstFrameAt || document.getElementById('note')
-    .textContent.match(/cannot|stopped/), { timeout });
-  return page.evaluate(() => ({
-    at: window.tarvexFirstFrameAt || null,
-    note: document.getElementById('note').classList.contains('gone') ? '' :
-      document.getElementById('text').textContent,
-  }));
-}
-
-const call = (page, fn, ...args) => page.evaluate((f, a) => {
-  const out = Module[f](...a);
-  return typeof out === 'number' && f !== '_tarvex_web_back' ? JSON.parse(UTF8ToString(out)) : out;
-}, fn, args);
-
-const events = (page) => page.evaluate(() => {
-  try { return FS.readFile('/tmp/events.jsonl', { encoding: 'utf8' }); } catch { return ''; }
-});
-
-// Canvas units (from the lower-left corner) to CSS pixels of the page.
-async function toPage(page, point) {
-  const screen = await call(page, '_tarvex_web_screen');
-  const [cw, ch] = screen.canvas;
-  const { w, h } = await page.evaluate(() => ({ w: innerWidth, h: innerHeight }));
-  return { x: point[0] / cw * w, y: (1 - point[1] / ch) * h };
-}
-
-async function touch(cdp, type, points) {
-  await cdp.send('Input.dispatchTouchEvent', {
-    type, touchPoints: points.map((p, i) => ({ x: p.x, y: p.y, id: i, radiusX: 4, radiusY: 4, force: 1 })),
-  });
-}
-
-async function tap(cdp, p) {
-  await touch(cdp, 'touchStart', [p]);
-  await sleep(60);
-  await touch(cdp, 'touchEnd', []);
-}
-
-// A finger dragged in small steps, as across a phone screen.
-async function drag(cdp, from, to, steps = 8) {
-  await touch(cdp, 'touchStart', [from]);
-  for (let i = 1; i <= steps; i++) {
-    await sleep(16);
-    await touch(cdp, 'touchMove', [{ x: from.x + (to.x - from.x) * i / steps, y: from.y + (to.y - from.y) * i / steps }]);
-  }
-  await sleep(16);
-  await touch(cdp, 'touchEnd', []);
-}
-
-// The touchable element that shows `label`, as scripted play's tapText finds it.
-async function findText(page, label) {
-  const screen = await call(page, '_tarvex_web_screen');
-  const found = [];
-  const walk = (n) => {
-    if (n.active !== false && n.interactable !== false && n.text === label && n.rect) found.push(n);
-    for (const c of n.children || []) walk(c);
-  };
-  for (const n of screen.nodes) walk(n);
-  return found.length ? found[found.length - 1] : null;
-}
-
-// The element whose name path holds `inside` and ends with `tail`.
-async function findPath(page, inside, tail) {
-  const screen = await call(page, '_tarvex_web_screen');
-  let found = null;
-  const walk = (n) => {
-    if (n.active !== false && n.path && n.path.includes(inside) && n.path.endsWith(tail) && n.rect) found = n;
-    for (const c of n.children || []) walk(c);
-  };
-  for (const n of screen.nodes) walk(n);
-  return found;
-}
-
-async function tapText(page, cdp, label, timeout = 10000) {
-  const until = Date.now() + timeout;
-  for (;;) {
-    const node = await findText(page, label);
-    if (node) {
-      const [x, y, w, h] = node.rect;
-      await tap(cdp, await toPage(page, [x + w / 2, y + h / 2]));
-      return true;
-    }
-    if (Date.now() > until) return false;
-    await sleep(200);
-  }
-}
-
-// Closes the how-to-play page with a tap on its OK; a tap that lands while the page is still
-// sliding in is tried again.
-async function closeGuide(page, cdp) {
-  const closed = '{"event":"dialog","type":"Guide","open":false}';
-  for (let attempt = 0; attempt < 4; attempt++) {
-    if (!(await tapText(page, cdp, 'OK'))) return false;
-    for (let i = 0; i < 15; i++) {
-      if ((await events(page)).includes(closed)) return true;
-      await sleep(100);
-    }
-  }
-  return false;
-}
-
-// Plays the open level's recorded solution with touches; true once the win dialog is open.
-async function solveWithTouches(page, cdp) {
-  for (let index = 0, waited = 0; ; ) {
-    const move = await call(page, '_tarvex_web_solution_move', index);
-    if (move.done) break;
-    if (move.board === false) {
-      if ((waited += 100) > 10000) return false;
-      await sleep(100);
-      continue;
-    }
-    if (move.ball) await sleep(700);
-    else if (move.tap) await tap(cdp, await toPage(page, move.tap));
-    else await drag(cdp, await toPage(page, move.slide), await toPage(page, move.to));
-    index++;
-    await sleep(450);
-  }
-  for (let i = 0; i < 100; i++) {
-    if ((await events(page)).includes('{"event":"dialog","type":"Win","open":true}')) return true;
-    await sleep(100);
-  }
-  return false;
-}
-
-// Frame intervals seen by the page while `during` runs (animation frames, in ms).
-async function frameTimes(page, during) {
-  await page.evaluate(() => {
-    window.tarvexFrames = [];
-    let last = performance.now();
-    const tick = (now) => { if (!window.tarvexFrames) return; window.tarvexFrames.push(now - last); last = now; requestAnimationFrame(tick); };
-    requestAnimationFrame(tick);
-  });
-  await during();
-  const frames = await page.evaluate(() => { const f = window.tarvexFrames; window.tarvexFrames = null; return f; });
-  frames.shift();
-  frames.sort((a, b) => a - b);
-  return { count: frames.length, max: frames[frames.length - 1], p95: frames[Math.floor(frames.length * 0.95)] };
-}
-
 const { server, url: site } = await startServer();
 // The test ad network fills no ads, so the win dialog is what the screenshots show.
 const url = `${site}?ads=fill=0`;
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-  headless: true,
-  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required'],
-});
+const browser = await launch();
 try {
   // A phone, first visit.
   {
-    const { context, page } = await openPage(browser, PHONE);
-    const cdp = await page.createCDPSession();
+    const opened = await openPage(browser, PHONE);
+    const { context } = opened;
+    let { page } = opened;
+    let cdp = await page.createCDPSession();
     await page.goto(url, { waitUntil: 'domcontentloaded' });
     const loading = await page.evaluate(() => document.getElementById('text').textContent);
     check(/Loading/.test(loading), `the loading note shows first ("${loading}")`);
@@ -249,12 +53,20 @@ try {
     check(silent !== 'running' && sound === 'running', `sound starts at the first touch (audio ${silent}, then ${sound})`);
     // The browser's back button is the phone's back key: on the board it opens the pause page,
     // and again closes it.
+    // Each press waits for the page to be open (or closed) and still, on a slow machine too.
     const before = (await events(page)).length;
+    const pause = async (open) => {
+      for (let i = 0; i < 100; i++) {
+        if ((await events(page)).slice(before).includes(`{"event":"dialog","type":"Pause","open":${open}}`)) break;
+        await sleep(100);
+      }
+      await sleep(1000);
+    };
     await page.evaluate(() => history.back());
-    await sleep(1000);
+    await pause(true);
     await page.screenshot({ path: path.join(shots, 'phone-back.png') });
     await page.evaluate(() => history.back());
-    await sleep(1000);
+    await pause(false);
     const after = (await events(page)).slice(before);
     check(after.includes('{"event":"dialog","type":"Pause","open":true}') &&
       after.includes('{"event":"dialog","type":"Pause","open":false}'),
@@ -266,8 +78,42 @@ try {
     const saved = await call(page, '_tarvex_web_prefs');
     check(saved && saved.unlocked_level_Star_0 && saved.unlocked_level_Star_0.raw === 1,
       'the win is in the store (unlocked_level_Star_0 = 1)');
-    // The save reaches IndexedDB: wait for the copy that followed the last commit.
-    await page.waitForFunction(() => Module.tarvexSync && !Module.tarvexSync.running, { timeout: 10000 });
+    // The game counts a commit saved only once IndexedDB holds it: at that moment what IndexedDB
+    // holds is what the file system holds, byte for byte.
+    const held = await page.evaluate(async () => {
+      const saved = () => JSON.parse(UTF8ToString(Module._tarvex_web_saved()));
+      for (let i = 0; i < 100; i++) {
+        const s = saved();
+        if (s.commit > 0 && s.saved === s.commit) break;
+        await new Promise((r) => setTimeout(r, 100));
+      }
+      const s = saved();
+      const files = {};
+      for (const name of FS.readdir('/data').filter((n) => n !== '.' && n !== '..')) {
+        files[`/data/${name}`] = Array.from(FS.readFile(`/data/${name}`)).join(',');
+      }
+      const db = await new Promise((resolve, reject) => {
+        const open = indexedDB.open('/data');
+        open.onsuccess = () => resolve(open.result);
+        open.onerror = () => reject(open.error);
+      });
+      const stored = await new Promise((resolve) => {
+        const out = {};
+        const store = db.transaction('FILE_DATA').objectStore('FILE_DATA');
+        store.openCursor().onsuccess = (e) => {
+          const cursor = e.target.result;
+          if (!cursor) { resolve(out); return; }
+          if (cursor.value.contents) out[cursor.key] = Array.from(cursor.value.contents).join(',');
+          cursor.continue();
+        };
+      });
+      db.close();
+      const names = Object.keys(files);
+      return { ...s, names, same: names.length > 0 && names.every((n) => stored[n] === files[n]) &&
+        Object.keys(stored).length === names.length };
+    });
+    check(held.saved === held.commit && held.commit > 0 && held.same,
+      `commit ${held.saved} of ${held.commit} counted saved holds in IndexedDB what the files hold (${held.names.join(', ')})`);
 
     // Reload: the progress is kept.
     await page.reload({ waitUntil: 'domcontentloaded' });
@@ -278,6 +124,29 @@ try {
     check(kept && kept.unlocked_level_Star_0 && kept.unlocked_level_Star_0.raw === 1,
       'a reload keeps the unlocked level (read back from IndexedDB)');
     await page.screenshot({ path: path.join(shots, 'phone-home.png') });
+
+    // A change not saved yet is saved as the page is left, and a tab closed straight after, with
+    // no time for anything more, keeps it.
+    const leaving = await page.evaluate(() => {
+      const before = JSON.parse(UTF8ToString(Module._tarvex_web_saved())).commit;
+      const key = allocateUTF8('web_test_unsaved');
+      Module._tarvex_web_change_pref(key, 7);
+      _free(key);
+      window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: false }));
+      return { before, ...JSON.parse(UTF8ToString(Module._tarvex_web_saved())) };
+    });
+    await page.close();
+    page = await newTab(context, PHONE);
+    cdp = await page.createCDPSession();
+    await page.goto(url, { waitUntil: 'domcontentloaded' });
+    await waitFirstFrame(page);
+    await waitPastLoading(page);
+    const reopened = await call(page, '_tarvex_web_prefs');
+    const unsaved = reopened && reopened.web_test_unsaved;
+    check(leaving.commit === leaving.before + 1 && unsaved && unsaved.raw === 7,
+      `leaving the page saves what was not saved yet (commit ${leaving.before} then ${leaving.commit}), ` +
+      `and a tab closed at once keeps it (${JSON.stringify(unsaved)})`);
+    await sleep(1500);
 
     // Back on the home screen asks to quit; quitting ends the run with a note, not a blank page.
     await page.evaluate(() => history.back());
@@ -359,34 +228,10 @@ try {
     await page.screenshot({ path: path.join(shots, 'tablet-home.png') });
     await context.close();
   }
-
-  // Speed with the CPU slowed four times: first frame on a warm cache, frames while playing.
-  {
-    const { context, page } = await openPage(browser, PHONE);
-    const cdp = await page.createCDPSession();
-    await page.goto(url, { waitUntil: 'domcontentloaded' });
-    await waitFirstFrame(page);
-    await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller, { timeout: 20000 })
-      .catch(() => {});
-    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
-    await page.reload({ waitUntil: 'domcontentloaded' });
-    const warm = await waitFirstFrame(page, 120000);
-    results.firstFrameWarmThrottledMs = Math.round(warm.at);
-    await waitPastLoading(page);
-    await sleep(1000);
-    await closeGuide(page, cdp);
-    await sleep(1000);
-    const frames = await frameTimes(page, () => solveWithTouches(page, cdp));
-    results.framesWhilePlaying = frames;
-    console.log(`info first frame on a warm cache, 4x CPU throttling: ${results.firstFrameWarmThrottledMs} ms`);
-    console.log(`info frames while playing, 4x CPU throttling: ${frames.count} frames, 95th percentile ${frames.p95.toFixed(1)} ms, longest ${frames.max.toFixed(1)} ms`);
-    await context.close();
-  }
 } finally {
   await browser.close();
   server.kill();
 }
-writeFileSync(path.join(shots, 'results.json'), JSON.stringify(results, null, 1) + '\n');
 console.log(`screenshots in ${shots}`);
 console.log(`${failures === 0 ? 'web test: all checks passed' : `web test: ${failures} checks failed`}`);
 process.exit(failures === 0 ? 0 : 1);

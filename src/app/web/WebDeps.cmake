@@ -7,9 +7,10 @@ if(NOT EXISTS "${TARVEX_WEB_DEPS}/lib/libSDL2.a")
     "scripts/setup-web (make web does)")
 endif()
 
-# The game throws and catches C++ exceptions; the browser has no threads to give it.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# The game throws and catches C++ exceptions: with the WebAssembly instructions for them, not
+# through a JavaScript call around every call that may throw. The browser has no threads to give.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 # What its C++ library lacks of C++20 (src/app/web/compat).
 include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/src/app/web/compat")
 add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/src/app/web/compat/WebCompat.h")

@@ -69,9 +69,10 @@ bool Start(std::string& error) {
   if (!PrepareContent(std::filesystem::path("/content"), "/tarvex", error)) return false;
   engine::DataDir::SetOverride(std::filesystem::path("/data"));
   engine::PrefsStore::OpenDefault(engine::DataDir::Path() / "prefs.db");
-  // Each commit is copied on into IndexedDB; a page that could not tie the folder to it plays
-  // on from memory, with the game's own note that progress cannot be saved.
-  engine::PrefsStore::SetAfterCommit(&WebPage::SyncSaves);
+  // Each commit is copied on into IndexedDB and counts as saved once it is there; a page that
+  // could not tie the folder to it plays on from memory, with the game's own note that progress
+  // cannot be saved.
+  engine::PrefsStore::SetAfterCommit(&WebPage::KeepSaves);
   if (std::string problem = WebPage::StorageProblem(); !problem.empty()) {
     engine::PrefsStore::Default().ReportSavingProblem(problem);
   }

@@ -31,29 +31,6 @@ EM_JS(char*, tarvex_query_parameter, (const char* name), {
   return out;
 });
 
-EM_JS(void, tarvex_sync_saves, (), {
-  var state = Module.tarvexSync || (Module.tarvexSync = {running: false, again: false});
-  if (state.running) { state.again = true; return; }
-  var run = function() {
-    state.running = true;
-    state.again = false;
-    FS.syncfs(false, function(error) {
-      state.running = false;
-      if (error) {
-        var text = "the browser did not keep the saves (" + String(error.message || error) + ")";
-        var size = lengthBytesUTF8(text) + 1;
-        var out = _malloc(size);
-        stringToUTF8(text, out, size);
-        _tarvex_web_saves_refused(out);
-        _free(out);
-      }
-      Module.tarvexSyncCount = (Module.tarvexSyncCount || 0) + 1;
-      if (state.again) run();
-    });
-  };
-  run();
-});
-
 EM_JS(void, tarvex_first_frame, (), {
   if (Module.tarvexFirstFrame) Module.tarvexFirstFrame();
 });
@@ -64,6 +41,15 @@ EM_JS(void, tarvex_show_note, (const char* text), {
 // clang-format on
 
 }  // namespace
+
+// From shell/library.js.
+extern "C" void tarvex_keep_saves(int commit);
+
+// IndexedDB's answers to tarvex_keep_saves.
+extern "C" EMSCRIPTEN_KEEPALIVE void tarvex_web_saves_kept(int commit) {
+  using tarvex::engine::PrefsStore;
+  if (PrefsStore::HasDefault()) PrefsStore::Default().Kept(commit);
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE void tarvex_web_saves_refused(const char* why) {
   using tarvex::engine::PrefsStore;
@@ -88,7 +74,7 @@ std::string WebPage::StorageProblem() {
   return problem;
 }
 
-void WebPage::SyncSaves() { tarvex_sync_saves(); }
+void WebPage::KeepSaves(int commit) { tarvex_keep_saves(commit); }
 
 void WebPage::FirstFrameShown() { tarvex_first_frame(); }
 

@@ -14,9 +14,10 @@ class WebPage {
   // Why the saves folder could not be tied to IndexedDB (private mode, no quota); empty when it
   // is, which the page settles before the game starts.
   static std::string StorageProblem();
-  // Starts copying the saves folder into IndexedDB. Copies asked for while one runs are joined
-  // into one more after it, so the last commit always lands. A refusal is told to the store.
-  static void SyncSaves();
+  // Copies the saves folder into IndexedDB after commit `commit` of the store: the write is
+  // under way before this returns, and the store hears Kept(commit) once IndexedDB holds it, or
+  // the refusal.
+  static void KeepSaves(int commit);
   // The game's first frame is on screen: the loading note goes.
   static void FirstFrameShown();
   // A note over the page when the game cannot start or has ended (never a blank canvas).

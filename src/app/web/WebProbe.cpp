@@ -1,7 +1,8 @@
 // What the browser tests read from the running game, so that they can touch the screen where a
 // player would: the screen's elements, where the recorded solution of the open level puts each
-// finger, and the saves. (What happens is written to /tmp/events.jsonl, as `play --events`.)
-// Positions are canvas units from the lower-left corner; the canvas fills the page.
+// finger, and the saves (and one change to them, unsaved). (What happens is written to
+// /tmp/events.jsonl, as `play --events`.) Positions are canvas units from the lower-left corner;
+// the canvas fills the page.
 #include <emscripten.h>
 
 #include <cmath>
@@ -41,6 +42,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tarvex_web_prefs() {
   using tarvex::engine::PrefsStore;
   if (!PrefsStore::HasDefault()) return Answer(nullptr);
   return Answer(tarvex::PrefsDump::Dump(PrefsStore::Default()));
+}
+
+// How far the saves are: {"commit": the store's last commit, "saved": the last one IndexedDB
+// holds}.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tarvex_web_saved() {
+  using tarvex::engine::PrefsStore;
+  if (!PrefsStore::HasDefault()) return Answer(nullptr);
+  const PrefsStore& store = PrefsStore::Default();
+  return Answer({{"commit", store.LastCommit()}, {"saved", store.SavedCommit()}});
+}
+
+// A change the game has not saved yet, as one made just before the player leaves.
+extern "C" EMSCRIPTEN_KEEPALIVE void tarvex_web_change_pref(const char* key, int value) {
+  using tarvex::engine::PrefsStore;
+  if (PrefsStore::HasDefault()) PrefsStore::Default().SetInt(key, value);
 }
 
 // Move `index` of the open level's recorded solution: {"slide":[x,y],"to":[x,y]} for a tile to

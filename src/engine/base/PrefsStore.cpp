@@ -31,8 +31,8 @@ std::unique_ptr<PrefsStore>& DefaultStore() {
   return GameContext::Current().Get<DefaultState>().store;
 }
 
-std::function<void()>& AfterCommit() {
-  static std::function<void()> hook;
+std::function<void(int)>& AfterCommit() {
+  static std::function<void(int)> hook;
   return hook;
 }
 
@@ -321,7 +321,16 @@ void PrefsStore::SetDefault(std::unique_ptr<PrefsStore> store) {
   DefaultStore() = std::move(store);
 }
 
-void PrefsStore::SetAfterCommit(std::function<void()> hook) { AfterCommit() = std::move(hook); }
+void PrefsStore::SetAfterCommit(std::function<void(int)> hook) { AfterCommit() = std::move(hook); }
+
+void PrefsStore::Kept(int commit) {
+  if (commit <= saved_) return;
+  saved_ = commit;
+  if (!problem_.empty()) {
+    Log::Info("Preferences {}: saving works again", file_.string());
+    problem_.clear();
+  }
+}
 
 bool PrefsStore::HasKey(const std::string& key) const { return values_.count(key) > 0; }
 
@@ -441,11 +450,12 @@ void PrefsStore::Commit() {
   }
   pending_.clear();
   clearAll_ = false;
-  if (!problem_.empty()) {
-    Log::Info("Preferences {}: saving works again", file_.string());
-    problem_.clear();
+  ++commits_;
+  if (AfterCommit()) {
+    AfterCommit()(commits_);
+  } else {
+    Kept(commits_);
   }
-  if (AfterCommit()) AfterCommit()();
 }
 
 std::optional<PrefsStore::ValueType> PrefsStore::TypeOf(const std::string& key) const {

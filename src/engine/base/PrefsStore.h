@@ -61,9 +61,16 @@ class PrefsStore {
   // Commits the changes. A damaged file is moved aside and a fresh one written from memory; any
   // other failure keeps the changes for the next Save() and sets SavingProblem().
   void Save();
-  // Called after every commit that reached the file. The browser build copies the file into
-  // the page's lasting storage there; the desktop needs nothing.
-  static void SetAfterCommit(std::function<void()> hook);
+  // Called after every commit that reached the file, with the commit's number. Where the file is
+  // not lasting by itself (a browser's memory file system), the hook copies it on and answers with
+  // Kept(number) or ReportSavingProblem(why); with no hook a commit is kept once it is in the file.
+  static void SetAfterCommit(std::function<void(int commit)> hook);
+  // Commit `commit` and those before it are lasting: saved, and saving works (again).
+  void Kept(int commit);
+  // The number of the last commit, and of the last one known to be lasting: progress up to
+  // SavedCommit() is saved.
+  int LastCommit() const { return commits_; }
+  int SavedCommit() const { return saved_; }
   // The platform under the file says the saves are not lasting (a browser that keeps no data):
   // reported like a failed save until a later commit works.
   void ReportSavingProblem(const std::string& why) { StopSaving(why); }
@@ -95,6 +102,8 @@ class PrefsStore {
   std::map<std::string, Value> values_;
   std::map<std::string, std::optional<Value>> pending_;  // nullopt = deleted
   bool clearAll_ = false;
+  int commits_ = 0;
+  int saved_ = 0;
 };
 
 }  // namespace tarvex::engine

@@ -105,6 +105,11 @@ bool SdlBackend::Open(const WindowOptions& options, std::string& error) {
   }
   if (!fontsReady()) return false;
   graphics_.SetRenderer(renderer_);
+#ifdef __EMSCRIPTEN__
+  // The page keeps the canvas's pixels between frames (shell/index.html), so each frame draws
+  // only what changed: a phone pays for every pixel drawn.
+  graphics_.HoldFrames(true);
+#endif
   graphics_.SetContentRoot(options.contentRoot);
   UpdatePixelSize();
   SDL_StartTextInput();
@@ -217,7 +222,7 @@ void SdlBackend::DrawOverlay() {
 
 void SdlBackend::Present() {
   DrawOverlay();
-  if (renderer_) SDL_RenderPresent(renderer_);
+  if (renderer_ && graphics_.FinishFrame()) SDL_RenderPresent(renderer_);
 }
 
 void SdlBackend::AfterPresent() { graphics_.AfterPresent(); }

@@ -41,6 +41,7 @@ void SdlGraphics::SetRenderer(SDL_Renderer* renderer) {
   clips_.clear();
   ops_.clear();
   hiddenTexts_.clear();
+  replay_.Forget();
   SDL_RendererInfo info{};
   software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
               (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -51,6 +52,7 @@ void SdlGraphics::SetPixelSize(int width, int height) {
   pixels_ = {static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1))};
   canvas_ = CanvasRule::ForScreen(pixels_.x, pixels_.y);
   scale_ = {pixels_.x / canvas_.x, pixels_.y / canvas_.y};
+  replay_.Forget();
 }
 
 void SdlGraphics::BeginFrame(Color clear) {
@@ -83,12 +85,16 @@ void SdlGraphics::Flush() {
     ops_.clear();
     return;
   }
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  SetClip(nullptr);
   hidden_ = false;
   // A screen's opaque background drawn first replaces every pixel the clear would set.
   if (clearPending_ && !(!ops_.empty() && CopiesOverTarget(ops_.front()))) {
-    SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
-    SDL_RenderClear(renderer_);
+    if (holdFrames_) {
+      replay_.Clear({clear_.r, clear_.g, clear_.b, clear_.a});
+    } else {
+      SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
+      SDL_RenderClear(renderer_);
+    }
   }
   clearPending_ = false;
   for (const Op& op : ops_) {
@@ -106,7 +112,7 @@ void SdlGraphics::Flush() {
         // SDL treats an empty clip rectangle as no clipping, so a clip that hides everything is
         // handled here.
         hidden_ = op.clipped && (op.clip.w <= 0 || op.clip.h <= 0);
-        SDL_RenderSetClipRect(renderer_, op.clipped && !hidden_ ? &op.clip : nullptr);
+        SetClip(op.clipped && !hidden_ ? &op.clip : nullptr);
         break;
     }
   }
@@ -121,6 +127,10 @@ SDL_Vertex SdlGraphics::Vertex(const Affine& xf, Vec2 local, Color color, Vec2 u
 void SdlGraphics::Submit(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
                          const std::vector<int>& indices) {
   if (!renderer_ || vertices.empty() || hidden_) return;
+  if (holdFrames_) {
+    replay_.Add(texture, vertices, indices);
+    return;
+  }
   SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
                      indices.data(), static_cast<int>(indices.size()));
 }
@@ -472,6 +482,14 @@ void SdlGraphics::PopClip() {
   if (clips_.empty()) return;
   clips_.pop_back();
   ApplyClip();
+}
+
+void SdlGraphics::SetClip(const SDL_Rect* clip) {
+  if (holdFrames_) {
+    replay_.Clip(clip);
+  } else {
+    SDL_RenderSetClipRect(renderer_, clip);
+  }
 }
 
 void SdlGraphics::ApplyClip() {

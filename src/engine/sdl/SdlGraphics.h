@@ -16,6 +16,7 @@
 
 #include "engine/runtime/Graphics.h"
 #include "engine/sdl/FontLibrary.h"
+#include "engine/sdl/FrameReplay.h"
 #include "engine/sdl/SvgPictures.h"
 #include "engine/sdl/TextRenderer.h"
 
@@ -39,6 +40,11 @@ class SdlGraphics final : public Graphics {
   void BeginFrame(Color clear);
   // Submits the queued drawing to the renderer.
   void Flush();
+  // Holds each frame's draw calls back until FinishFrame, which skips a frame the same as the
+  // last one drawn (see FrameReplay); for a target that keeps its picture until drawn to.
+  void HoldFrames(bool hold) { holdFrames_ = hold; }
+  // The end of a frame: true when the target has a new picture to present.
+  bool FinishFrame() { return !holdFrames_ || replay_.Draw(renderer_); }
   // Lays out the texts a cover hid and turns a bounded amount of prepared pictures into
   // textures; the backends do it once a frame has been presented, so the work never delays what
   // is on screen.
@@ -110,6 +116,7 @@ class SdlGraphics final : public Graphics {
   void Quad(SDL_Texture* texture, const Affine& xf, Rect local, Color color, Vec2 uv0, Vec2 uv1);
   void RadialFill(SDL_Texture* texture, const Affine& xf, Rect local, Color color, float amount);
   void ApplyClip();
+  void SetClip(const SDL_Rect* clip);
   // Font pixel size for `style` drawn through a transform that scales by `scale`.
   static int FontPixels(const TextStyle& style, float scale);
 
@@ -127,6 +134,8 @@ class SdlGraphics final : public Graphics {
   FontLibrary fonts_;
   TextRenderer text_{fonts_};
   SvgPictures pictures_;
+  bool holdFrames_ = false;
+  FrameReplay replay_;
 };
 
 }  // namespace tarvex::engine

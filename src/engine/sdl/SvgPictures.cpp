@@ -23,6 +23,7 @@
 #include "engine/base/Resources.h"
 #include "engine/base/Tasks.h"
 #include "engine/base/Trace.h"
+#include "engine/sdl/FrameReplay.h"
 #include "engine/sdl/PictureCheck.h"
 
 namespace tarvex::engine {
@@ -629,6 +630,7 @@ SDL_Texture* SvgPictures::Upload(SDL_Renderer* renderer, Raster& raster) {
   if (!renderer) return nullptr;
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, raster.surface);
   if (!texture) return nullptr;
+  FrameReplay::NoteNewTexture();
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureUserData(texture, new Look(raster.look));
   return textures_.Put(raster.key, TexturePtr(texture)).get();

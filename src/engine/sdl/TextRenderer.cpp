@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/base/Utf8.h"
+#include "engine/sdl/FrameReplay.h"
 #include "engine/sdl/RichText.h"
 #include "engine/sdl/ThaiWords.h"
 
@@ -103,6 +104,228 @@ float TextRenderer::RunWidth(const Run& run, bool bold, int pixelSize) {
   return static_cast<float>(w);
 }
 
+namespace {
+
+// Display order: from the highest level down to the lowest odd one, reverse every stretch of
+// runs at that level or above.
+void OrderForDisplay(std::vector<TextRenderer::Run>& runs) {
+  std::vector<int> levels;
+  for (const TextRenderer::Run& run : runs) levels.push_back(run.level);
+  int highest = 0, lowestOdd = 1000;
+  for (int l : levels) {
+    highest = std::max(highest, l);
+    if (l & 1) lowestOdd = std::min(lowestOdd, l);
+  }
+  for (int l = highest; l >= lowestOdd && l > 0; --l) {
+    for (size_t i = 0; i < levels.size();) {
+      if (levels[i] < l) {
+        ++i;
+        continue;
+      }
+      size_t j = i;
+      while (j < levels.size() && levels[j] >= l) ++j;
+      std::reverse(levels.begin() + static_cast<long>(i), levels.begin() + static_cast<long>(j));
+      std::reverse(runs.begin() + static_cast<long>(i), runs.begin() + static_cast<long>(j));
+      i = j;
+    }
+  }
+}
+
+// Neutral characters take the script around them.
+void AssignScripts(std::vector<Char>& chars, size_t start, size_t end) {
+  for (size_t i = start; i < end; ++i) chars[i].script = ScriptOf(chars[i].code);
+  const ScriptRange* last = nullptr;
+  for (size_t i = start; i < end; ++i) {
+    if (chars[i].script)
+      last = chars[i].script;
+    else if (last)
+      chars[i].script = last;
+  }
+  for (size_t i = end; i > start; --i) {
+    if (chars[i - 1].script)
+      last = chars[i - 1].script;
+    else
+      chars[i - 1].script = last ? last : &kLatin;
+  }
+}
+
+void AssignBidiLevels(std::vector<Char>& chars, size_t start, size_t end) {
+  if (end <= start) return;
+  int n = static_cast<int>(end - start);
+  std::vector<FriBidiChar> codes(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i)
+    codes[static_cast<size_t>(i)] = chars[start + static_cast<size_t>(i)].code;
+  std::vector<FriBidiCharType> types(codes.size());
+  std::vector<FriBidiBracketType> brackets(codes.size());
+  std::vector<FriBidiLevel> levels(codes.size());
+  fribidi_get_bidi_types(codes.data(), n, types.data());
+  fribidi_get_bracket_types(codes.data(), n, types.data(), brackets.data());
+  FriBidiParType direction = FRIBIDI_PAR_ON;
+  if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &direction,
+                                          levels.data()) > 0) {
+    for (int i = 0; i < n; ++i) {
+      chars[start + static_cast<size_t>(i)].level =
+          static_cast<unsigned char>(levels[static_cast<size_t>(i)]);
+    }
+  }
+}
+
+}  // namespace
+
+// One text's layout in the making: its characters, and the lines cut from them paragraph by
+// paragraph.
+class TextRenderer::LayoutBuilder {
+ public:
+  LayoutBuilder(TextRenderer& renderer, const TextStyle& style, int pixelSize, Layout& layout)
+      : renderer_(renderer), style_(style), pixelSize_(pixelSize), layout_(layout) {}
+
+  void SetText(const std::string& utf8) {
+    spans_ = style_.richText ? RichText::Parse(utf8, Color::White())
+                             : std::vector<RichText::Span>{{utf8, Color::White(), false}};
+    for (size_t s = 0; s < spans_.size(); ++s) {
+      for (FriBidiChar c : DecodeUtf8(spans_[s].text)) {
+        if (c != '\r') chars_.push_back({c, static_cast<int>(s), 0, &kLatin, {}, false});
+      }
+    }
+  }
+
+  void SetAscent(float ascent) { ascent_ = ascent; }
+
+  void AddParagraphs(float maxWidth) {
+    size_t start = 0;
+    while (start <= chars_.size()) {
+      size_t end = start;
+      while (end < chars_.size() && chars_[end].code != '\n') ++end;
+      AssignScripts(chars_, start, end);
+      ChooseFamilies(start, end);
+      if (!style_.visualOrder) AssignBidiLevels(chars_, start, end);
+      MarkThaiWords(chars_, start, end);
+      if (!style_.wrap || maxWidth <= 0)
+        AddLine(start, end);
+      else if (style_.visualOrder && style_.rightToLeft)
+        WrapFromTheRight(start, end, maxWidth);
+      else
+        WrapFromTheLeft(start, end, maxWidth);
+      start = end + 1;
+    }
+  }
+
+ private:
+  // A character the script's font lacks falls back to the style's own font.
+  void ChooseFamilies(size_t start, size_t end) {
+    for (size_t i = start; i < end; ++i) {
+      const char* fallback = chars_[i].script->family;
+      chars_[i].family = fallback && renderer_.fonts_.Has(fallback) ? fallback : style_.font;
+      if (chars_[i].family != style_.font && IsCommon(chars_[i].code)) {
+        TTF_Font* font = renderer_.fonts_.Get(chars_[i].family, style_.bold, pixelSize_);
+        if (!font || !TTF_GlyphIsProvided32(font, chars_[i].code)) chars_[i].family = style_.font;
+      }
+    }
+  }
+
+  // The runs of chars [a, b) in logical order: one run per level, colour and font.
+  std::vector<Run> MakeRuns(size_t a, size_t b) const {
+    std::vector<Run> runs;
+    for (size_t i = a; i < b; ++i) {
+      const Char& ch = chars_[i];
+      if (runs.empty() || i == a || chars_[i - 1].level != ch.level ||
+          chars_[i - 1].span != ch.span || chars_[i - 1].family != ch.family ||
+          chars_[i - 1].script != ch.script) {
+        Run run;
+        run.family = ch.family;
+        // Text already in display order is drawn glyph by glyph as it stands: a right-to-left
+        // script tag would have the shaper turn the run around again.
+        run.script = style_.visualOrder ? kLatin.tag : ch.script->tag;
+        run.rightToLeft = (ch.level & 1) != 0;
+        run.level = ch.level;
+        run.tagged = spans_[static_cast<size_t>(ch.span)].tagged;
+        run.color = spans_[static_cast<size_t>(ch.span)].color;
+        runs.push_back(std::move(run));
+      }
+      AppendUtf8(runs.back().utf8, ch.code);
+    }
+    return runs;
+  }
+
+  float Width(size_t a, size_t b) const {
+    float w = 0;
+    for (const Run& run : MakeRuns(a, b)) w += renderer_.RunWidth(run, style_.bold, pixelSize_);
+    return w;
+  }
+
+  size_t TrimmedEnd(size_t a, size_t b) const {
+    while (b > a && IsSpace(chars_[b - 1].code)) --b;
+    return b;
+  }
+
+  bool BreakBefore(size_t c) const {
+    return IsSpace(chars_[c - 1].code) || chars_[c - 1].script->breaksAnywhere ||
+           chars_[c].script->breaksAnywhere || chars_[c].wordStart;
+  }
+
+  void AddLine(size_t a, size_t b) {
+    Line line;
+    line.runs = MakeRuns(a, b);
+    for (Run& run : line.runs) {
+      run.width = renderer_.RunWidth(run, style_.bold, pixelSize_);
+      TTF_Font* font =
+          renderer_.FontFor(run.family, style_.bold, pixelSize_, run.script, run.rightToLeft);
+      run.top = font ? ascent_ - static_cast<float>(TTF_FontAscent(font)) : 0;
+    }
+    OrderForDisplay(line.runs);
+    float x = 0;
+    for (Run& run : line.runs) {
+      run.x = x;
+      x += run.width;
+    }
+    line.width = x;
+    layout_.width = std::max(layout_.width, x);
+    layout_.lines.push_back(std::move(line));
+  }
+
+  void WrapFromTheLeft(size_t start, size_t end, float maxWidth) {
+    size_t a = start;
+    do {
+      size_t best = 0;
+      for (size_t c = a + 1; c <= end; ++c) {
+        bool candidate = c == end || BreakBefore(c);
+        if (!candidate || (c < end && IsSpace(chars_[c].code))) continue;
+        if (best != 0 && Width(a, TrimmedEnd(a, c)) > maxWidth) break;
+        best = c;
+      }
+      if (best == 0) best = end;  // an empty paragraph
+      AddLine(a, TrimmedEnd(a, best));
+      a = best;
+    } while (a < end);
+  }
+
+  // Reading starts at the right: each line is the longest stretch that fits at the right end of
+  // what is left.
+  void WrapFromTheRight(size_t start, size_t end, float maxWidth) {
+    size_t b = TrimmedEnd(start, end);
+    do {
+      size_t best = end + 1;
+      for (size_t c = b; c-- > start;) {
+        bool candidate = c == start || BreakBefore(c);
+        if (!candidate || IsSpace(chars_[c].code)) continue;
+        if (best <= end && Width(c, b) > maxWidth) break;
+        best = c;
+      }
+      if (best > end) best = start;
+      AddLine(best, b);
+      b = TrimmedEnd(start, best);
+    } while (b > start);
+  }
+
+  TextRenderer& renderer_;
+  const TextStyle& style_;
+  int pixelSize_;
+  Layout& layout_;
+  float ascent_ = 0;
+  std::vector<RichText::Span> spans_;
+  std::vector<Char> chars_;
+};
+
 TextRenderer::Layout TextRenderer::Build(const std::string& utf8, const TextStyle& style,
                                          int pixelSize, float maxWidth) {
   Layout layout;
@@ -110,180 +333,13 @@ TextRenderer::Layout TextRenderer::Build(const std::string& utf8, const TextStyl
   layout.bold = style.bold;
   TTF_Font* primary = FontFor(style.font, style.bold, pixelSize, "Latn", false);
   if (!primary) return layout;
-  const float ascent = static_cast<float>(TTF_FontAscent(primary));
   const float fontHeight = static_cast<float>(TTF_FontHeight(primary));
   layout.lineAdvance = static_cast<float>(TTF_FontLineSkip(primary)) * style.lineSpacing;
 
-  std::vector<RichText::Span> spans =
-      style.richText ? RichText::Parse(utf8, Color::White())
-                     : std::vector<RichText::Span>{{utf8, Color::White(), false}};
-  std::vector<Char> chars;
-  for (size_t s = 0; s < spans.size(); ++s) {
-    for (FriBidiChar c : DecodeUtf8(spans[s].text)) {
-      if (c != '\r') chars.push_back({c, static_cast<int>(s), 0, &kLatin, {}, false});
-    }
-  }
-
-  // Builds the runs of chars [a, b) in logical order: one run per level, colour and font.
-  auto makeRuns = [&](size_t a, size_t b) {
-    std::vector<Run> runs;
-    for (size_t i = a; i < b; ++i) {
-      const Char& ch = chars[i];
-      bool rtl = (ch.level & 1) != 0;
-      if (runs.empty() || i == a || chars[i - 1].level != ch.level ||
-          chars[i - 1].span != ch.span || chars[i - 1].family != ch.family ||
-          chars[i - 1].script != ch.script) {
-        Run run;
-        run.family = ch.family;
-        // Text already in display order is drawn glyph by glyph as it stands: a right-to-left
-        // script tag would have the shaper turn the run around again.
-        run.script = style.visualOrder ? kLatin.tag : ch.script->tag;
-        run.rightToLeft = rtl;
-        run.level = ch.level;
-        run.tagged = spans[static_cast<size_t>(ch.span)].tagged;
-        run.color = spans[static_cast<size_t>(ch.span)].color;
-        runs.push_back(std::move(run));
-      }
-      AppendUtf8(runs.back().utf8, ch.code);
-    }
-    return runs;
-  };
-  auto width = [&](size_t a, size_t b) {
-    float w = 0;
-    for (const Run& run : makeRuns(a, b)) w += RunWidth(run, style.bold, pixelSize);
-    return w;
-  };
-  auto trimmedEnd = [&](size_t a, size_t b) {
-    while (b > a && IsSpace(chars[b - 1].code)) --b;
-    return b;
-  };
-  auto addLine = [&](size_t a, size_t b) {
-    Line line;
-    line.runs = makeRuns(a, b);
-    std::vector<int> levels;
-    for (Run& run : line.runs) {
-      run.width = RunWidth(run, style.bold, pixelSize);
-      TTF_Font* font = FontFor(run.family, style.bold, pixelSize, run.script, run.rightToLeft);
-      run.top = font ? ascent - static_cast<float>(TTF_FontAscent(font)) : 0;
-    }
-    for (const Run& run : line.runs) levels.push_back(run.level);
-    // Display order: from the highest level down to the lowest odd one, reverse every stretch
-    // of runs at that level or above.
-    int highest = 0, lowestOdd = 1000;
-    for (int l : levels) {
-      highest = std::max(highest, l);
-      if (l & 1) lowestOdd = std::min(lowestOdd, l);
-    }
-    for (int l = highest; l >= lowestOdd && l > 0; --l) {
-      for (size_t i = 0; i < levels.size();) {
-        if (levels[i] < l) {
-          ++i;
-          continue;
-        }
-        size_t j = i;
-        while (j < levels.size() && levels[j] >= l) ++j;
-        std::reverse(levels.begin() + static_cast<long>(i), levels.begin() + static_cast<long>(j));
-        std::reverse(line.runs.begin() + static_cast<long>(i),
-                     line.runs.begin() + static_cast<long>(j));
-        i = j;
-      }
-    }
-    float x = 0;
-    for (Run& run : line.runs) {
-      run.x = x;
-      x += run.width;
-    }
-    line.width = x;
-    layout.width = std::max(layout.width, x);
-    layout.lines.push_back(std::move(line));
-  };
-
-  size_t start = 0;
-  while (start <= chars.size()) {
-    size_t end = start;
-    while (end < chars.size() && chars[end].code != '\n') ++end;
-    // Scripts: neutral characters take the script around them.
-    for (size_t i = start; i < end; ++i) chars[i].script = ScriptOf(chars[i].code);
-    const ScriptRange* last = nullptr;
-    for (size_t i = start; i < end; ++i) {
-      if (chars[i].script)
-        last = chars[i].script;
-      else if (last)
-        chars[i].script = last;
-    }
-    for (size_t i = end; i > start; --i) {
-      if (chars[i - 1].script)
-        last = chars[i - 1].script;
-      else
-        chars[i - 1].script = last ? last : &kLatin;
-    }
-    for (size_t i = start; i < end; ++i) {
-      const char* fallback = chars[i].script->family;
-      chars[i].family = fallback && fonts_.Has(fallback) ? fallback : style.font;
-      if (chars[i].family != style.font && IsCommon(chars[i].code)) {
-        TTF_Font* font = fonts_.Get(chars[i].family, style.bold, pixelSize);
-        if (!font || !TTF_GlyphIsProvided32(font, chars[i].code)) chars[i].family = style.font;
-      }
-    }
-    if (!style.visualOrder && end > start) {
-      int n = static_cast<int>(end - start);
-      std::vector<FriBidiChar> codes(static_cast<size_t>(n));
-      for (int i = 0; i < n; ++i)
-        codes[static_cast<size_t>(i)] = chars[start + static_cast<size_t>(i)].code;
-      std::vector<FriBidiCharType> types(codes.size());
-      std::vector<FriBidiBracketType> brackets(codes.size());
-      std::vector<FriBidiLevel> levels(codes.size());
-      fribidi_get_bidi_types(codes.data(), n, types.data());
-      fribidi_get_bracket_types(codes.data(), n, types.data(), brackets.data());
-      FriBidiParType direction = FRIBIDI_PAR_ON;
-      if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &direction,
-                                              levels.data()) > 0) {
-        for (int i = 0; i < n; ++i) {
-          chars[start + static_cast<size_t>(i)].level =
-              static_cast<unsigned char>(levels[static_cast<size_t>(i)]);
-        }
-      }
-    }
-    MarkThaiWords(chars, start, end);
-    auto breakBefore = [&](size_t c) {
-      return IsSpace(chars[c - 1].code) || chars[c - 1].script->breaksAnywhere ||
-             chars[c].script->breaksAnywhere || chars[c].wordStart;
-    };
-    if (!style.wrap || maxWidth <= 0) {
-      addLine(start, end);
-    } else if (style.visualOrder && style.rightToLeft) {
-      // Reading starts at the right: each line is the longest stretch that fits at the right
-      // end of what is left.
-      size_t b = trimmedEnd(start, end);
-      do {
-        size_t best = end + 1;
-        for (size_t c = b; c-- > start;) {
-          bool candidate = c == start || breakBefore(c);
-          if (!candidate || IsSpace(chars[c].code)) continue;
-          if (best <= end && width(c, b) > maxWidth) break;
-          best = c;
-        }
-        if (best > end) best = start;
-        addLine(best, b);
-        b = trimmedEnd(start, best);
-      } while (b > start);
-    } else {
-      size_t a = start;
-      do {
-        size_t best = 0;
-        for (size_t c = a + 1; c <= end; ++c) {
-          bool candidate = c == end || breakBefore(c);
-          if (!candidate || (c < end && IsSpace(chars[c].code))) continue;
-          if (best != 0 && width(a, trimmedEnd(a, c)) > maxWidth) break;
-          best = c;
-        }
-        if (best == 0) best = end;  // an empty paragraph
-        addLine(a, trimmedEnd(a, best));
-        a = best;
-      } while (a < end);
-    }
-    start = end + 1;
-  }
+  LayoutBuilder builder(*this, style, pixelSize, layout);
+  builder.SetAscent(static_cast<float>(TTF_FontAscent(primary)));
+  builder.SetText(utf8);
+  builder.AddParagraphs(maxWidth);
   if (!layout.lines.empty()) {
     layout.height = fontHeight + static_cast<float>(layout.lines.size() - 1) * layout.lineAdvance;
   }
@@ -320,6 +376,7 @@ SDL_Texture* TextRenderer::RunTexture(SDL_Renderer* renderer, const Layout& layo
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
   SDL_FreeSurface(surface);
   if (!texture) return nullptr;
+  FrameReplay::NoteNewTexture();
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   return textures_.Put(key, TexturePtr(texture)).get();
 }

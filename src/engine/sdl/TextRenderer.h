@@ -56,6 +56,7 @@ class TextRenderer {
     void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
   };
   using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
+  class LayoutBuilder;
 
   TTF_Font* FontFor(const std::string& family, bool bold, int pixelSize, const char* script,
                     bool rightToLeft);

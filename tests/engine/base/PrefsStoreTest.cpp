@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/base/TempDir.h"
@@ -237,14 +238,15 @@ TEST_P(PrefsStoreBlockedTest, PlaysOnFromMemoryAndSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, PrefsStoreBlockedTest,
-    ::testing::Values(
-        BlockedCase{"Directory",
-                    [](const auto& file) { std::filesystem::create_directories(file / "inside"); }},
-        BlockedCase{"DanglingLink",
-                    [](const auto& file) {
-                      std::filesystem::create_symlink(file.parent_path() / "gone" / "prefs.db",
-                                                      file);
-                    }}),
+    ::testing::Values(BlockedCase{"Directory",
+                                  [](const auto& file) {
+                                    std::filesystem::create_directories(file / "inside");
+                                  }},
+                      BlockedCase{"DanglingLink",
+                                  [](const auto& file) {
+                                    std::filesystem::create_symlink(
+                                        file.parent_path() / "gone" / "prefs.db", file);
+                                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Writes past `bytes` in any file fail as they do on a full disk.
@@ -290,18 +292,23 @@ TEST_F(PrefsStoreTest, FullDiskKeepsTheChangesAndSavesThemOnceThereIsRoom) {
 }
 
 // The browser build copies the file into IndexedDB after each commit: the hook must run once per
-// commit that reached the file, never for a save with nothing to write or one that failed, and a
-// problem reported from under the file reads like a failed save until a commit works again.
+// commit that reached the file, never for a save with nothing to write or one that failed; the
+// commit counts as saved, and a problem reported from under the file goes, only once the hook
+// answers that the copy is kept.
 TEST_F(PrefsStoreTest, AfterCommitHookRunsOncePerCommitThatReachedTheFile) {
-  int commits = 0;
-  PrefsStore::SetAfterCommit([&commits] { ++commits; });
+  std::vector<int> commits;
+  PrefsStore::SetAfterCommit([&commits](int commit) { commits.push_back(commit); });
   {
     PrefsStore store(File());
     store.Save();
-    EXPECT_EQ(commits, 0) << "nothing to write";
+    EXPECT_TRUE(commits.empty()) << "nothing to write";
     store.SetInt("passed", 1);
     store.Save();
-    EXPECT_EQ(commits, 1);
+    ASSERT_EQ(commits, std::vector<int>{1});
+    EXPECT_EQ(store.LastCommit(), 1);
+    EXPECT_EQ(store.SavedCommit(), 0) << "in the file, not yet lasting";
+    store.Kept(1);
+    EXPECT_EQ(store.SavedCommit(), 1);
     store.ReportSavingProblem("the browser keeps no data");
     EXPECT_EQ(store.TakeSavingNotice(), "the browser keeps no data");
     store.SetInt("passed", 2);
@@ -309,13 +316,24 @@ TEST_F(PrefsStoreTest, AfterCommitHookRunsOncePerCommitThatReachedTheFile) {
       FullDisk full(1);
       store.Save();
     }
-    EXPECT_EQ(commits, 1) << "a failed save reached nothing";
+    EXPECT_EQ(commits.size(), 1u) << "a failed save reached nothing";
     store.Save();
-    EXPECT_EQ(commits, 2);
+    ASSERT_EQ(commits, (std::vector<int>{1, 2}));
+    EXPECT_FALSE(store.SavingProblem().empty()) << "the copy is not kept yet";
+    EXPECT_EQ(store.SavedCommit(), 1);
+    store.Kept(2);
     EXPECT_TRUE(store.SavingProblem().empty());
+    EXPECT_EQ(store.SavedCommit(), 2);
+    store.Kept(1);
+    EXPECT_EQ(store.SavedCommit(), 2) << "a late answer for an older copy";
   }
   PrefsStore::SetAfterCommit({});
   EXPECT_EQ(PrefsStore(File(), PrefsStore::Access::ReadOnly).GetInt("passed"), 2);
+  PrefsStore store(File());
+  store.SetInt("passed", 3);
+  store.Save();
+  EXPECT_EQ(store.SavedCommit(), store.LastCommit()) << "with no hook the file is lasting";
+  EXPECT_EQ(store.SavedCommit(), 1);
 }
 
 TEST_F(PrefsStoreTest, FullDiskAtStartPlaysOnFromMemory) {

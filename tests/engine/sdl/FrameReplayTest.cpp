@@ -1,0 +1,145 @@
+#include "engine/sdl/FrameReplay.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tarvex::engine {
+namespace {
+
+const std::vector<int> kQuad{0, 1, 2, 0, 2, 3};
+
+std::vector<SDL_Vertex> Square(float x, float y, float size, SDL_Color color) {
+  return {{{x, y}, color, {0, 0}},
+          {{x + size, y}, color, {1, 0}},
+          {{x + size, y + size}, color, {1, 1}},
+          {{x, y + size}, color, {0, 1}}};
+}
+
+// A software target that keeps its pixels between frames, as the page's canvas does.
+struct Target {
+  Target() {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (renderer) {
+      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+      texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 2, 2);
+      // One colour: SDL's software renderer samples a texel edge differently once clipped,
+      // which the page's WebGL (a scissor test per pixel) never does.
+      const Uint32 pixels[4] = {0x80ffc0ff, 0x80ffc0ff, 0x80ffc0ff, 0x80ffc0ff};
+      SDL_UpdateTexture(texture, nullptr, pixels, 8);
+    }
+  }
+  ~Target() {
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+  }
+  std::vector<Uint32> Pixels() const {
+    std::vector<Uint32> out(64 * 64);
+    for (int y = 0; y < 64; ++y) {
+      std::memcpy(&out[y * 64], static_cast<const char*>(surface->pixels) + y * surface->pitch,
+                  64 * sizeof(Uint32));
+    }
+    return out;
+  }
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  FrameReplay replay;
+};
+
+// A board-like frame: a clear, a clipped fill and a half-transparent picture.
+struct Scene {
+  float x = 20;
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  int clipWidth = 40;
+  bool picture = true;
+  Uint8 clearBlue = 30;
+  void Hold(Target& t) const {
+    t.replay.Clear({10, 20, clearBlue, 255});
+    SDL_Rect clip{0, 0, clipWidth, 64};
+    t.replay.Clip(&clip);
+    t.replay.Add(nullptr, Square(4, 4, 30, {200, 0, 0, 255}), kQuad);
+    t.replay.Clip(nullptr);
+    if (!picture) return;
+    SDL_SetTextureBlendMode(t.texture, blend);
+    t.replay.Add(t.texture, Square(x, 30, 16, {0, 0, 255, 128}), kQuad);
+  }
+};
+
+bool Draw(Target& t) {
+  const bool drew = t.replay.Draw(t.renderer);
+  SDL_RenderPresent(t.renderer);
+  return drew;
+}
+
+TEST(FrameReplayTest, AWholeFrameIsWhatDirectCallsDraw) {
+  Target replayed, direct;
+  ASSERT_NE(replayed.texture, nullptr);
+  ASSERT_NE(direct.texture, nullptr);
+  Scene{}.Hold(replayed);
+  ASSERT_TRUE(Draw(replayed));
+  SDL_SetRenderDrawColor(direct.renderer, 10, 20, 30, 255);
+  SDL_RenderClear(direct.renderer);
+  SDL_Rect clip{0, 0, 40, 64};
+  SDL_RenderSetClipRect(direct.renderer, &clip);
+  auto red = Square(4, 4, 30, {200, 0, 0, 255});
+  SDL_RenderGeometry(direct.renderer, nullptr, red.data(), 4, kQuad.data(), 6);
+  SDL_RenderSetClipRect(direct.renderer, nullptr);
+  SDL_SetTextureBlendMode(direct.texture, SDL_BLENDMODE_BLEND);
+  auto blue = Square(20, 30, 16, {0, 0, 255, 128});
+  SDL_RenderGeometry(direct.renderer, direct.texture, blue.data(), 4, kQuad.data(), 6);
+  SDL_RenderPresent(direct.renderer);
+  EXPECT_EQ(replayed.Pixels(), direct.Pixels());
+}
+
+// Frame after frame the kept picture is what a whole fresh draw of the frame gives, though
+// only the changed part was drawn, or nothing when nothing changed.
+TEST(FrameReplayTest, DrawsOnlyWhatChangedAndKeepsThePictureWhole) {
+  struct Case {
+    std::string what;
+    Scene scene;
+    bool drawn;
+    std::function<void(Target&)> before = nullptr;
+  };
+  const std::vector<Case> cases = {
+      {"the first frame", {}, true},
+      {"the same again", {}, false},
+      {"and again", {}, false},
+      {"a picture moved", {.x = 23}, true},
+      {"held there", {.x = 23}, false},
+      {"moved under the clipped fill", {.x = 2}, true},
+      {"copied instead of blended", {.x = 2, .blend = SDL_BLENDMODE_NONE}, true},
+      {"another clip", {.x = 2, .blend = SDL_BLENDMODE_NONE, .clipWidth = 30}, true},
+      {"a picture gone", {.clipWidth = 30, .picture = false}, true},
+      {"back again", {.clipWidth = 30}, true},
+      {"another clear colour", {.clipWidth = 30, .clearBlue = 90}, true},
+      {"a texture made meanwhile",
+       {.clipWidth = 30, .clearBlue = 90},
+       true,
+       [](Target&) { FrameReplay::NoteNewTexture(); }},
+      {"the target replaced",
+       {.clipWidth = 30, .clearBlue = 90},
+       true,
+       [](Target& t) { t.replay.Forget(); }},
+  };
+  Target kept;
+  ASSERT_NE(kept.texture, nullptr);
+  for (const Case& c : cases) {
+    if (c.before) c.before(kept);
+    c.scene.Hold(kept);
+    EXPECT_EQ(Draw(kept), c.drawn) << c.what;
+    Target fresh;
+    c.scene.Hold(fresh);
+    ASSERT_TRUE(Draw(fresh));
+    EXPECT_EQ(kept.Pixels(), fresh.Pixels()) << c.what;
+
+  }
+}
+
+}  // namespace
+}  // namespace tarvex::engine
