@@ -114,9 +114,9 @@ async function round(browser, url, last) {
 }
 
 // The steps of the start as the page marked them (src/app/web/shell/index.html): the game's
-// script run, its module compiled and instantiated, the content unpacked, the runtime started
+// script run, its module compiled and instantiated, the content downloaded and unpacked, the runtime started
 // (saves read back), main returned.
-const STEPS = ['script', 'module', 'content', 'runtime', 'main'];
+const STEPS = ['script', 'module', 'data', 'content', 'runtime', 'main'];
 const startSteps = (steps) => STEPS.filter((s) => s in steps).map((s) => `${s} at ${steps[s]} ms`).join(', ');
 
 const median = (list) => { const s = [...list].sort((a, b) => a - b); return s[Math.floor((s.length - 1) / 2)]; };

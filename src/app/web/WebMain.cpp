@@ -96,7 +96,9 @@ bool Start(std::string& error) {
   WebPage::ViewportSize(window.width, window.height);
   if (!s.backend->Open(window, error)) return false;
   LoadingController::Prepare(s.backend->GetGraphics());
-  s.audio = engine::SdlAudio::Start(false);
+  // The sound opens once the first frame is up: here its synthesiser would run on the only
+  // thread, before anything is on screen.
+  s.audio = engine::SdlAudio::Create(false);
   s.app = std::make_unique<engine::App>(s.backend.get());
   // What happens, as `play --events` writes it: the browser tests read it from the page.
   s.events.emplace(kEventsFile, *s.app);
@@ -105,6 +107,7 @@ bool Start(std::string& error) {
   s.app->Scenes().LoadScene(0);
   s.firstFrame = s.app->onPresented.Subscribe([] {
     WebPage::FirstFrameShown();
+    session->audio->OpenInBackground();
     session->firstFrame.Reset();
   });
   s.last = emscripten_get_now();
