@@ -91,6 +91,9 @@ bool Start(std::string& error) {
   WebSession& s = *session;
   // The browser draws through WebGL; SDL's software path would put CSS pixels, not device ones.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
+  // Naming the driver turns SDL's batching off; without it every draw call sends its own
+  // vertices to WebGL and sets its state again.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   s.backend = engine::CreateBackend(false);
   engine::WindowOptions window;
   WebPage::ViewportSize(window.width, window.height);
