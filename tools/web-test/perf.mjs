@@ -113,11 +113,12 @@ async function round(browser, url, last) {
   return { firstFrameMs: warm.at && Math.round(warm.at), note: warm.note, steps, ...frames };
 }
 
-// The steps of the start as the page marked them (src/app/web/shell/index.html): the game's
-// script run, its module compiled and instantiated, the content downloaded and unpacked, the runtime started
-// (saves read back), main returned.
-const STEPS = ['script', 'module', 'data', 'content', 'runtime', 'main'];
-const startSteps = (steps) => STEPS.filter((s) => s in steps).map((s) => `${s} at ${steps[s]} ms`).join(', ');
+// The steps of the start as the page marked them (src/app/web/shell/index.html), in the order
+// they ended: the content downloaded, the game's script run, its module compiled and
+// instantiated, the content unpacked, the runtime started (saves read back), main returned.
+const STEPS = ['data', 'script', 'module', 'content', 'runtime', 'main'];
+const startSteps = (steps) => STEPS.filter((s) => s in steps).sort((a, b) => steps[a] - steps[b])
+  .map((s) => `${s} at ${steps[s]} ms`).join(', ');
 
 const median = (list) => { const s = [...list].sort((a, b) => a - b); return s[Math.floor((s.length - 1) / 2)]; };
 const ms = (v) => (v == null ? '-' : `${v.toFixed(1)} ms`);
