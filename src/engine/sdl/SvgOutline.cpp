@@ -16,13 +16,19 @@ using Line = SvgOutline::Line;
 
 double Distance(Point a, Point b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
-int Pieces(double length) {
-  return std::clamp(static_cast<int>(std::ceil(length / SvgOutline::kPiece)), 1,
-                    SvgOutline::kMostPieces);
+// Pieces enough for a curve whose second derivative is at most `bend` along it: n equal steps
+// of the parameter stray at most bend / (8 n²).
+int Pieces(double bend) {
+  const double n = std::ceil(std::sqrt(bend / (8 * SvgOutline::kTolerance)));
+  return static_cast<int>(std::clamp(n, 1.0, static_cast<double>(SvgOutline::kMostPieces)));
+}
+
+double Bend(Point a, Point b, Point c) {
+  return std::hypot(a.x - 2 * b.x + c.x, a.y - 2 * b.y + c.y);
 }
 
 void AddCubic(Line& line, Point p0, Point p1, Point p2, Point p3) {
-  const int n = Pieces(Distance(p0, p1) + Distance(p1, p2) + Distance(p2, p3));
+  const int n = Pieces(6 * std::max(Bend(p0, p1, p2), Bend(p1, p2, p3)));
   for (int i = 1; i < n; ++i) {
     const double t = static_cast<double>(i) / n, u = 1 - t;
     const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
@@ -33,7 +39,7 @@ void AddCubic(Line& line, Point p0, Point p1, Point p2, Point p3) {
 }
 
 void AddQuadratic(Line& line, Point p0, Point p1, Point p2) {
-  const int n = Pieces(Distance(p0, p1) + Distance(p1, p2));
+  const int n = Pieces(2 * Bend(p0, p1, p2));
   for (int i = 1; i < n; ++i) {
     const double t = static_cast<double>(i) / n, u = 1 - t;
     line.push_back({u * u * p0.x + 2 * u * t * p1.x + t * t * p2.x,
@@ -74,7 +80,9 @@ void AddArc(Line& line, Point p0, double rx, double ry, double degrees, bool lar
   double turn = Angle((x1 - cx1) / rx, (y1 - cy1) / ry, (-x1 - cx1) / rx, (-y1 - cy1) / ry);
   if (!sweep && turn > 0) turn -= 2 * std::numbers::pi;
   if (sweep && turn < 0) turn += 2 * std::numbers::pi;
-  const int n = Pieces(std::fabs(turn) * std::max(rx, ry));
+  // Traced by its angle, the arc's second derivative is at most its larger radius.
+  const double largest = std::max(rx, ry), step = std::fabs(turn);
+  const int n = Pieces(largest * step * step);
   for (int i = 1; i < n; ++i) {
     const double a = start + turn * i / n;
     line.push_back({cx + rx * cs * std::cos(a) - ry * sn * std::sin(a),

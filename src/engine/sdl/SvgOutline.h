@@ -11,8 +11,9 @@ namespace tarvex::engine {
 
 class SvgOutline {
  public:
-  // The longest straight piece a curve is cut into, in the shape's units.
-  static constexpr double kPiece = 0.5;
+  // The farthest a straight piece strays from the curve it stands for, in the shape's units
+  // (art drawn twenty times its size still strays less than a quarter of a pixel).
+  static constexpr double kTolerance = 0.01;
   // The most pieces one curve or arc is cut into.
   static constexpr int kMostPieces = 256;
 
