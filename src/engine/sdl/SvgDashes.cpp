@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <map>
 #include <numeric>
+#include <set>
 #include <utility>
 
 #include <fmt/format.h>
@@ -23,11 +24,11 @@ struct Tag {
 
   std::map<std::string, std::string> Map() const { return {attributes.begin(), attributes.end()}; }
   // The tag without the attributes named, with `extra` added; self-closing.
-  std::string Written(std::initializer_list<const char*> without, const std::string& extra,
+  std::string Written(const std::set<std::string>& without, const std::string& extra,
                       const std::string& as = {}) const {
     std::string out = "<" + (as.empty() ? name : as);
     for (const auto& [key, value] : attributes) {
-      if (std::find(without.begin(), without.end(), key) != without.end()) continue;
+      if (without.count(key)) continue;
       // Values are read from either quote; written between double ones, a double quote inside
       // is the character reference it means.
       std::string quoted = value;
@@ -88,6 +89,14 @@ std::string PathData(const std::vector<Line>& dashes) {
   return d;
 }
 
+// What stays with the shape alone: its geometry, id, fill and dashing.
+std::set<std::string> LeftToTheShape() {
+  std::set<std::string> names = {"d",  "points", "x", "y",  "width", "height", "rx", "ry",
+                                 "cx", "cy",     "r", "x1", "y1",    "x2",     "y2"};
+  names.insert({"id", "fill", "pathLength", "stroke-dasharray", "stroke-dashoffset"});
+  return names;
+}
+
 // A shape with a dash pattern, as its fill and its dashes; nullopt when it stays as it is.
 std::optional<std::string> CutShape(const Tag& tag) {
   const auto attributes = tag.Map();
@@ -106,8 +115,11 @@ std::optional<std::string> CutShape(const Tag& tag) {
   }
   auto lines = SvgOutline::OfElement(tag.name, attributes);
   if (!lines) return std::nullopt;
-  double length = 0;
-  for (const Line& line : *lines) length += SvgOutline::Length(line);
+  double length = 0, points = 0;
+  for (const Line& line : *lines) {
+    length += SvgOutline::Length(line);
+    points += static_cast<double>(line.size());
+  }
   // Path lengths the author gave scale the pattern to the length drawn.
   if (auto it = attributes.find("pathLength"); it != attributes.end()) {
     auto given = PlainNumber(it->second);
@@ -116,8 +128,8 @@ std::optional<std::string> CutShape(const Tag& tag) {
     offset *= length / *given;
   }
   const double patternLength = std::accumulate(pattern->begin(), pattern->end(), 0.0);
-  if (length / patternLength * static_cast<double>(pattern->size()) > SvgDashes::kMostDashes)
-    return std::nullopt;
+  const double count = length / patternLength * static_cast<double>(pattern->size()) / 2;
+  if (points + count > SvgDashes::kMostPoints) return std::nullopt;
   std::string out;
   auto fill = attributes.find("fill");
   if (fill == attributes.end() || fill->second != "none") {
@@ -125,27 +137,8 @@ std::optional<std::string> CutShape(const Tag& tag) {
   }
   auto dashes = SvgDashes::Dashes(*lines, *pattern, offset);
   if (!dashes.empty()) {
-    out += tag.Written({"id",
-                        "fill",
-                        "stroke-dasharray",
-                        "stroke-dashoffset",
-                        "pathLength",
-                        "d",
-                        "x",
-                        "y",
-                        "width",
-                        "height",
-                        "rx",
-                        "ry",
-                        "cx",
-                        "cy",
-                        "r",
-                        "x1",
-                        "y1",
-                        "x2",
-                        "y2",
-                        "points"},
-                       " fill=\"none\" d=\"" + PathData(dashes) + "\"", "path");
+    static const std::set<std::string> kLeftToTheShape = LeftToTheShape();
+    out += tag.Written(kLeftToTheShape, " fill=\"none\" d=\"" + PathData(dashes) + "\"", "path");
   }
   return out;
 }

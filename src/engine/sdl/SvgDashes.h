@@ -14,8 +14,9 @@ namespace tarvex::engine {
 
 class SvgDashes {
  public:
-  // Beyond this many dashes a shape keeps its pattern (the rasteriser's dashing is then as slow).
-  static constexpr double kMostDashes = 1e5;
+  // A shape of more points and dashes keeps its pattern, so that no picture makes the cutting
+  // slow or large (the art's shapes have a few hundred).
+  static constexpr double kMostPoints = 2e5;
 
   // The document with each self-closing shape that has a dash pattern drawn as its fill followed
   // by a path of its dashes with no pattern. Shapes whose pattern or geometry cannot be read
