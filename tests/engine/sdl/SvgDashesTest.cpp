@@ -1,14 +1,13 @@
 // Dashed shapes reach the rasteriser as their dashes, so they look the same on every run.
 #include "engine/sdl/SvgDashes.h"
 
-#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+
+#include "engine/sdl/HeadlessBackend.h"
 
 namespace tarvex::engine {
 namespace {
@@ -101,16 +100,18 @@ TEST(SvgDashes, WhatCannotBeCutStaysAsItIs) {
   EXPECT_EQ(SvgDashes::Cut(open), R"(<path fill="none" d="M0 0L4 0 M8 0L10 0"/>)");
 }
 
-// Rasterised after the heap held different bytes, a dashed outline comes out the same: the
+// Drawn after the heap held different bytes, the guide's dashed slot comes out the same: the
 // rasteriser's own dashing took the last dash's joins from memory it never wrote.
-TEST(SvgDashes, DashedOutlineRastersTheSameWhateverTheHeapHeld) {
-  std::ifstream in(std::string(TARVEX_CONTENT_DIR) + "/Art/Guide/dot_line_box.svg");
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string svg = SvgDashes::Cut(text.str());
-  ASSERT_EQ(svg.find("stroke-dasharray"), std::string::npos);
-  std::vector<std::vector<Uint8>> rasters;
+TEST(SvgDashes, DashedSlotDrawsTheSameWhateverTheHeapHeld) {
+  std::vector<std::vector<Color>> frames;
   for (int fill : {0x00, 0x3f, 0x7f, 0xc3}) {
+    HeadlessBackend backend;
+    WindowOptions options;
+    options.headless = true;
+    options.contentRoot = TARVEX_CONTENT_DIR;
+    std::string error;
+    ASSERT_TRUE(backend.Open(options, error)) << error;
+    backend.BeginFrame(Color::Black());
     // Freed blocks of the sizes the rasteriser asks for, holding `fill`.
     std::vector<void*> blocks;
     for (size_t size = 64; size <= 2048; size *= 2) {
@@ -121,19 +122,19 @@ TEST(SvgDashes, DashedOutlineRastersTheSameWhateverTheHeapHeld) {
       }
     }
     for (void* block : blocks) std::free(block);
-    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-    SDL_Surface* raster = IMG_LoadSizedSVG_RW(rw, 141, 141);
-    SDL_RWclose(rw);
-    ASSERT_NE(raster, nullptr);
-    const auto* pixels = static_cast<const Uint8*>(raster->pixels);
-    rasters.emplace_back(pixels, pixels + static_cast<size_t>(raster->pitch) * raster->h);
-    SDL_FreeSurface(raster);
+    // A first draw at a new size rasterises on this thread, on the heap just filled.
+    backend.GetGraphics().DrawImage("Art/Guide/dot_line_box.svg", Affine{}, {0, 0, 282, 282},
+                                    Color::White());
+    std::vector<Color> pixels;
+    for (int y = 960 - 141; y < 960; ++y) {
+      for (int x = 0; x < 141; ++x) pixels.push_back(backend.PixelAt(x, y));
+    }
+    frames.push_back(std::move(pixels));
   }
-  for (size_t i = 1; i < rasters.size(); ++i) {
-    ASSERT_EQ(rasters[i].size(), rasters[0].size());
+  for (size_t i = 1; i < frames.size(); ++i) {
     size_t differ = 0;
-    for (size_t k = 0; k < rasters[0].size(); ++k) differ += rasters[i][k] != rasters[0][k];
-    EXPECT_EQ(differ, 0u) << "bytes unlike the first raster in raster " << i;
+    for (size_t k = 0; k < frames[0].size(); ++k) differ += !(frames[i][k] == frames[0][k]);
+    EXPECT_EQ(differ, 0u) << "pixels unlike the first frame's in frame " << i;
   }
 }
 
