@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <map>
 #include <numeric>
 #include <set>
@@ -68,17 +67,6 @@ std::optional<Tag> ReadTag(const std::string& text) {
   return tag;
 }
 
-std::optional<double> PlainNumber(const std::string& text) {
-  const char* begin = text.c_str();
-  char* end = nullptr;
-  const double value = std::strtod(begin, &end);
-  if (end == begin || !std::isfinite(value)) return std::nullopt;
-  std::string unit(end);
-  unit.erase(std::remove_if(unit.begin(), unit.end(), ::isspace), unit.end());
-  if (!unit.empty() && unit != "px") return std::nullopt;
-  return value;
-}
-
 std::string PathData(const std::vector<Line>& dashes) {
   std::string d;
   for (const Line& dash : dashes) {
@@ -109,7 +97,7 @@ std::optional<std::string> CutShape(const Tag& tag) {
   if (!dashed) return std::nullopt;
   double offset = 0;
   if (auto it = attributes.find("stroke-dashoffset"); it != attributes.end()) {
-    auto value = PlainNumber(it->second);
+    auto value = SvgOutline::Length(it->second);
     if (!value) return std::nullopt;
     offset = *value;
   }
@@ -122,7 +110,7 @@ std::optional<std::string> CutShape(const Tag& tag) {
   }
   // Path lengths the author gave scale the pattern to the length drawn.
   if (auto it = attributes.find("pathLength"); it != attributes.end()) {
-    auto given = PlainNumber(it->second);
+    auto given = SvgOutline::Length(it->second);
     if (!given || *given <= 0) return std::nullopt;
     for (double& part : *pattern) part *= length / *given;
     offset *= length / *given;
@@ -150,7 +138,7 @@ std::optional<std::vector<double>> SvgDashes::Pattern(const std::string& value) 
   std::string item;
   auto take = [&] {
     if (item.empty()) return true;
-    auto number = PlainNumber(item);
+    auto number = SvgOutline::Length(item);
     item.clear();
     if (!number) return false;
     pattern.push_back(*number);

@@ -248,14 +248,7 @@ std::optional<double> Plain(const std::map<std::string, std::string>& attributes
                             const char* name) {
   auto it = attributes.find(name);
   if (it == attributes.end()) return std::nullopt;
-  const char* begin = it->second.c_str();
-  char* end = nullptr;
-  const double value = std::strtod(begin, &end);
-  if (end == begin || !std::isfinite(value)) return std::nullopt;
-  std::string unit(end);
-  unit.erase(std::remove_if(unit.begin(), unit.end(), ::isspace), unit.end());
-  if (!unit.empty() && unit != "px") return std::nullopt;
-  return value;
+  return SvgOutline::Length(it->second);
 }
 
 // The path data a basic shape stands for, as SVG defines it (a rect starts after its top-left
@@ -336,6 +329,17 @@ std::optional<std::vector<Line>> SvgOutline::OfElement(
   auto data = ShapePath(name, attributes);
   if (!data) return std::nullopt;
   return OfPath(*data);
+}
+
+std::optional<double> SvgOutline::Length(const std::string& text) {
+  const char* begin = text.c_str();
+  char* end = nullptr;
+  const double value = std::strtod(begin, &end);
+  if (end == begin || !std::isfinite(value)) return std::nullopt;
+  std::string unit(end);
+  unit.erase(std::remove_if(unit.begin(), unit.end(), ::isspace), unit.end());
+  if (!unit.empty() && unit != "px") return std::nullopt;
+  return value;
 }
 
 double SvgOutline::Length(const Line& line) {

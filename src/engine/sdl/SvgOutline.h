@@ -31,6 +31,9 @@ class SvgOutline {
       const std::string& name, const std::map<std::string, std::string>& attributes);
   // The length of a line.
   static double Length(const Line& line);
+  // A length attribute's value in user units (a plain number, or px); nullopt for relative
+  // units or anything else.
+  static std::optional<double> Length(const std::string& text);
 };
 
 }  // namespace tarvex::engine
