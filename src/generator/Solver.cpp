@@ -668,6 +668,13 @@ class Search {
   static constexpr std::size_t kMostStates = kLargestTable / 20 * 11 - (kDepth + 1) * kMaxChildren;
 
   using Node = SearchNode<W>;
+  // The table as a run of lookups sees it, read once: as far as the compiler knows, adding a
+  // node could change the table's own fields, and every lookup would read them again.
+  struct TableView {
+    TableSlot* slots;
+    std::size_t mask;
+    int shift;
+  };
   struct Child {
     Key<W> key;
     BoardFacts facts;
@@ -700,6 +707,7 @@ class Search {
     // are never copied to a larger buffer (which would hold both for a moment).
     nodes_.reserve(limit_ + (kDepth + 1) * kMaxChildren);
     nodes_.resize(nodes_.capacity());  // uninitialised: a count of the stored ones is kept
+    room_ = nodes_.size();
     table_.clear();
     first_ = 0;
     waiting_ = 0;
@@ -796,7 +804,7 @@ class Search {
       std::uint16_t goalMove = kNoMove;
       Child* children = ring_.data();
       const BoardFacts facts = nodes_[at].facts;
-      int count = MakeChildren(key, nodes_[at].move, facts, children, goalMove, false);
+      int count = MakeChildren(key, nodes_[at].move, facts, View(), children, goalMove, false);
       if (count < 0) return Finish(at, goalMove);
       if (BallStep(key, facts, children[count])) ++count;
       const std::uint16_t cost = nodes_[at].cost;
@@ -898,9 +906,12 @@ class Search {
   // gets there too), and a tile's second step round a corner whose other way is free and higher
   // (see `Detour`). Breadth-first still meets every state at its true cost: of the moves into it
   // from the layer before, the largest is never skipped; ball steps are never skipped.
-  int MakeChildren(const Key<W>& key, std::uint16_t lastMove, const BoardFacts& facts,
-                   Child* children, std::uint16_t& goalMove, bool prune) const {
-    Origin o{key, facts, 0, 0, lastMove, ~std::uint64_t{0}, 0};
+  // Each child's table slot is fetched as it is made (from `table`).
+  [[gnu::always_inline]] int MakeChildren(const Key<W>& key, std::uint16_t lastMove,
+                                          const BoardFacts& facts, const TableView& table,
+                                          Child* children, std::uint16_t& goalMove,
+                                          bool prune) const {
+    Origin o{key, facts, table, 0, 0, lastMove, ~std::uint64_t{0}, 0};
     BallOf(key, o.ball, o.out);
     // Cells of the last move; moves touching them are never skipped. Moves on other cells
     // commute with it, the ball included: a slide carries the ball only from its own cell, and a
@@ -919,6 +930,7 @@ class Search {
   struct Origin {
     const Key<W>& key;
     const BoardFacts& facts;
+    const TableView& table;
     int ball;
     int out;
     std::uint16_t lastMove;
@@ -956,6 +968,8 @@ class Search {
     const int ball = o.ball;
     const int out = o.out;
     const std::uint64_t moved = o.moved + 1;
+    const TableSlot* slots = o.table.slots;
+    const int shift = o.table.shift;
     int count = 0;
     for (int side = 0; side < 4; ++side) {
       const int delta = p_.delta[side];
@@ -989,7 +1003,9 @@ class Search {
             return -1;
           }
         }
-        children[count++] = {childKey, facts, childKey.Hash(), move, false};
+        const std::uint64_t hash = childKey.Hash();
+        __builtin_prefetch(&slots[hash >> shift]);
+        children[count++] = {childKey, facts, hash, move, false};
       }
     }
     return count;
@@ -1033,7 +1049,9 @@ class Search {
             return -1;
           }
         }
-        children[count++] = {childKey, childFacts, childKey.Hash(), move, false};
+        const std::uint64_t hash = childKey.Hash();
+        __builtin_prefetch(&o.table.slots[hash >> o.table.shift]);
+        children[count++] = {childKey, childFacts, hash, move, false};
       }
     }
     return count;
@@ -1065,17 +1083,16 @@ class Search {
 
   // Returns true when a move from the node `at` completes the level; the solution is then kept.
   bool Expand(std::uint32_t at, std::uint16_t layer, std::size_t tick) {
-    if (ringEnd_ + static_cast<std::size_t>(p_.maxChildren) > ring_.size()) ringEnd_ = 0;
+    if (ringEnd_ > ringLast_) ringEnd_ = 0;
     Child* children = ring_.data() + ringEnd_;
     std::uint16_t goalMove = kNoMove;
     const Key<W> key = nodes_[at].key;  // inserting may move the nodes
-    const int count =
-        MakeChildren(key, nodes_[at].move, nodes_[at].facts, children, goalMove, true);
-    if (count < 0) return Finish(at, goalMove);
     // The children's table slots are fetched now and looked up only a few expansions later, so
     // the cache misses of several expansions overlap with useful work.
     if (Full((kDepth + 1) * kMaxChildren)) Grow();
-    for (int i = 0; i < count; ++i) __builtin_prefetch(&table_[children[i].hash >> shift_]);
+    const int count = MakeChildren(key, nodes_[at].move, nodes_[at].facts, View(), children,
+                                   goalMove, true);
+    if (count < 0) return Finish(at, goalMove);
     batches_[(first_ + waiting_) & (kDepth - 1)] = {at, static_cast<std::uint32_t>(ringEnd_), count,
                                                     tick};
     ringEnd_ += static_cast<std::size_t>(count);
@@ -1120,13 +1137,6 @@ class Search {
     return Store(View(), key, hash, facts, parent, move, cost);
   }
 
-  // The table as a run of lookups sees it, read once: as far as the compiler knows, adding a
-  // node could change the table's own fields, and every lookup would read them again.
-  struct TableView {
-    TableSlot* slots;
-    std::size_t mask;
-    int shift;
-  };
   TableView View() { return {table_.data(), table_.size() - 1, shift_}; }
 
   // As `Insert`, where the table has room already: the breadth-first search's own, inlined.
@@ -1140,7 +1150,10 @@ class Search {
       if (known.tag == 0) {
         const auto index = static_cast<std::uint32_t>(stored_);
         table.slots[slot] = {tag, index};
-        if (stored_ == nodes_.size()) [[unlikely]] nodes_.resize(2 * stored_ + 1);
+        if (stored_ == room_) [[unlikely]] {
+          nodes_.resize(2 * stored_ + 1);
+          room_ = nodes_.size();
+        }
         nodes_[stored_++] = {key, facts, parent, move, cost};
         fresh_ = true;
         return index;
@@ -1220,6 +1233,7 @@ class Search {
   typename Workspace<W>::template Buffer<TableSlot>& table_ = ws_.table;
   int shift_ = 64;
   std::size_t stored_ = 0;  // nodes in use: the buffer is sized for the whole budget at once
+  std::size_t room_ = 0;    // the buffer's size
   std::size_t limit_ = 0;  // the current search's budget of stored states
   // Children waiting for their lookups, in batches of one expansion each, oldest first.
   struct Batch {
@@ -1235,6 +1249,8 @@ class Search {
   std::vector<Child> ring_ =
       std::vector<Child>((kDepth + 2) * static_cast<std::size_t>(p_.maxChildren));
   std::size_t ringEnd_ = 0;
+  // Where a batch may start and still have room for the most children an expansion makes.
+  const std::size_t ringLast_ = ring_.size() - static_cast<std::size_t>(p_.maxChildren);
   // The expansion after which the store's limit ends the search, once known.
   std::size_t stopTick_ = 0;
   bool fresh_ = false;
