@@ -502,14 +502,12 @@ struct Key {
   void Set(Field f, std::uint64_t mask, std::uint64_t value) {
     w[f.word] = (w[f.word] & ~(mask << f.shift)) | (value << f.shift);
   }
+  // Only the top bits are used (slot and tag), and a product's top bits depend on every bit
+  // below them, so one multiply a word mixes enough.
   std::uint64_t Hash() const {
     std::uint64_t h = 0x9E3779B97F4A7C15ull;
-    for (std::uint64_t word : w) {
-      h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
-      h ^= h >> 31;
-    }
-    h *= 0x94D049BB133111EBull;
-    return h ^ (h >> 29);
+    for (std::uint64_t word : w) h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
+    return h;
   }
 };
 
@@ -1104,7 +1102,7 @@ class Search {
     while (waiting_ > 0) InsertOldest(layer);
   }
 
-  void InsertOldest(std::uint16_t layer) {
+  [[gnu::always_inline]] void InsertOldest(std::uint16_t layer) {
     const Batch& batch = batches_[first_];
     first_ = (first_ + 1) & (kDepth - 1);
     --waiting_;
