@@ -920,7 +920,9 @@ class Search {
     }
     o.moved = p_.moveLimit > 0 ? key.Get(p_.counterField, p_.counterMask) : 0;
     if (p_.moveLimit > 0 && o.moved >= static_cast<std::uint64_t>(p_.moveLimit)) return 0;
-    const int count = AddSlides(o, prune, children, goalMove);
+    // Boards without a ball field or a move counter (most) get a loop without their tests.
+    const int count = p_.moving || p_.moveLimit > 0 ? AddSlides<false>(o, prune, children, goalMove)
+                                                   : AddSlides<true>(o, prune, children, goalMove);
     return count < 0 ? count : AddTurns(o, children, count, goalMove);
   }
 
@@ -939,6 +941,7 @@ class Search {
   // Split from MakeChildren for reading; inlined, so the expansion costs what it did in one piece.
   // What the loops read is copied to locals first: as far as the compiler knows, every store
   // into a child could change the parent's key and facts or the problem, all read again.
+  template <bool kPlain>
   [[gnu::always_inline]] int AddSlides(const Origin& o, bool prune, Child* children,
                                        std::uint16_t& goalMove) const {
     const Key<W> key = o.key;
@@ -961,8 +964,8 @@ class Search {
     const std::uint64_t blank = o.facts.blank;
     const std::uint64_t tiles = p_.slotCells & ~blank;
     const std::uint64_t fieldMask = p_.fieldMask;
-    const bool moving = p_.moving;
-    const bool limited = p_.moveLimit > 0;
+    const bool moving = !kPlain && p_.moving;
+    const bool limited = !kPlain && p_.moveLimit > 0;
     const int ball = o.ball;
     const int out = o.out;
     const std::uint64_t moved = o.moved + 1;
