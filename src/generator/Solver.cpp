@@ -918,8 +918,10 @@ class Search {
       o.keep = std::uint64_t{1} << (lastMove & 63);
       if ((lastMove & kTypeMask) == kSlide) o.keep |= std::uint64_t{1} << ((lastMove >> 6) & 63);
     }
-    o.moved = p_.moveLimit > 0 ? key.Get(p_.counterField, p_.counterMask) : 0;
-    if (p_.moveLimit > 0 && o.moved >= static_cast<std::uint64_t>(p_.moveLimit)) return 0;
+    if (p_.moveLimit > 0) {
+      o.moved = key.Get(p_.counterField, p_.counterMask);
+      if (o.moved >= static_cast<std::uint64_t>(p_.moveLimit)) return 0;
+    }
     // Boards without a ball field or a move counter (most) get a loop without their tests.
     const int count = p_.moving || p_.moveLimit > 0 ? AddSlides<false>(o, prune, children, goalMove)
                                                    : AddSlides<true>(o, prune, children, goalMove);
