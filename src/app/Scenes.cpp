@@ -2,6 +2,10 @@
 
 #include "app/FlowScenes.h"
 #include "engine/runtime/SceneManager.h"
+#include "persistence/Config.h"
+#include "scene/MainController.h"
+#include "screens/CUtils.h"
+#include "screens/HomeController.h"
 #include "screens/LoadingController.h"
 #include "screens/ScreenFader.h"
 
@@ -16,6 +20,15 @@ void RegisterScenes(engine::SceneManager& scenes) {
       },
       "Loading");
   RegisterFlowScenes(scenes);
+}
+
+void PrepareStartCiphers() {
+  std::vector<std::string> counters;
+  for (const char* scene :
+       {LoadingController::kSceneName, HomeController::kSceneName, MainController::kSceneName}) {
+    counters.push_back(CUtils::NumofEnterSceneKey(scene));
+  }
+  Config::PrepareInBackground(counters);
 }
 
 }  // namespace tarvex::app

@@ -616,8 +616,9 @@ void SvgPictures::UploadPrepared(SDL_Renderer* renderer, long pixelBudget,
     Upload(renderer, *raster);
   }
   // The workers' rasters were freed into their own heaps, which keep the memory; a batch of
-  // pictures done, it goes back to the system.
-  if (spent > 0 && rasters_.empty()) malloc_trim(0);
+  // pictures done, it goes back to the system. Giving pages back takes milliseconds, so a worker
+  // does it.
+  if (spent > 0 && rasters_.empty()) Tasks::Run([] { malloc_trim(0); });
 }
 
 SDL_Texture* SvgPictures::Upload(SDL_Renderer* renderer, Raster& raster) {
