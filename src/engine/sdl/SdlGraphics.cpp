@@ -18,6 +18,8 @@ constexpr long kUploadBudget = 1L << 20;
 constexpr std::chrono::microseconds kUploadTime{2000};
 const std::vector<int> kQuadIndices{0, 1, 2, 0, 2, 3};
 constexpr std::chrono::microseconds kLayoutsBeforeUploads{1000};
+// Frames in a row that may leave the last one on screen while the workers finish its pictures.
+constexpr int kMostKeptFrames = 2;
 
 float Scale(const Affine& xf) { return std::sqrt(std::fabs(xf.a * xf.d - xf.b * xf.c)); }
 
@@ -78,6 +80,19 @@ void SdlGraphics::AfterPresent() {
   if (!renderer_ || pictures_.PreparedPending() == 0) return;
   Trace::Span span("picture uploads");
   pictures_.UploadPrepared(renderer_, kUploadBudget, kUploadTime);
+}
+
+bool SdlGraphics::KeepsLastFrame() {
+  // A renderer that keeps its picture between frames only: a graphics card's next buffer holds
+  // nothing to keep.
+  const bool waits = software_ && !holdFrames_ && renderer_ && keptFrames_ < kMostKeptFrames &&
+                     std::any_of(ops_.begin(), ops_.end(), [this](const Op& op) {
+                       if (op.kind != Op::Kind::Image) return false;
+                       const Vec2 pixels = ImagePixels(op.xf, op.local);
+                       return pictures_.Waits(op.what, pixels.x, pixels.y);
+                     });
+  keptFrames_ = waits ? keptFrames_ + 1 : 0;
+  return waits;
 }
 
 void SdlGraphics::Flush() {

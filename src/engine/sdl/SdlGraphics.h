@@ -40,6 +40,10 @@ class SdlGraphics final : public Graphics {
   void BeginFrame(Color clear);
   // Submits the queued drawing to the renderer.
   void Flush();
+  // Whether this frame should not be drawn, the last one staying on screen: a picture it draws is
+  // still being rasterised on the workers, with no other raster of it ready to stand in. A frame
+  // never waits for a worker that way more than a couple of frames in a row.
+  bool KeepsLastFrame();
   // Holds each frame's draw calls back until FinishFrame, which skips a frame the same as the
   // last one drawn (see FrameReplay); for a target that keeps its picture until drawn to.
   void HoldFrames(bool hold) { holdFrames_ = hold; }
@@ -135,6 +139,7 @@ class SdlGraphics final : public Graphics {
   TextRenderer text_{fonts_};
   SvgPictures pictures_;
   bool holdFrames_ = false;
+  int keptFrames_ = 0;  // frames in a row that kept the last one on screen
   FrameReplay replay_;
 };
 

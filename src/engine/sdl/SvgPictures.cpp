@@ -531,6 +531,58 @@ SDL_Texture* SvgPictures::Ready(SDL_Renderer* renderer, const std::string& key) 
   return Made(renderer, std::move(raster));
 }
 
+SvgPictures::Near SvgPictures::Nearest(const std::string& path, const std::string& exact,
+                                       int side) {
+  Near near;
+  auto found = known_.find(path);
+  if (found == known_.end()) return near;
+  auto& keys = found->second;
+  for (auto it = keys.begin(); it != keys.end();) {
+    if (!textures_.Find(it->first) && !rasters_.count(it->first)) {
+      it = keys.erase(it);
+      continue;
+    }
+    const bool better =
+        it->first != exact &&
+        (near.side == 0 || (near.side < side ? it->second > near.side
+                                             : it->second >= side && it->second < near.side));
+    if (better) near = {it->first, it->second};
+    ++it;
+  }
+  // Much too small a raster would not look sharp.
+  if (near.side * 3 < side * 2) near = {};
+  return near;
+}
+
+bool SvgPictures::Steady(const std::string& path, const std::string& exact) const {
+  auto seen = sightings_.find(exact);
+  const bool held = seen != sightings_.end() && seen->second.last + 1 >= frame_ &&
+                    seen->second.first < frame_;
+  auto drawn = lastDrawn_.find(path);
+  const bool resized = drawn != lastDrawn_.end() && drawn->second.frame + 1 >= frame_ &&
+                       drawn->second.key != exact;
+  return held || !resized;
+}
+
+// Follows the choices of Texture() without drawing.
+bool SvgPictures::Waits(const std::string& path, float pixelWidth, float pixelHeight) {
+  if (!Load(path)) return false;
+  const std::string exact = ExactKey(path, ExactSize(pixelWidth, pixelHeight));
+  if (textures_.Find(exact)) return false;
+  if (auto it = rasters_.find(exact); it != rasters_.end()) return !it->second->IsDone();
+  // A picture never met is made at once, as is the size bucket of an animation.
+  if (!known_.count(path)) return false;
+  const Near near = Nearest(path, exact, std::max(Whole(pixelWidth), Whole(pixelHeight)));
+  if (!near.key.empty()) {
+    auto it = rasters_.find(near.key);
+    return it != rasters_.end() && !it->second->IsDone();
+  }
+  if (!Steady(path, exact)) return false;
+  // Its own raster would be made on this thread: the workers make it meanwhile.
+  Prepare(path, pixelWidth, pixelHeight);
+  return true;
+}
+
 SDL_Texture* SvgPictures::Texture(SDL_Renderer* renderer, const std::string& path, float pixelWidth,
                                   float pixelHeight) {
   Source source = Load(path);
@@ -541,39 +593,19 @@ SDL_Texture* SvgPictures::Texture(SDL_Renderer* renderer, const std::string& pat
   // A size held since the last frame, or a picture that was not drawn at another size on the last
   // frame, gets its own raster, made on the workers for the next frame; sizes that change every
   // frame (a scale animation) never do, and draw a near raster scaled.
+  const bool steady = Steady(path, exact);
   Sighting& seen = sightings_[exact];
   if (seen.last + 1 < frame_) seen.first = frame_;
   seen.last = frame_;
-  LastDrawn& drawn = lastDrawn_[path];
-  const bool resized = drawn.frame + 1 >= frame_ && drawn.key != exact;
-  drawn = {frame_, exact};
-  const bool steady = seen.first < frame_ || !resized;
+  lastDrawn_[path] = {frame_, exact};
   const bool met = known_.count(path) > 0;
   if (steady && met) Prepare(path, pixelWidth, pixelHeight);
   // Meanwhile the nearest other raster made or prepared, unless it is much too small to look
   // sharp.
-  const int side = std::max(Whole(pixelWidth), Whole(pixelHeight));
   if (met) {
-    std::string best;
-    int bestSide = 0;
-    auto& keys = known_[path];
-    for (auto it = keys.begin(); it != keys.end();) {
-      if (!textures_.Find(it->first) && !rasters_.count(it->first)) {
-        it = keys.erase(it);
-        continue;
-      }
-      const bool better =
-          it->first != exact &&
-          (bestSide == 0 || (bestSide < side ? it->second > bestSide
-                                             : it->second >= side && it->second < bestSide));
-      if (better) {
-        best = it->first;
-        bestSide = it->second;
-      }
-      ++it;
-    }
-    if (bestSide * 3 >= side * 2) {
-      if (SDL_Texture* texture = Ready(renderer, best)) return texture;
+    const Near near = Nearest(path, exact, std::max(Whole(pixelWidth), Whole(pixelHeight)));
+    if (!near.key.empty()) {
+      if (SDL_Texture* texture = Ready(renderer, near.key)) return texture;
     }
   }
   // Nothing near: a steady size is made now at its drawn size (with the workers, if it was just

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <mutex>
 #include <set>
+#include <vector>
 
 #include "engine/base/Tasks.h"
 #include "engine/sdl/HeadlessBackend.h"
@@ -145,6 +146,33 @@ TEST_F(PreparedPictures, PreparedArtDrawsOnTheFirstFrameItIsNeeded) {
   backend.AfterPresent();
   EXPECT_EQ(g.Pictures().PreparedPending(), 0u);
   EXPECT_TRUE(g.Pictures().HasTexture("Art/red.svg", 200, 200));
+}
+
+// A frame that would wait for the workers' raster of a picture is not drawn and the last one
+// stays on screen, for two frames at most; a ready raster of another size stands in instead.
+TEST_F(PreparedPictures, AFrameDoesNotWaitForTheWorkers) {
+  HeadlessBackend backend;
+  Open(backend);
+  SdlGraphics& g = G(backend);
+  const auto frame = [&](float size) {
+    backend.BeginFrame(kBlack);
+    g.DrawImage("Art/red.svg", Affine{}, {0, 0, size, size}, Color::White());
+    return g.KeepsLastFrame();
+  };
+  {
+    WorkersHeld held;
+    g.PrepareImage("Art/red.svg", {100, 100});
+    std::vector<bool> kept;
+    for (int i = 0; i < 3; ++i) kept.push_back(frame(100));
+    EXPECT_EQ(kept, (std::vector<bool>{true, true, false}));
+    // The third is drawn, its raster made on this thread.
+    EXPECT_EQ(backend.PixelAt(20, 940).r, 255);
+  }
+  {
+    WorkersHeld held;
+    EXPECT_FALSE(frame(110));
+    EXPECT_EQ(backend.PixelAt(20, 940).r, 255);
+  }
 }
 
 // An opaque fill over the whole screen hides what was drawn before it; those draws are skipped,
