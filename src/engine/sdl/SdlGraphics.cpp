@@ -18,8 +18,6 @@ constexpr long kUploadBudget = 1L << 20;
 constexpr std::chrono::microseconds kUploadTime{2000};
 const std::vector<int> kQuadIndices{0, 1, 2, 0, 2, 3};
 constexpr std::chrono::microseconds kLayoutsBeforeUploads{1000};
-// Frames in a row that may leave the last one on screen while the workers finish its pictures.
-constexpr int kMostKeptFrames = 2;
 
 float Scale(const Affine& xf) { return std::sqrt(std::fabs(xf.a * xf.d - xf.b * xf.c)); }
 
@@ -85,14 +83,19 @@ void SdlGraphics::AfterPresent() {
 bool SdlGraphics::KeepsLastFrame() {
   // A renderer that keeps its picture between frames only: a graphics card's next buffer holds
   // nothing to keep.
-  const bool waits = software_ && !holdFrames_ && renderer_ && keptFrames_ < kMostKeptFrames &&
-                     std::any_of(ops_.begin(), ops_.end(), [this](const Op& op) {
-                       if (op.kind != Op::Kind::Image) return false;
-                       const Vec2 pixels = ImagePixels(op.xf, op.local);
-                       return pictures_.Waits(op.what, pixels.x, pixels.y);
-                     });
-  keptFrames_ = waits ? keptFrames_ + 1 : 0;
-  return waits;
+  if (!software_ || holdFrames_ || !renderer_) return false;
+  // Every picture the frame would draw is seen, in order, as drawing would see it.
+  bool waits = false, hidden = false;
+  for (const Op& op : ops_) {
+    if (op.kind == Op::Kind::Clip) hidden = op.clipped && (op.clip.w <= 0 || op.clip.h <= 0);
+    if (op.kind != Op::Kind::Image || hidden) continue;
+    if (op.fill.method != ImageFill::Method::Full && op.fill.amount <= 0) continue;
+    const Vec2 pixels = ImagePixels(op.xf, op.local);
+    waits = pictures_.Waits(op.what, pixels.x, pixels.y) || waits;
+  }
+  // A screen appears at most a couple of frames late; then a frame waits.
+  keptFrames_ = waits && keptFrames_ < kMostKeptFrames ? keptFrames_ + 1 : 0;
+  return keptFrames_ > 0;
 }
 
 void SdlGraphics::Flush() {

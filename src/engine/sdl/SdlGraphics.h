@@ -41,9 +41,11 @@ class SdlGraphics final : public Graphics {
   // Submits the queued drawing to the renderer.
   void Flush();
   // Whether this frame should not be drawn, the last one staying on screen: a picture it draws is
-  // still being rasterised on the workers, with no other raster of it ready to stand in. A frame
-  // never waits for a worker that way more than a couple of frames in a row.
+  // still being rasterised on the workers, with no other raster of it ready to stand in. The
+  // first frame after the rasters are done shows them; after kMostKeptFrames in a row, a frame
+  // waits for them.
   bool KeepsLastFrame();
+  static constexpr int kMostKeptFrames = 2;
   // Holds each frame's draw calls back until FinishFrame, which skips a frame the same as the
   // last one drawn (see FrameReplay); for a target that keeps its picture until drawn to.
   void HoldFrames(bool hold) { holdFrames_ = hold; }

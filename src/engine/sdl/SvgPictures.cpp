@@ -503,6 +503,7 @@ bool SvgPictures::HasTexture(const std::string& path, float pixelWidth, float pi
 
 void SvgPictures::NextFrame() {
   ++frame_;
+  sighted_.clear();
   // Sizes not drawn on the last frame are forgotten: an animation leaves one per frame.
   for (auto it = sightings_.begin(); it != sightings_.end();) {
     it = it->second.last + 1 < frame_ ? sightings_.erase(it) : std::next(it);
@@ -564,23 +565,36 @@ bool SvgPictures::Steady(const std::string& path, const std::string& exact) cons
   return held || !resized;
 }
 
+bool SvgPictures::Sight(const std::string& path, const std::string& exact, float pixelWidth,
+                        float pixelHeight) {
+  if (auto it = sighted_.find(exact); it != sighted_.end()) return it->second;
+  const bool steady = Steady(path, exact);
+  Sighting& seen = sightings_[exact];
+  if (seen.last + 1 < frame_) seen.first = frame_;
+  seen.last = frame_;
+  lastDrawn_[path] = {frame_, exact};
+  if (steady && known_.count(path)) Prepare(path, pixelWidth, pixelHeight);
+  sighted_.emplace(exact, steady);
+  return steady;
+}
+
+bool SvgPictures::Making(const std::string& key) const {
+  auto it = rasters_.find(key);
+  return it != rasters_.end() && !it->second->IsDone();
+}
+
 // Follows the choices of Texture() without drawing.
 bool SvgPictures::Waits(const std::string& path, float pixelWidth, float pixelHeight) {
   if (!Load(path)) return false;
   const std::string exact = ExactKey(path, ExactSize(pixelWidth, pixelHeight));
   if (textures_.Find(exact)) return false;
-  if (auto it = rasters_.find(exact); it != rasters_.end()) return !it->second->IsDone();
+  if (rasters_.count(exact)) return Making(exact);
   // A picture never met is made at once, as is the size bucket of an animation.
   if (!known_.count(path)) return false;
+  Sight(path, exact, pixelWidth, pixelHeight);
   const Near near = Nearest(path, exact, std::max(Whole(pixelWidth), Whole(pixelHeight)));
-  if (!near.key.empty()) {
-    auto it = rasters_.find(near.key);
-    return it != rasters_.end() && !it->second->IsDone();
-  }
-  if (!Steady(path, exact)) return false;
-  // Its own raster would be made on this thread: the workers make it meanwhile.
-  Prepare(path, pixelWidth, pixelHeight);
-  return true;
+  // Else a steady size, just handed to the workers.
+  return Making(near.key.empty() ? exact : near.key);
 }
 
 SDL_Texture* SvgPictures::Texture(SDL_Renderer* renderer, const std::string& path, float pixelWidth,
@@ -593,13 +607,8 @@ SDL_Texture* SvgPictures::Texture(SDL_Renderer* renderer, const std::string& pat
   // A size held since the last frame, or a picture that was not drawn at another size on the last
   // frame, gets its own raster, made on the workers for the next frame; sizes that change every
   // frame (a scale animation) never do, and draw a near raster scaled.
-  const bool steady = Steady(path, exact);
-  Sighting& seen = sightings_[exact];
-  if (seen.last + 1 < frame_) seen.first = frame_;
-  seen.last = frame_;
-  lastDrawn_[path] = {frame_, exact};
   const bool met = known_.count(path) > 0;
-  if (steady && met) Prepare(path, pixelWidth, pixelHeight);
+  const bool steady = Sight(path, exact, pixelWidth, pixelHeight);
   // Meanwhile the nearest other raster made or prepared, unless it is much too small to look
   // sharp.
   if (met) {

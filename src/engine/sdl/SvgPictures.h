@@ -113,6 +113,12 @@ class SvgPictures {
   // Whether a size of `path` is held since the last frame, or the picture was not drawn at
   // another size on the last frame: such a size gets a raster of its own.
   bool Steady(const std::string& path, const std::string& exact) const;
+  // Notes that `path` is drawn at the size of `exact` on this frame, once a frame, and hands a
+  // steady size of a picture met before to the workers. Whether the size is steady.
+  bool Sight(const std::string& path, const std::string& exact, float pixelWidth,
+             float pixelHeight);
+  // Whether `key` is prepared and still being made.
+  bool Making(const std::string& key) const;
   // The nearest other raster of `path` made or prepared for drawing `side` pixels wide or high;
   // no key when none is near enough.
   struct Near {
@@ -146,6 +152,7 @@ class SvgPictures {
     std::string key;
   };
   std::map<std::string, LastDrawn> lastDrawn_;
+  std::map<std::string, bool> sighted_;  // the exact sizes drawn on this frame, and if steady
   long frame_ = 0;
 };
 

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <mutex>
 #include <set>
-#include <vector>
 
 #include "engine/base/Tasks.h"
 #include "engine/sdl/HeadlessBackend.h"
@@ -149,7 +148,8 @@ TEST_F(PreparedPictures, PreparedArtDrawsOnTheFirstFrameItIsNeeded) {
 }
 
 // A frame that would wait for the workers' raster of a picture is not drawn and the last one
-// stays on screen, for two frames at most; a ready raster of another size stands in instead.
+// stays on screen, for a couple of frames at most; a ready raster of another size stands in
+// instead.
 TEST_F(PreparedPictures, AFrameDoesNotWaitForTheWorkers) {
   HeadlessBackend backend;
   Open(backend);
@@ -162,11 +162,18 @@ TEST_F(PreparedPictures, AFrameDoesNotWaitForTheWorkers) {
   {
     WorkersHeld held;
     g.PrepareImage("Art/red.svg", {100, 100});
-    std::vector<bool> kept;
-    for (int i = 0; i < 3; ++i) kept.push_back(frame(100));
-    EXPECT_EQ(kept, (std::vector<bool>{true, true, false}));
-    // The third is drawn, its raster made on this thread.
+    for (int i = 0; i < SdlGraphics::kMostKeptFrames; ++i) EXPECT_TRUE(frame(100));
+    // Kept long enough: drawn, its raster made on this thread.
+    EXPECT_FALSE(frame(100));
     EXPECT_EQ(backend.PixelAt(20, 940).r, 255);
+  }
+  {
+    WorkersHeld held;
+    g.PrepareImage("Art/red.svg", {200, 200});
+    EXPECT_TRUE(frame(200));
+    held.Release();
+    EXPECT_FALSE(frame(200));  // the workers made it
+    EXPECT_EQ(backend.PixelAt(60, 900).r, 255);
   }
   {
     WorkersHeld held;
