@@ -2,7 +2,9 @@
 
 #include "app/FlowScenes.h"
 #include "engine/runtime/SceneManager.h"
+#include "localization/LocalizationController.h"
 #include "persistence/Config.h"
+#include "rules/CurrencyController.h"
 #include "scene/MainController.h"
 #include "screens/CUtils.h"
 #include "screens/HomeController.h"
@@ -23,12 +25,12 @@ void RegisterScenes(engine::SceneManager& scenes) {
 }
 
 void PrepareStartCiphers() {
-  std::vector<std::string> counters;
-  for (const char* scene :
-       {LoadingController::kSceneName, HomeController::kSceneName, MainController::kSceneName}) {
-    counters.push_back(CUtils::NumofEnterSceneKey(scene));
-  }
-  Config::PrepareInBackground(counters);
+  // In the order they are first read.
+  Config::PrepareInBackground({LocalizationController::kSuggestLanguageKey,
+                               CUtils::NumofEnterSceneKey(LoadingController::kSceneName),
+                               CurrencyController::kBalanceCacheKey, CurrencyController::kBalanceKey,
+                               CUtils::NumofEnterSceneKey(HomeController::kSceneName),
+                               CUtils::NumofEnterSceneKey(MainController::kSceneName)});
 }
 
 }  // namespace tarvex::app

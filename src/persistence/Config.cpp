@@ -1,6 +1,5 @@
 #include "persistence/Config.h"
 
-#include <algorithm>
 #include <array>
 #include <mutex>
 #include <vector>
@@ -84,15 +83,7 @@ int GetValue(const std::string& key, int defaultValue, int currentValue) {
 }  // namespace
 
 void Config::PrepareInBackground(const std::vector<std::string>& moreKeys) {
-  // Init's keys first: the start-up object reads them on the first frame.
   std::vector<std::string> keys{kLevelVersionKey, kInstallVersionKey, kInstallVersionCodeKey};
-  for (const DataManager::KeyInfo& info : DataManager::KeyCatalogue()) {
-    std::string key(info.prefix);
-    if (!info.family && info.ThroughCPlayerPrefs() &&
-        std::find(keys.begin(), keys.end(), key) == keys.end()) {
-      keys.push_back(std::move(key));
-    }
-  }
   keys.insert(keys.end(), moreKeys.begin(), moreKeys.end());
   CPlayerPrefs::PrepareInBackground(keys);
 }

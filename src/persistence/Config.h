@@ -25,9 +25,8 @@ class Config {
 
   // Fixes the install facts on the first run.
   static void Init();
-  // Readies on a worker the ciphers of what Init() decrypts, of every single key of the store's
-  // catalogue that is encrypted, and of `moreKeys`, so the first frames need not derive them
-  // (about a millisecond each).
+  // Readies on workers the ciphers of what Init() decrypts, then of `moreKeys`, so the first
+  // frames need not derive them (about a millisecond each).
   static void PrepareInBackground(const std::vector<std::string>& moreKeys = {});
   static std::string GetLevelVersion();
   static std::string GetInstallVersion();
