@@ -6,10 +6,9 @@
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
 
+#include "engine/base/TempDir.h"
 #include "support/RunCommand.h"
 
 namespace tarvex {
@@ -20,8 +19,10 @@ testing::CommandResult RunTarvex(const std::string& args) {
   return testing::RunCommand(std::string(TARVEX_EXE) + " " + args, true);
 }
 
+// Files the commands read, in a folder of this run's own that goes when the tests end.
 std::filesystem::path WriteTemp(const std::string& name, const std::string& text) {
-  auto path = std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "-" + name);
+  static const engine::testing::TempDir dir;
+  auto path = dir.Path() / name;
   std::ofstream(path) << text;
   return path;
 }
