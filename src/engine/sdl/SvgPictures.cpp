@@ -25,6 +25,7 @@
 #include "engine/base/Trace.h"
 #include "engine/sdl/FrameReplay.h"
 #include "engine/sdl/PictureCheck.h"
+#include "engine/sdl/SvgDashes.h"
 
 namespace tarvex::engine {
 namespace {
@@ -418,7 +419,8 @@ SvgPictures::Source SvgPictures::Load(const std::string& path) {
     Log::Warning("picture \"{}\" cannot be drawn: {}", path, *problem);
     return nullptr;
   }
-  auto source = std::make_shared<const std::string>(NormaliseGradients(text.str()));
+  auto source =
+      std::make_shared<const std::string>(SvgDashes::Cut(NormaliseGradients(text.str())));
   return sources_.emplace(path, std::move(source)).first->second;
 }
 
