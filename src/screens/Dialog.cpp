@@ -42,6 +42,8 @@ void Dialog::OnCreate() {
   backdrop->SetRaycastTarget(true);
 
   panel_ = Create<engine::Image>("Panel", "Art/Dialogs/panel.svg");
+  // The panel grows in and shrinks out: its texts keep the layout they have at full size.
+  panel_->SetScaleAtRest(1.0f);
   panel_->SetSize(kPanelSize);
   panel_->SetAnchor({0.5f, 0.5f});
   panel_->SetRaycastTarget(true);

@@ -58,6 +58,10 @@ class Graphics {
 
   virtual void DrawText(const std::string& utf8, const TextStyle& style, const Affine& xf,
                         Rect local, Color color) = 0;
+  // Texts drawn until the matching pop are laid out as if drawn `factor` times larger and their
+  // glyphs drawn scaled by the rest: under a scale animation one layout serves every frame.
+  virtual void PushTextLayoutScale(float /*factor*/) {}
+  virtual void PopTextLayoutScale() {}
   // Width and height of the text laid out in one line (or wrapped at `maxWidth` when > 0).
   virtual Vec2 MeasureText(const std::string& utf8, const TextStyle& style, float maxWidth = 0) = 0;
 

@@ -302,8 +302,11 @@ void Node::Render(Graphics& g, const Affine& parentWorld, float parentAlpha) {
   Affine world = parentWorld * LocalTransform();
   float alpha = parentAlpha * alpha_;
   if (alpha <= 0) return;
+  const bool away = scaleAtRest_ > 0 && scale_.x > 0 && scale_.x != scaleAtRest_;
+  if (away) g.PushTextLayoutScale(scaleAtRest_ / scale_.x);
   Draw(g, world, alpha);
   for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->Render(g, world, alpha);
+  if (away) g.PopTextLayoutScale();
 }
 
 PointerEvent Node::ForNode(const PointerEvent& e) const {

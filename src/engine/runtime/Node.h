@@ -94,6 +94,9 @@ class Node {
   Vec2 LocalScale() const { return scale_; }
   void SetLocalScale(Vec2 scale) { scale_ = scale; }
   void SetLocalScale(float s) { scale_ = {s, s}; }
+  // The scale this node settles at: while it is scaled otherwise, the texts below it are laid out
+  // at their settled size and drawn scaled (0: laid out at the size drawn).
+  void SetScaleAtRest(float s) { scaleAtRest_ = s; }
   Vec2 Size() const { return size_; }
   void SetSize(Vec2 size);
   Vec2 Pivot() const { return pivot_; }  // 0..1 of the size; the pivot sits at the local origin
@@ -203,6 +206,7 @@ class Node {
   Vec2 position_;
   float rotation_ = 0;
   Vec2 scale_{1, 1};
+  float scaleAtRest_ = 0;
   Vec2 size_{100, 100};
   Vec2 pivot_{0.5f, 0.5f};
   std::optional<Vec2> anchor_;

@@ -59,6 +59,7 @@ void SdlGraphics::BeginFrame(Color clear) {
   pictures_.NextFrame();
   clips_.clear();
   ops_.clear();
+  textLayoutScales_.clear();
   clear_ = clear;
   clearPending_ = true;
 }
@@ -68,7 +69,7 @@ void SdlGraphics::AfterPresent() {
   // uploads to the next one.
   auto begin = std::chrono::steady_clock::now();
   for (const Op& op : hiddenTexts_) {
-    int pixelSize = FontPixels(op.style, Scale(op.xf) * scale_.x);
+    int pixelSize = LayoutPixels(op);
     if (pixelSize < 1) continue;
     const float f = op.style.size / static_cast<float>(pixelSize);
     text_.Lay(op.what, op.style, pixelSize, op.local.w / f);
@@ -430,14 +431,28 @@ void SdlGraphics::DrawText(const std::string& utf8, const TextStyle& style, cons
   op.xf = xf;
   op.local = local;
   op.color = color;
+  if (!textLayoutScales_.empty()) op.layoutScale = textLayoutScales_.back();
   ops_.push_back(std::move(op));
+}
+
+void SdlGraphics::PushTextLayoutScale(float factor) {
+  textLayoutScales_.push_back(textLayoutScales_.empty() ? factor
+                                                        : textLayoutScales_.back() * factor);
+}
+
+void SdlGraphics::PopTextLayoutScale() {
+  if (!textLayoutScales_.empty()) textLayoutScales_.pop_back();
+}
+
+int SdlGraphics::LayoutPixels(const Op& op) const {
+  return FontPixels(op.style, Scale(op.xf) * op.layoutScale * scale_.x);
 }
 
 void SdlGraphics::DrawQueuedText(const Op& op) {
   if (hidden_) return;
   const TextStyle& style = op.style;
   const Rect& local = op.local;
-  int pixelSize = FontPixels(style, Scale(op.xf) * scale_.x);
+  int pixelSize = LayoutPixels(op);
   if (pixelSize < 1) return;
   const float f = style.size / static_cast<float>(pixelSize);  // local units per font pixel
   const TextRenderer::Layout& layout = text_.Lay(op.what, style, pixelSize, local.w / f);

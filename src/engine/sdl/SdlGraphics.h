@@ -70,6 +70,8 @@ class SdlGraphics final : public Graphics {
   void DrawText(const std::string& utf8, const TextStyle& style, const Affine& xf, Rect local,
                 Color color) override;
   Vec2 MeasureText(const std::string& utf8, const TextStyle& style, float maxWidth = 0) override;
+  void PushTextLayoutScale(float factor) override;
+  void PopTextLayoutScale() override;
   void PushClip(Rect canvasRect) override;
   void PopClip() override;
 
@@ -87,6 +89,7 @@ class SdlGraphics final : public Graphics {
     ImageFill fill;
     SDL_Rect clip{0, 0, 0, 0};  // Clip: applies to what follows
     bool clipped = false;       // Clip: false lifts the clip
+    float layoutScale = 1;      // Text: laid out this many times larger than drawn
   };
 
   SDL_FPoint ToPixel(Vec2 canvas) const {
@@ -116,6 +119,8 @@ class SdlGraphics final : public Graphics {
   Vec2 ImagePixels(const Affine& xf, Rect local) const;
   void DrawQueuedImage(const Op& op);
   void DrawQueuedText(const Op& op);
+  // The font pixel size a queued text is laid out at.
+  int LayoutPixels(const Op& op) const;
   std::vector<SDL_Vertex> QuadVertices(const Affine& xf, Rect local, Color color, Vec2 uv0,
                                        Vec2 uv1) const;
   // A textured quad over `local` showing the texture part from `uv0` to `uv1`.
@@ -134,6 +139,7 @@ class SdlGraphics final : public Graphics {
   std::vector<SDL_Rect> clips_;  // as queued
   std::vector<Op> ops_;
   std::vector<Op> hiddenTexts_;  // laid out after the frame is presented
+  std::vector<float> textLayoutScales_;  // pushed, each the product of those below it
   Color clear_ = Color::Black();
   bool clearPending_ = false;  // the frame's clear is still to be drawn
   bool hidden_ = false;        // while flushing: the current clip hides everything

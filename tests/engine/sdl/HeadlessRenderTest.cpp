@@ -355,6 +355,27 @@ TEST_F(HeadlessRender, TextAlignmentAndScaleFollowTheTransform) {
   EXPECT_NEAR(e.maxX - e.minX, width, 12);
 }
 
+// Laid out at the settled size and drawn smaller, a text covers the place it covers laid out
+// at the size drawn.
+TEST_F(HeadlessRender, TextLaidOutLargerIsDrawnAtTheSizeItIsDrawn) {
+  TextStyle style;
+  style.size = 60;
+  G().DrawText("Level", style, Affine::Scale({0.75f, 0.75f}), {0, 1000, 1080, 200},
+               Color::White());
+  Extent plain = Find(Lit);
+  backend_.BeginFrame(kBlack);
+  G().PushTextLayoutScale(1 / 0.75f);
+  G().DrawText("Level", style, Affine::Scale({0.75f, 0.75f}), {0, 1000, 1080, 200},
+               Color::White());
+  G().PopTextLayoutScale();
+  Extent scaled = Find(Lit);
+  ASSERT_GT(plain.count, 100);
+  EXPECT_NEAR(scaled.minX, plain.minX, 2);
+  EXPECT_NEAR(scaled.maxX, plain.maxX, 2);
+  EXPECT_NEAR(scaled.minY, plain.minY, 2);
+  EXPECT_NEAR(scaled.maxY, plain.maxY, 2);
+}
+
 TEST_F(HeadlessRender, WrappingBreaksAtTheBoxWidth) {
   TextStyle style;
   style.size = 60;

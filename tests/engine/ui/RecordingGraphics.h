@@ -69,6 +69,13 @@ class RecordingGraphics : public Graphics {
     calls.push_back({"push", "", {}, canvasRect, {}, {}, 0});
   }
   void PopClip() override { calls.push_back({"pop", "", {}, {}, {}, {}, 0}); }
+  // The factor is kept in `size`.
+  void PushTextLayoutScale(float factor) override {
+    calls.push_back({"layout scale", "", {}, {}, {}, {}, factor});
+  }
+  void PopTextLayoutScale() override {
+    calls.push_back({"layout scale end", "", {}, {}, {}, {}, 0});
+  }
 
  private:
   static std::string StripColorTags(const std::string& text) {

@@ -130,5 +130,26 @@ TEST(TextTest, AShadowIsDrawnFirstOffsetAndFadedWithTheText) {
   EXPECT_EQ(g.calls.size(), 1u);
 }
 
+// A panel growing in lays its texts out at its settled size; settled, nothing is asked.
+TEST(TextTest, TextsUnderAScaleAwayFromRestAreLaidOutAtTheRestSize) {
+  RecordingGraphics g;
+  Node panel("Panel");
+  panel.SetScaleAtRest(1.0f);
+  Text* text = panel.Create<Text>("T", "x");
+  text->SetColor(Color::White());
+  panel.SetLocalScale(0.8f);
+  panel.Render(g, Affine{}, 1);
+  ASSERT_EQ(g.calls.size(), 3u);
+  EXPECT_EQ(g.calls[0].kind, "layout scale");
+  EXPECT_FLOAT_EQ(g.calls[0].size, 1.25f);
+  EXPECT_EQ(g.calls[1].kind, "text");
+  EXPECT_EQ(g.calls[2].kind, "layout scale end");
+  g.calls.clear();
+  panel.SetLocalScale(1.0f);
+  panel.Render(g, Affine{}, 1);
+  ASSERT_EQ(g.calls.size(), 1u);
+  EXPECT_EQ(g.calls[0].kind, "text");
+}
+
 }  // namespace
 }  // namespace tarvex::engine
