@@ -40,6 +40,8 @@ constexpr float kButtonsFromBottom = 180;
 constexpr float kModeTop = 40;
 constexpr float kModePitch = 190;
 constexpr float kButtonsBannerLift = 80;
+// The small buttons' row is centred under the modes, one pitch apart.
+constexpr float kSmallButtonPitch = 180;
 // With the challenge row the page closes up.
 constexpr float kTightScale = 0.97f;
 constexpr float kTightPlayY = 300;
@@ -124,12 +126,12 @@ void HomeController::OnCreate() {
   AddBannerPair(buttons, buttonsWithBanner);
   auto* music = buttons->Create<ToggleMusic>();
   music->SetSize({130, 130});
-  music->SetLocalPosition({-90, 0});
+  music->SetLocalPosition({-kSmallButtonPitch, 0});
   auto* sound = buttons->Create<ToggleSound>();
   sound->SetSize({130, 130});
-  sound->SetLocalPosition({90, 0});
+  sound->SetLocalPosition({0, 0});
   auto* shop = buttons->Create<ButtonShop>();
-  shop->SetLocalPosition({270, 0});
+  shop->SetLocalPosition({kSmallButtonPitch, 0});
   imageNew_ = shop->imageNew();
 
   // The daily puzzle's calendar and the achievements stand in the top left corner; each shows

@@ -127,6 +127,10 @@ TEST_P(ScreenShapes, HomeKeepsTitleAtTheTopAndSmallButtonsAtTheBottom) {
                {"small buttons", small}});
   EXPECT_GT(title.y + title.h, 0.85f * c.h);
   EXPECT_LT(small.y, 0.15f * c.h);
+  // The row of small buttons stands in the middle, first to last.
+  engine::Rect first = Get("HomeController/Page/buttons/ToggleMusic").WorldRect();
+  engine::Rect last = Get("HomeController/Page/buttons/ButtonShop").WorldRect();
+  EXPECT_NEAR((first.x + last.x + last.w) / 2, c.w / 2, 1) << Show(first) << " " << Show(last);
 }
 
 TEST_P(ScreenShapes, TheGameScreenAndTheWinDialogFitTheScreen) {
