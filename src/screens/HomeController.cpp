@@ -40,6 +40,11 @@ constexpr float kButtonsFromBottom = 180;
 constexpr float kModeTop = 40;
 constexpr float kModePitch = 190;
 constexpr float kButtonsBannerLift = 80;
+// The calendar and the trophy hang from the top like the title, so a tall screen keeps them in
+// the corner rather than beside the title.
+constexpr float kCornerX = -420;
+constexpr float kDailyFromTop = -110;
+constexpr float kAchievementsFromTop = -300;
 // The small buttons' row is centred under the modes, one pitch apart.
 constexpr float kSmallButtonPitch = 180;
 // With the challenge row the page closes up.
@@ -137,9 +142,9 @@ void HomeController::OnCreate() {
   // The daily puzzle's calendar and the achievements stand in the top left corner; each shows
   // itself once the player has got that far.
   auto* daily = page->Create<DailyChallengeButton>();
-  daily->SetLocalPosition({-420, 850});
+  daily->SetAnchor({0.5f, 1}, {kCornerX, kDailyFromTop});
   auto* achievements = page->Create<AchievementButton>();
-  achievements->SetLocalPosition({-420, 660});
+  achievements->SetAnchor({0.5f, 1}, {kCornerX, kAchievementsFromTop});
   // A right-to-left reader finds the corner buttons on the right and the row the other way round.
   for (engine::Node* node :
        std::initializer_list<engine::Node*>{daily, achievements, music, sound, shop})
