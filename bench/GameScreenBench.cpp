@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Scenes.h"
@@ -121,13 +122,19 @@ void BM_GameFrameWithPathHint(benchmark::State& state) {
 BENCHMARK(BM_GameFrameWithPathHint)->Unit(benchmark::kMicrosecond);
 
 // Every frame from start-up to the first level's board on screen, at phone size; the counters are
-// the longest single frame, scene builds included, and the median frame.
+// the longest single frame, scene builds included, and the median frame. Frames start 1/60 s
+// apart as the game's own loop starts them on a phone, so the workers have the time between
+// frames they have in play (TARVEX_BENCH_BACK_TO_BACK=1 runs the frames without pause).
 void BM_LongestFrameLoadingToFirstLevel(benchmark::State& state) {
   double longest = 0;
   std::vector<double> frames;
   const char* trace = std::getenv("TARVEX_BENCH_TRACE");
   double traceOver = trace ? std::atof(trace) : 0;
   if (traceOver == 1) traceOver = 16;
+  const char* backToBack = std::getenv("TARVEX_BENCH_BACK_TO_BACK");
+  const bool paced = !(backToBack && *backToBack && std::string(backToBack) != "0");
+  const auto frameTime = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(engine::App::kFrameTime));
   for (auto _ : state) {
     Player player;
     HeadlessGame game;
@@ -151,6 +158,7 @@ void BM_LongestFrameLoadingToFirstLevel(benchmark::State& state) {
         std::fprintf(stderr, "frame %d scene %d: %.1f ms (main thread %.1f ms)\n", i,
                      app.Scenes().activeSceneIndex(), ms, ThreadMilliseconds() - cpu);
       }
+      if (paced) std::this_thread::sleep_until(begin + frameTime);
     }
     if (!Board::instance) state.SkipWithError("the first level did not load");
   }
