@@ -674,7 +674,7 @@ SDL_Texture* SvgPictures::Upload(SDL_Renderer* renderer, Raster& raster) {
   if (!renderer) return nullptr;
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, raster.surface);
   if (!texture) return nullptr;
-  FrameReplay::NoteNewTexture();
+  FrameReplay::NoteNewTexture(texture);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureUserData(texture, new Look(raster.look));
   return textures_.Put(raster.key, TexturePtr(texture)).get();

@@ -376,7 +376,7 @@ SDL_Texture* TextRenderer::RunTexture(SDL_Renderer* renderer, const Layout& layo
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
   SDL_FreeSurface(surface);
   if (!texture) return nullptr;
-  FrameReplay::NoteNewTexture();
+  FrameReplay::NoteNewTexture(texture);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   return textures_.Put(key, TexturePtr(texture)).get();
 }
