@@ -40,6 +40,10 @@ constexpr int kRasterSecondsLimit = 10;
 // worth drawing apart from its edges.
 constexpr long kInsideShare = 2;
 constexpr long kSmallestInside = 1024;
+// Prepared textures wait for their first draw this many frames after the last were made, whatever
+// the texture budget: as long as the loading screen shows, which prepares the pictures of the
+// screens after it.
+constexpr long kPreparedFrames = 240;
 
 // Where attribute `name` stands in the text of a start tag: the attribute's first character, and
 // its quoted value's first character and closing quote.
@@ -498,7 +502,7 @@ std::shared_ptr<SvgPictures::Raster> SvgPictures::Describe(const std::string& pa
 }
 
 bool SvgPictures::HasTexture(const std::string& path, float pixelWidth, float pixelHeight) {
-  return textures_.Find(ExactKey(path, ExactSize(pixelWidth, pixelHeight))) != nullptr;
+  return textures_.Peek(ExactKey(path, ExactSize(pixelWidth, pixelHeight))) != nullptr;
 }
 
 void SvgPictures::NextFrame() {
@@ -507,6 +511,10 @@ void SvgPictures::NextFrame() {
   for (auto it = sightings_.begin(); it != sightings_.end();) {
     it = it->second.last + 1 < frame_ ? sightings_.erase(it) : std::next(it);
   }
+  // Rasters of sizes an animation passed through, or of screens left, go once over the budget.
+  textures_.Trim(budget_, [this](const Cached& cached) {
+    return cached.keepUntil >= frame_ || (cached.waiting && preparedUntil_ >= frame_);
+  });
 }
 
 SDL_Texture* SvgPictures::Made(SDL_Renderer* renderer, std::shared_ptr<Raster> raster) {
@@ -517,13 +525,13 @@ SDL_Texture* SvgPictures::Made(SDL_Renderer* renderer, std::shared_ptr<Raster> r
                  kRasterSecondsLimit);
     return nullptr;
   }
-  SDL_Texture* texture = Upload(renderer, *raster);
+  SDL_Texture* texture = Upload(renderer, *raster, false);
   if (texture) known_[raster->path][raster->key] = std::max(raster->width, raster->height);
   return texture;
 }
 
-SDL_Texture* SvgPictures::Ready(SDL_Renderer* renderer, const std::string& key) {
-  if (TexturePtr* cached = textures_.Find(key)) return cached->get();
+SDL_Texture* SvgPictures::Ready(SDL_Renderer* renderer, const std::string& key, bool standIn) {
+  if (Cached* cached = textures_.Find(key)) return Drawn(*cached, standIn);
   auto it = rasters_.find(key);
   if (it == rasters_.end()) return nullptr;
   std::shared_ptr<Raster> raster = std::move(it->second);
@@ -558,7 +566,7 @@ SDL_Texture* SvgPictures::Texture(SDL_Renderer* renderer, const std::string& pat
     int bestSide = 0;
     auto& keys = known_[path];
     for (auto it = keys.begin(); it != keys.end();) {
-      if (!textures_.Find(it->first) && !rasters_.count(it->first)) {
+      if (!textures_.Peek(it->first) && !rasters_.count(it->first)) {
         it = keys.erase(it);
         continue;
       }
@@ -573,7 +581,7 @@ SDL_Texture* SvgPictures::Texture(SDL_Renderer* renderer, const std::string& pat
       ++it;
     }
     if (bestSide * 3 >= side * 2) {
-      if (SDL_Texture* texture = Ready(renderer, best)) return texture;
+      if (SDL_Texture* texture = Ready(renderer, best, true)) return texture;
     }
   }
   // Nothing near: a steady size is made now at its drawn size (with the workers, if it was just
@@ -593,7 +601,13 @@ void SvgPictures::Prepare(const std::string& path, float pixelWidth, float pixel
   Source source = Load(path);
   if (!source) return;
   const std::string key = ExactKey(path, ExactSize(pixelWidth, pixelHeight));
-  if (rasters_.count(key) || textures_.Find(key)) return;
+  if (rasters_.count(key)) return;
+  // A picture asked for again (drawn under a cover, or about to show) waits for its draw again.
+  if (Cached* cached = textures_.Find(key)) {
+    cached->keepUntil = frame_ + 1;
+    cached->waiting = true;
+    return;
+  }
   auto raster = Describe(path, source, pixelWidth, pixelHeight, true);
   rasters_.emplace(key, raster);
   known_[path][key] = std::max(raster->width, raster->height);
@@ -613,14 +627,22 @@ void SvgPictures::UploadPrepared(SDL_Renderer* renderer, long pixelBudget,
     std::shared_ptr<Raster> raster = std::move(it->second);
     it = rasters_.erase(it);
     spent += static_cast<long>(raster->width) * raster->height;
-    Upload(renderer, *raster);
+    Upload(renderer, *raster, true);
   }
+  if (spent > 0) preparedUntil_ = frame_ + kPreparedFrames;
   // The workers' rasters were freed into their own heaps, which keep the memory; a batch of
   // pictures done, it goes back to the system.
   if (spent > 0 && rasters_.empty()) malloc_trim(0);
 }
 
-SDL_Texture* SvgPictures::Upload(SDL_Renderer* renderer, Raster& raster) {
+SDL_Texture* SvgPictures::Drawn(Cached& cached, bool standIn) {
+  cached.keepUntil = frame_ + 1;
+  // Standing in for another size, a prepared picture still waits for its own.
+  if (!standIn) cached.waiting = false;
+  return cached.texture.get();
+}
+
+SDL_Texture* SvgPictures::Upload(SDL_Renderer* renderer, Raster& raster, bool prepared) {
   if (!raster.surface) {
     missing_.insert(raster.path);
     sources_.erase(raster.path);
@@ -633,7 +655,9 @@ SDL_Texture* SvgPictures::Upload(SDL_Renderer* renderer, Raster& raster) {
   FrameReplay::NoteNewTexture();
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureUserData(texture, new Look(raster.look));
-  return textures_.Put(raster.key, TexturePtr(texture)).get();
+  const size_t bytes = static_cast<size_t>(raster.width) * static_cast<size_t>(raster.height) * 4;
+  return textures_.Put(raster.key, Cached{TexturePtr(texture), frame_ + 1, prepared}, bytes)
+      .texture.get();
 }
 
 const SvgPictures::Look* SvgPictures::LookOf(SDL_Texture* texture) {
