@@ -21,6 +21,8 @@ constexpr std::chrono::microseconds kLayoutsBeforeUploads{1000};
 // Pictures no longer drawn are kept up to this many screens' worth of pixels, for the screen or
 // dialog just left; the sizes a scale animation passed through are the first to go.
 constexpr size_t kKeptScreens = 3;
+// Texts are laid out again cheaply; their rasters not drawn lately get a screen's worth.
+constexpr size_t kKeptTextScreens = 1;
 
 float Scale(const Affine& xf) { return std::sqrt(std::fabs(xf.a * xf.d - xf.b * xf.c)); }
 
@@ -55,13 +57,15 @@ void SdlGraphics::SetPixelSize(int width, int height) {
   pixels_ = {static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1))};
   canvas_ = CanvasRule::ForScreen(pixels_.x, pixels_.y);
   scale_ = {pixels_.x / canvas_.x, pixels_.y / canvas_.y};
-  pictures_.SetTextureBudget(kKeptScreens * static_cast<size_t>(pixels_.x) *
-                             static_cast<size_t>(pixels_.y) * 4);
+  const size_t screenBytes = static_cast<size_t>(pixels_.x) * static_cast<size_t>(pixels_.y) * 4;
+  pictures_.SetTextureBudget(kKeptScreens * screenBytes);
+  text_.SetTextureBudget(kKeptTextScreens * screenBytes);
   replay_.Forget();
 }
 
 void SdlGraphics::BeginFrame(Color clear) {
   pictures_.NextFrame();
+  text_.NextFrame();
   clips_.clear();
   ops_.clear();
   clear_ = clear;

@@ -40,10 +40,10 @@ constexpr int kRasterSecondsLimit = 10;
 // worth drawing apart from its edges.
 constexpr long kInsideShare = 2;
 constexpr long kSmallestInside = 1024;
-// Prepared textures wait for their first draw this many frames after the last were made, whatever
-// the texture budget: as long as the loading screen shows, which prepares the pictures of the
-// screens after it.
-constexpr long kPreparedFrames = 240;
+// A prepared texture waits this many frames for its first draw, whatever the texture budget: the
+// loading screen prepares the pictures of the screens after it, and shows for about four seconds
+// (longer when the machine is busy).
+constexpr long kPreparedFrames = 600;
 
 // Where attribute `name` stands in the text of a start tag: the attribute's first character, and
 // its quoted value's first character and closing quote.
@@ -512,9 +512,7 @@ void SvgPictures::NextFrame() {
     it = it->second.last + 1 < frame_ ? sightings_.erase(it) : std::next(it);
   }
   // Rasters of sizes an animation passed through, or of screens left, go once over the budget.
-  textures_.Trim(budget_, [this](const Cached& cached) {
-    return cached.keepUntil >= frame_ || (cached.waiting && preparedUntil_ >= frame_);
-  });
+  textures_.Trim(budget_, [this](const Cached& cached) { return cached.keepUntil >= frame_; });
 }
 
 SDL_Texture* SvgPictures::Made(SDL_Renderer* renderer, std::shared_ptr<Raster> raster) {
@@ -602,10 +600,9 @@ void SvgPictures::Prepare(const std::string& path, float pixelWidth, float pixel
   if (!source) return;
   const std::string key = ExactKey(path, ExactSize(pixelWidth, pixelHeight));
   if (rasters_.count(key)) return;
-  // A picture asked for again (drawn under a cover, or about to show) waits for its draw again.
+  // A picture asked for again (drawn under a cover, or about to show) stays as if drawn.
   if (Cached* cached = textures_.Find(key)) {
-    cached->keepUntil = frame_ + 1;
-    cached->waiting = true;
+    cached->keepUntil = std::max(cached->keepUntil, frame_ + 1);
     return;
   }
   auto raster = Describe(path, source, pixelWidth, pixelHeight, true);
@@ -629,16 +626,14 @@ void SvgPictures::UploadPrepared(SDL_Renderer* renderer, long pixelBudget,
     spent += static_cast<long>(raster->width) * raster->height;
     Upload(renderer, *raster, true);
   }
-  if (spent > 0) preparedUntil_ = frame_ + kPreparedFrames;
   // The workers' rasters were freed into their own heaps, which keep the memory; a batch of
   // pictures done, it goes back to the system.
   if (spent > 0 && rasters_.empty()) malloc_trim(0);
 }
 
 SDL_Texture* SvgPictures::Drawn(Cached& cached, bool standIn) {
-  cached.keepUntil = frame_ + 1;
   // Standing in for another size, a prepared picture still waits for its own.
-  if (!standIn) cached.waiting = false;
+  cached.keepUntil = standIn ? std::max(cached.keepUntil, frame_ + 1) : frame_ + 1;
   return cached.texture.get();
 }
 
@@ -656,7 +651,9 @@ SDL_Texture* SvgPictures::Upload(SDL_Renderer* renderer, Raster& raster, bool pr
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureUserData(texture, new Look(raster.look));
   const size_t bytes = static_cast<size_t>(raster.width) * static_cast<size_t>(raster.height) * 4;
-  return textures_.Put(raster.key, Cached{TexturePtr(texture), frame_ + 1, prepared}, bytes)
+  return textures_
+      .Put(raster.key, Cached{TexturePtr(texture), frame_ + (prepared ? kPreparedFrames : 1)},
+           bytes)
       .texture.get();
 }
 

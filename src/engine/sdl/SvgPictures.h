@@ -101,8 +101,7 @@ class SvgPictures {
   using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
   struct Cached {
     TexturePtr texture;
-    long keepUntil = 0;    // the last frame it stays for over the budget
-    bool waiting = false;  // prepared, and not drawn yet
+    long keepUntil = 0;  // the last frame it stays for over the budget
   };
   struct Raster;  // one picture at one size, shared with the worker making it
 
@@ -132,7 +131,6 @@ class SvgPictures {
   std::set<std::string> missing_;
   LruCache<Cached> textures_{384};
   size_t budget_ = SIZE_MAX;
-  long preparedUntil_ = 0;  // prepared textures wait for their first draw up to this frame
   std::map<std::string, std::shared_ptr<Raster>> rasters_;  // prepared, not yet textures
   // Per picture, the keys of its rasters made or prepared and their larger sides (some may have
   // left the texture cache since).
