@@ -44,6 +44,9 @@ constexpr long kSmallestInside = 1024;
 // loading screen prepares the pictures of the screens after it, and shows for about four seconds
 // (longer when the machine is busy).
 constexpr long kPreparedFrames = 600;
+// A drawn texture stays this many frames whatever the budget: a scale animation draws the sizes
+// of its last few frames in for the next ones.
+constexpr long kDrawnFrames = 5;
 
 // Where attribute `name` stands in the text of a start tag: the attribute's first character, and
 // its quoted value's first character and closing quote.
@@ -602,7 +605,7 @@ void SvgPictures::Prepare(const std::string& path, float pixelWidth, float pixel
   if (rasters_.count(key)) return;
   // A picture asked for again (drawn under a cover, or about to show) stays as if drawn.
   if (Cached* cached = textures_.Find(key)) {
-    cached->keepUntil = std::max(cached->keepUntil, frame_ + 1);
+    cached->keepUntil = std::max(cached->keepUntil, frame_ + kDrawnFrames);
     return;
   }
   auto raster = Describe(path, source, pixelWidth, pixelHeight, true);
@@ -633,7 +636,8 @@ void SvgPictures::UploadPrepared(SDL_Renderer* renderer, long pixelBudget,
 
 SDL_Texture* SvgPictures::Drawn(Cached& cached, bool standIn) {
   // Standing in for another size, a prepared picture still waits for its own.
-  cached.keepUntil = standIn ? std::max(cached.keepUntil, frame_ + 1) : frame_ + 1;
+  cached.keepUntil =
+      standIn ? std::max(cached.keepUntil, frame_ + kDrawnFrames) : frame_ + kDrawnFrames;
   return cached.texture.get();
 }
 
@@ -651,10 +655,8 @@ SDL_Texture* SvgPictures::Upload(SDL_Renderer* renderer, Raster& raster, bool pr
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureUserData(texture, new Look(raster.look));
   const size_t bytes = static_cast<size_t>(raster.width) * static_cast<size_t>(raster.height) * 4;
-  return textures_
-      .Put(raster.key, Cached{TexturePtr(texture), frame_ + (prepared ? kPreparedFrames : 1)},
-           bytes)
-      .texture.get();
+  const long keepUntil = frame_ + (prepared ? kPreparedFrames : kDrawnFrames);
+  return textures_.Put(raster.key, Cached{TexturePtr(texture), keepUntil}, bytes).texture.get();
 }
 
 const SvgPictures::Look* SvgPictures::LookOf(SDL_Texture* texture) {

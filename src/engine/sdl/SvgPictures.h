@@ -73,7 +73,7 @@ class SvgPictures {
 
   // Textures belong to one renderer; a new renderer starts with an empty cache.
   void ClearTextures() { textures_.Clear(); }
-  // The bytes of textures kept once they are no longer drawn; what the last frame drew, and
+  // The bytes of textures kept once they are no longer drawn; what the last few frames drew, and
   // prepared ones not drawn yet, stay whatever they take.
   void SetTextureBudget(size_t bytes) { budget_ = bytes; }
   size_t TextureBytes() const { return textures_.TotalCost(); }

@@ -240,8 +240,8 @@ TEST_F(RasterSizes, AnAnimatedSizeDrawsNearRastersOnly) {
   EXPECT_EQ(Frame(120), 120);
 }
 
-// Over the budget, the pictures drawn least lately go; what the last frame drew stays whatever
-// it takes, and so does a picture asked for again while hidden under a cover.
+// Over the budget, the pictures drawn least lately go; what the last few frames drew stays
+// whatever it takes, and so does a picture asked for again while hidden under a cover.
 TEST_F(RasterSizes, TexturesOverTheBudgetGoLeastLatelyDrawnFirst) {
   for (const char* name : {"a", "b", "c"}) {
     Write(std::string("Art/") + name + ".svg",
@@ -253,7 +253,7 @@ TEST_F(RasterSizes, TexturesOverTheBudgetGoLeastLatelyDrawnFirst) {
   ASSERT_TRUE(Draw("Art/b.svg"));
   ASSERT_TRUE(Draw("Art/a.svg"));
   ASSERT_TRUE(Draw("Art/c.svg"));
-  Frames(1);
+  Frames(10);
   EXPECT_FALSE(Cached("Art/b.svg"));
   EXPECT_TRUE(Cached("Art/a.svg"));
   EXPECT_TRUE(Cached("Art/c.svg"));
@@ -270,7 +270,7 @@ TEST_F(RasterSizes, TexturesOverTheBudgetGoLeastLatelyDrawnFirst) {
   EXPECT_TRUE(Cached("Art/b.svg")) << "wanted under a cover";
   Frames(1);
   EXPECT_TRUE(Cached("Art/b.svg")) << "wanted on the last frame";
-  Frames(1);
+  Frames(10);
   EXPECT_FALSE(Cached("Art/b.svg"));
   EXPECT_EQ(pictures_.TextureBytes(), 0u);
 }
