@@ -515,7 +515,11 @@ void SvgPictures::NextFrame() {
     it = it->second.last + 1 < frame_ ? sightings_.erase(it) : std::next(it);
   }
   // Rasters of sizes an animation passed through, or of screens left, go once over the budget.
-  textures_.Trim(budget_, [this](const Cached& cached) { return cached.keepUntil >= frame_; });
+  // Small ones stay (a looping animation's sparkles and shadows): as many as the cache holds
+  // fit in the budget, and a raster remade costs about the same whatever its size.
+  textures_.Trim(budget_, [this](const Cached& cached) {
+    return cached.keepUntil >= frame_ || cached.bytes * kTexturesKept <= budget_;
+  });
 }
 
 SDL_Texture* SvgPictures::Made(SDL_Renderer* renderer, std::shared_ptr<Raster> raster) {
@@ -656,7 +660,8 @@ SDL_Texture* SvgPictures::Upload(SDL_Renderer* renderer, Raster& raster, bool pr
   SDL_SetTextureUserData(texture, new Look(raster.look));
   const size_t bytes = static_cast<size_t>(raster.width) * static_cast<size_t>(raster.height) * 4;
   const long keepUntil = frame_ + (prepared ? kPreparedFrames : kDrawnFrames);
-  return textures_.Put(raster.key, Cached{TexturePtr(texture), keepUntil}, bytes).texture.get();
+  return textures_.Put(raster.key, Cached{TexturePtr(texture), keepUntil, bytes}, bytes)
+      .texture.get();
 }
 
 const SvgPictures::Look* SvgPictures::LookOf(SDL_Texture* texture) {

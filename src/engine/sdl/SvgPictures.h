@@ -102,6 +102,7 @@ class SvgPictures {
   struct Cached {
     TexturePtr texture;
     long keepUntil = 0;  // the last frame it stays for over the budget
+    size_t bytes = 0;
   };
   struct Raster;  // one picture at one size, shared with the worker making it
 
@@ -129,7 +130,8 @@ class SvgPictures {
   std::filesystem::path cachedRoot_;       // the root the caches below were filled from
   std::map<std::string, Source> sources_;  // read once; absent pictures are not stored
   std::set<std::string> missing_;
-  LruCache<Cached> textures_{384};
+  static constexpr size_t kTexturesKept = 384;
+  LruCache<Cached> textures_{kTexturesKept};
   size_t budget_ = SIZE_MAX;
   std::map<std::string, std::shared_ptr<Raster>> rasters_;  // prepared, not yet textures
   // Per picture, the keys of its rasters made or prepared and their larger sides (some may have

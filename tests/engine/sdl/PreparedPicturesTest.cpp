@@ -258,6 +258,13 @@ TEST_F(RasterSizes, TexturesOverTheBudgetGoLeastLatelyDrawnFirst) {
   EXPECT_TRUE(Cached("Art/a.svg"));
   EXPECT_TRUE(Cached("Art/c.svg"));
   EXPECT_EQ(pictures_.TextureBytes(), 2u * 40000);
+  // A raster so small that a full cache of them fits in the budget stays, over it or not.
+  pictures_.NextFrame();
+  ASSERT_NE(pictures_.Texture(renderer_, "Art/b.svg", 4, 4), nullptr);
+  Frames(10);
+  EXPECT_TRUE(pictures_.HasTexture("Art/b.svg", 4, 4));
+  EXPECT_FALSE(Cached("Art/a.svg")) << "the least lately drawn large one makes room";
+  EXPECT_EQ(pictures_.TextureBytes(), 40000u + 64);
 
   pictures_.SetTextureBudget(0);
   ASSERT_TRUE(Draw("Art/b.svg"));
@@ -272,6 +279,7 @@ TEST_F(RasterSizes, TexturesOverTheBudgetGoLeastLatelyDrawnFirst) {
   EXPECT_TRUE(Cached("Art/b.svg")) << "wanted on the last frame";
   Frames(10);
   EXPECT_FALSE(Cached("Art/b.svg"));
+  EXPECT_FALSE(pictures_.HasTexture("Art/b.svg", 4, 4));
   EXPECT_EQ(pictures_.TextureBytes(), 0u);
 }
 
