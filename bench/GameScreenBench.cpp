@@ -70,6 +70,8 @@ class HeadlessGame {
  public:
   // False, with the benchmark skipped, when there is no headless window.
   bool Open(benchmark::State& state) {
+    // As tarvex play does, while the window is made.
+    app::PrepareStartCiphers();
     engine::WindowOptions window;
     window.headless = true;
     std::string error;

@@ -1,4 +1,4 @@
-// Search speed of the solver in expanded states per second (goal: 5 million on one core), on
+// Search speed of the solver in expanded states per second (goal: 10 million on one core), on
 // generated boards too deep to finish, so every run spends its whole state budget. Each run
 // solves eight boards of a kind, since one board can be far from typical: moving boards from
 // the same settings have anywhere from 4 to 19 free cells, and each free cell adds children to

@@ -13,14 +13,23 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using tarvex::engine::PrefsStore;
-  static const std::filesystem::path dir = [] {
+  // The run's folder, gone when the fuzzer exits.
+  struct Folder {
+    std::filesystem::path path;
+    ~Folder() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  };
+  static const Folder folder = [] {
     tarvex::engine::Log::SetQuiet(true);
     tarvex::engine::Log::SetListener([](auto, const std::string&) {});
     auto d = std::filesystem::temp_directory_path() /
              ("tarvex-fuzz-store-" + std::to_string(getpid()));
     std::filesystem::create_directories(d);
-    return d;
+    return Folder{d};
   }();
+  const auto& dir = folder.path;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     std::filesystem::remove_all(entry.path());
   }

@@ -36,7 +36,6 @@
 #include "engine/sdl/SdlAudio.h"
 #include "localization/LocalizationController.h"
 #include "persistence/CPlayerPrefs.h"
-#include "persistence/Config.h"
 #include "persistence/ConfigController.h"
 #include "persistence/Prefs.h"
 #include "rules/ContrastStrategy.h"
@@ -204,7 +203,7 @@ int OpenStoreAndWindow(const PlayOptions& options, bool tryOut,
     }
   });
   // What the start-up object decrypts first, derived while the window is made.
-  Config::PrepareInBackground();
+  PrepareStartCiphers();
   if (options.seed) engine::Random::Seed(*options.seed);
   AdSettings::SetCommandLine(options.ads, options.seed);
   LocalizationController::SetRequestedLanguage(options.language);

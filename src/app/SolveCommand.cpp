@@ -1,15 +1,15 @@
 // `tarvex solve FILE`: the shortest solution of a level file as one JSON line. "optimal" means
 // the answer is proven: the solution is shortest, or no solution exists.
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "app/CommandRegistry.h"
 #include "core/level/DataSerialize.h"
 #include "core/level/LevelData.h"
+#include "engine/base/Files.h"
 #include "generator/Solver.h"
 
 namespace tarvex::app {
@@ -23,16 +23,14 @@ struct SolveArgs {
 };
 
 int Run(const SolveArgs& args) {
-  std::ifstream in(args.file, std::ios::binary);
-  if (!in) {
+  std::optional<std::string> text = engine::Files::ReadText(args.file);
+  if (!text) {
     std::cerr << "tarvex solve: cannot read " << args.file << "\n";
     return 2;
   }
-  std::stringstream text;
-  text << in.rdbuf();
   Level level;
   try {
-    LevelData::ToLevel(DataSerialize::Deserialize<LevelData>(text.str(), true), level);
+    LevelData::ToLevel(DataSerialize::Deserialize<LevelData>(*text, true), level);
   } catch (const std::exception& e) {
     std::cerr << "tarvex solve: " << args.file << " is not a level record: " << e.what() << "\n";
     return 2;

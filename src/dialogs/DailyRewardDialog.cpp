@@ -71,8 +71,7 @@ void DailyRewardDialog::Prepare(engine::Graphics& g) {
 void DailyRewardDialog::OnCreate() {
   Dialog::OnCreate();
   engine::Image& panel = *Panel();
-  panel.SetSize(kPanelSize);
-  Title()->SetLocalPosition({0, kPanelSize.y / 2 - 88});
+  SetPanelSize(kPanelSize);
   SetTitle("DAILY REWARD");
 
   DailyRewardStrategy::RewardTypes types;

@@ -28,7 +28,8 @@ void DialogRewardAd::OnCreate() {
   text_->SetColor(engine::Color::White());
   text_->SetSize({160, 100});
   text_->SetLocalPosition({70, 4});
-  overlay_ = Create<engine::Image>("Overlay", "Art/Dialogs/dim.svg");
+  // The button's own picture darkened, so the dim keeps to its rounded shape.
+  overlay_ = Create<engine::Image>("Overlay", Picture());
   overlay_->SetStretch();
   overlay_->SetTint({0, 0, 0, 255});
   overlay_->SetAlpha(0);

@@ -7,10 +7,12 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "core/level/BoardRules.h"
 #include "core/level/BoardState.h"
@@ -91,6 +93,10 @@ struct Problem {
   std::uint64_t slotCells = 0;          // cells that can hold a movable tile, as a board of bits
   std::array<int, 4> delta{};           // cell number step to the neighbour on each side
   std::array<std::uint64_t, 4> hasNeighbour{};  // cells with a neighbour on each side
+  // A board of bits moved by minus the step on each side, as two shifts (one of them 0), so
+  // finding the cells behind a set needs no branch.
+  std::array<int, 4> backRight{};
+  std::array<int, 4> backLeft{};
   // Where each cell's field starts in the key (word * 64 + shift), or kFixedCell.
   static constexpr std::uint16_t kFixedCell = 0xFFFF;
   std::array<std::uint16_t, kMaxCells> cellBit{};
@@ -103,10 +109,9 @@ struct Problem {
   std::uint64_t fieldMask = 1;
   std::vector<Field> fields;
   Field ballField;
-  // Per word of the key: a bit at the start of each tile field in it, and the field starting at
-  // each bit and its cell (tables, since dividing by the field width is slow).
+  // Per word of the key: a bit at the start of each tile field in it, and the cell of the field
+  // starting at each bit (a table, since dividing by the field width is slow).
   std::array<std::uint64_t, 8> fieldStarts{};
-  std::array<std::array<std::uint8_t, 64>, 8> fieldAt{};
   std::array<std::array<std::uint8_t, 64>, 8> cellAt{};
   int words = 1;
   int maxChildren = 1;                // the most children one state can have
@@ -154,6 +159,10 @@ void AddNeighbours(Problem& p) {
     }
   }
   p.delta = {p.size, -p.size, -1, 1};
+  for (int side = 0; side < 4; ++side) {
+    p.backRight[side] = std::max(0, p.delta[side]);
+    p.backLeft[side] = std::max(0, -p.delta[side]);
+  }
 }
 
 // The side a start or goal tile leaves by, if it has one.
@@ -276,7 +285,6 @@ void LayOutKey(Problem& p, const SolveOptions& options) {
     const Field field = place(p.bits);
     p.fields.push_back(field);
     if (field.word < 8) {
-      p.fieldAt[field.word][field.shift] = static_cast<std::uint8_t>(f);
       p.cellAt[field.word][field.shift] = static_cast<std::uint8_t>(p.slots[f]);
       p.fieldStarts[field.word] |= std::uint64_t{1} << field.shift;
     }
@@ -461,6 +469,16 @@ struct TableAllocator {
 #endif
     std::allocator<T>().deallocate(memory, n);
   }
+  // Growing a buffer leaves the new elements uninitialised (for these, no work at all): the
+  // search writes every one before it reads it.
+  template <typename U>
+  void construct(U* at) noexcept {
+    ::new (static_cast<void*>(at)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* at, Args&&... args) {
+    ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+  }
   template <typename U>
   bool operator==(const TableAllocator<U>&) const {
     return true;
@@ -474,7 +492,7 @@ struct TableAllocator {
 
 template <int W>
 struct Key {
-  std::array<std::uint64_t, W> w{};
+  std::array<std::uint64_t, W> w;  // left uninitialised in the buffers, which write it first
   bool operator==(const Key& o) const {
     std::uint64_t diff = 0;
     for (int i = 0; i < W; ++i) diff |= w[i] ^ o.w[i];
@@ -484,14 +502,12 @@ struct Key {
   void Set(Field f, std::uint64_t mask, std::uint64_t value) {
     w[f.word] = (w[f.word] & ~(mask << f.shift)) | (value << f.shift);
   }
+  // Only the top bits are used (slot and tag), and a product's top bits depend on every bit
+  // below them, so one multiply a word mixes enough.
   std::uint64_t Hash() const {
     std::uint64_t h = 0x9E3779B97F4A7C15ull;
-    for (std::uint64_t word : w) {
-      h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
-      h ^= h >> 31;
-    }
-    h *= 0x94D049BB133111EBull;
-    return h ^ (h >> 29);
+    for (std::uint64_t word : w) h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
+    return h;
   }
 };
 
@@ -589,7 +605,10 @@ class Search {
  public:
   Search(const Problem& p, const SolveOptions& options, Workspace<W>& workspace)
       : p_(p), options_(options), ws_(workspace) {}
-  ~Search() { ws_.Trim(); }
+  ~Search() {
+    nodes_.resize(stored_);
+    ws_.Trim();
+  }
 
   SolveResult Run() {
     began_ = Clock::now();
@@ -647,6 +666,13 @@ class Search {
   static constexpr std::size_t kMostStates = kLargestTable / 20 * 11 - (kDepth + 1) * kMaxChildren;
 
   using Node = SearchNode<W>;
+  // The table as a run of lookups sees it, read once: as far as the compiler knows, adding a
+  // node could change the table's own fields, and every lookup would read them again.
+  struct TableView {
+    TableSlot* slots;
+    std::size_t mask;
+    int shift;
+  };
   struct Child {
     Key<W> key;
     BoardFacts facts;
@@ -674,10 +700,12 @@ class Search {
 
   void Reset(std::size_t limit) {
     limit_ = std::min(limit, kMostStates);
-    nodes_.clear();
+    stored_ = 0;
     // The whole budget at once: mapped memory costs nothing until it is touched, and the nodes
     // are never copied to a larger buffer (which would hold both for a moment).
     nodes_.reserve(limit_ + (kDepth + 1) * kMaxChildren);
+    nodes_.resize(nodes_.capacity());  // uninitialised: a count of the stored ones is kept
+    room_ = nodes_.size();
     table_.clear();
     first_ = 0;
     waiting_ = 0;
@@ -697,12 +725,12 @@ class Search {
   // were looked up at once.
   bool Exact(SolveResult& result, std::size_t maxStates, double seconds) {
     Reset(maxStates);
-    stopTick_ = nodes_.size() >= limit_ ? 1 : kNever;
+    stopTick_ = stored_ >= limit_ ? 1 : kNever;
     // The store is the queue: each layer is the run of nodes added after the one before.
     std::size_t begin = 0;
-    for (std::uint16_t layer = 0; begin < nodes_.size(); ++layer) {
+    for (std::uint16_t layer = 0; begin < stored_; ++layer) {
       if (p_.moving) RollOn(begin, layer, result.states);
-      const std::size_t end = nodes_.size();
+      const std::size_t end = stored_;
       for (std::size_t i = begin; i < end; ++i) {
         if (!Tick(result, seconds)) {
           InsertWaiting(layer);
@@ -730,20 +758,19 @@ class Search {
     constexpr int kBatch = 16;
     std::array<Child, kBatch> children;
     std::array<std::uint32_t, kBatch> parents;
-    for (std::size_t i = begin; i < nodes_.size() && stopTick_ == kNever;) {
+    for (std::size_t i = begin; i < stored_ && stopTick_ == kNever;) {
       if (Full(kBatch)) Grow();
       int count = 0;
-      for (const std::size_t end = std::min(nodes_.size(), i + kBatch); i < end; ++i) {
+      for (const std::size_t end = std::min(stored_, i + kBatch); i < end; ++i) {
         Child& child = children[count];
         if (!BallStep(nodes_[i].key, nodes_[i].facts, child)) continue;
-        child.hash = child.key.Hash();
         __builtin_prefetch(&table_[child.hash >> shift_]);
         parents[count++] = static_cast<std::uint32_t>(i);
       }
       for (int c = 0; c < count; ++c) {
         Insert(children[c].key, children[c].hash, children[c].facts, parents[c], kBallStep, layer);
       }
-      if (nodes_.size() >= limit_) stopTick_ = tick + 1;
+      if (stored_ >= limit_) stopTick_ = tick + 1;
     }
   }
 
@@ -775,7 +802,7 @@ class Search {
       std::uint16_t goalMove = kNoMove;
       Child* children = ring_.data();
       const BoardFacts facts = nodes_[at].facts;
-      int count = MakeChildren(key, nodes_[at].move, facts, children, goalMove, false);
+      int count = MakeChildren(key, nodes_[at].move, facts, View(), children, goalMove, false);
       if (count < 0) return Finish(at, goalMove);
       if (BallStep(key, facts, children[count])) ++count;
       const std::uint16_t cost = nodes_[at].cost;
@@ -783,7 +810,7 @@ class Search {
         const Child& child = children[i];
         const auto childCost = static_cast<std::uint16_t>(cost + (child.free ? 0 : 1));
         const std::uint32_t index =
-            Insert(child.key, child.key.Hash(), child.facts, at, child.move, childCost);
+            Insert(child.key, child.hash, child.facts, at, child.move, childCost);
         if (!fresh_) {
           Node& known = nodes_[index];
           if (known.cost <= childCost) continue;
@@ -799,7 +826,7 @@ class Search {
         buckets[f].push_back(index);
         lowest = std::min(lowest, f);
       }
-      if (nodes_.size() >= limit_) {
+      if (stored_ >= limit_) {
         budgetEnded_ = true;
         return false;
       }
@@ -877,9 +904,12 @@ class Search {
   // gets there too), and a tile's second step round a corner whose other way is free and higher
   // (see `Detour`). Breadth-first still meets every state at its true cost: of the moves into it
   // from the layer before, the largest is never skipped; ball steps are never skipped.
-  int MakeChildren(const Key<W>& key, std::uint16_t lastMove, const BoardFacts& facts,
-                   Child* children, std::uint16_t& goalMove, bool prune) const {
-    Origin o{key, facts, 0, 0, lastMove, ~std::uint64_t{0}, 0};
+  // Each child's table slot is fetched as it is made (from `table`).
+  [[gnu::always_inline]] int MakeChildren(const Key<W>& key, std::uint16_t lastMove,
+                                          const BoardFacts& facts, const TableView& table,
+                                          Child* children, std::uint16_t& goalMove,
+                                          bool prune) const {
+    Origin o{key, facts, table, 0, 0, lastMove, ~std::uint64_t{0}, 0};
     BallOf(key, o.ball, o.out);
     // Cells of the last move; moves touching them are never skipped. Moves on other cells
     // commute with it, the ball included: a slide carries the ball only from its own cell, and a
@@ -888,9 +918,13 @@ class Search {
       o.keep = std::uint64_t{1} << (lastMove & 63);
       if ((lastMove & kTypeMask) == kSlide) o.keep |= std::uint64_t{1} << ((lastMove >> 6) & 63);
     }
-    o.moved = p_.moveLimit > 0 ? key.Get(p_.counterField, p_.counterMask) : 0;
-    if (p_.moveLimit > 0 && o.moved >= static_cast<std::uint64_t>(p_.moveLimit)) return 0;
-    const int count = AddSlides(o, prune, children, goalMove);
+    if (p_.moveLimit > 0) {
+      o.moved = key.Get(p_.counterField, p_.counterMask);
+      if (o.moved >= static_cast<std::uint64_t>(p_.moveLimit)) return 0;
+    }
+    // Boards without a ball field or a move counter (most) get a loop without their tests.
+    const int count = p_.moving || p_.moveLimit > 0 ? AddSlides<false>(o, prune, children, goalMove)
+                                                   : AddSlides<true>(o, prune, children, goalMove);
     return count < 0 ? count : AddTurns(o, children, count, goalMove);
   }
 
@@ -898,6 +932,7 @@ class Search {
   struct Origin {
     const Key<W>& key;
     const BoardFacts& facts;
+    const TableView& table;
     int ball;
     int out;
     std::uint16_t lastMove;
@@ -906,11 +941,13 @@ class Search {
   };
 
   // Split from MakeChildren for reading; inlined, so the expansion costs what it did in one piece.
+  // What the loops read is copied to locals first: as far as the compiler knows, every store
+  // into a child could change the parent's key and facts or the problem, all read again.
+  template <bool kPlain>
   [[gnu::always_inline]] int AddSlides(const Origin& o, bool prune, Child* children,
                                        std::uint16_t& goalMove) const {
-    const Key<W>& key = o.key;
+    const Key<W> key = o.key;
     const std::uint16_t lastMove = o.lastMove;
-    const std::uint64_t keep = o.keep;
     // Sliding the last tile straight back only returns to the parent.
     const std::uint16_t undo = (lastMove & kTypeMask) == kSlide && lastMove != kNoMove
                                    ? SlideMove(lastMove & 63, (lastMove >> 6) & 63)
@@ -918,22 +955,33 @@ class Search {
     const bool lastSlid = lastMove != kNoMove && (lastMove & kTypeMask) == kSlide;
     const int lastFrom = lastSlid ? (lastMove >> 6) & 63 : -1;
     const int lastTo = lastSlid ? lastMove & 63 : -1;
-    int count = 0;
+    // After a slide from F to T, a slide from n that leaves both cells alone and has a smaller
+    // code (n < F) is skipped; after a turn of C, every slide that leaves C alone.
+    const std::uint64_t keep = o.keep;
+    const bool pruned = keep != ~std::uint64_t{0};
+    std::uint64_t allowedAnywhere = keep;
+    if (pruned && lastSlid) allowedAnywhere |= ~((std::uint64_t{2} << lastFrom) - 1);
+    const std::uint64_t allowedBehind = pruned && lastSlid ? keep : 0;
     const std::uint64_t touched = o.facts.touched;
     const std::uint64_t blank = o.facts.blank;
     const std::uint64_t tiles = p_.slotCells & ~blank;
+    const std::uint64_t fieldMask = p_.fieldMask;
+    const bool moving = !kPlain && p_.moving;
+    const bool limited = !kPlain && p_.moveLimit > 0;
+    const int ball = o.ball;
+    const int out = o.out;
+    const std::uint64_t moved = o.moved + 1;
+    const TableSlot* slots = o.table.slots;
+    const int shift = o.table.shift;
+    int count = 0;
     for (int side = 0; side < 4; ++side) {
       const int delta = p_.delta[side];
+      const int right = p_.backRight[side];
+      const int left = p_.backLeft[side];
+      const std::uint64_t edge = p_.hasNeighbour[side];
       // The cells whose neighbour on this side is in `cells`.
-      const auto behind = [&](std::uint64_t cells) {
-        return (delta > 0 ? cells >> delta : cells << -delta) & p_.hasNeighbour[side];
-      };
-      // After a slide from F to T, a slide from n that leaves both cells alone and has a smaller
-      // code (n < F) is skipped; after a turn of C, every slide that leaves C alone.
-      std::uint64_t allowed = ~std::uint64_t{0};
-      if (keep != ~std::uint64_t{0}) {
-        allowed = lastSlid ? ~((std::uint64_t{2} << lastFrom) - 1) | keep | behind(keep) : keep;
-      }
+      const auto behind = [=](std::uint64_t cells) { return (cells >> right << left) & edge; };
+      const std::uint64_t allowed = allowedAnywhere | behind(allowedBehind);
       for (std::uint64_t from = tiles & behind(blank) & allowed; from != 0; from &= from - 1) {
         const int n = std::countr_zero(from);
         const int e = n + delta;
@@ -942,24 +990,25 @@ class Search {
         if (prune && n == lastTo && Detour(lastFrom, n, e, key)) continue;
         const unsigned fromBit = p_.cellBit[n];
         const unsigned toBit = p_.cellBit[e];
-        const std::uint64_t kind = (key.w[fromBit >> 6] >> (fromBit & 63)) & p_.fieldMask;
-        Child& child = children[count++];
-        child.key = key;
-        child.key.w[fromBit >> 6] ^= kind << (fromBit & 63);
-        child.key.w[toBit >> 6] ^= kind << (toBit & 63);
-        child.move = move;
-        child.free = false;
-        if (p_.moving && o.ball == n) child.key.Set(p_.ballField, 0x1FF, BallValue(e, o.out));
-        if (p_.moveLimit > 0) child.key.Set(p_.counterField, p_.counterMask, o.moved + 1);
-        child.facts = {touched, blank ^ (std::uint64_t{1} << e) ^ (std::uint64_t{1} << n)};
-        if (touched & ((std::uint64_t{1} << e) | (std::uint64_t{1} << n))) {
-          const WalkResult walk = WalkKey(child.key, o.ball == n ? e : o.ball, o.out);
-          child.facts.touched = walk.touched;
+        const std::uint64_t kind = (key.w[fromBit >> 6] >> (fromBit & 63)) & fieldMask;
+        Key<W> childKey = key;
+        childKey.w[fromBit >> 6] ^= kind << (fromBit & 63);
+        childKey.w[toBit >> 6] ^= kind << (toBit & 63);
+        if (moving && ball == n) childKey.Set(p_.ballField, 0x1FF, BallValue(e, out));
+        if (limited) childKey.Set(p_.counterField, p_.counterMask, moved);
+        const std::uint64_t moves = (std::uint64_t{1} << e) | (std::uint64_t{1} << n);
+        BoardFacts facts{touched, blank ^ moves};
+        if (touched & moves) {
+          const WalkResult walk = WalkKey(childKey, ball == n ? e : ball, out);
+          facts.touched = walk.touched;
           if (IsGoal(p_, walk)) {
             goalMove = move;
             return -1;
           }
         }
+        const std::uint64_t hash = childKey.Hash();
+        __builtin_prefetch(&slots[hash >> shift]);
+        children[count++] = {childKey, facts, hash, move, false};
       }
     }
     return count;
@@ -968,35 +1017,44 @@ class Search {
   // The turns after the `count` slides in `children`; as MakeChildren returns.
   [[gnu::always_inline]] int AddTurns(const Origin& o, Child* children, int count,
                                       std::uint16_t& goalMove) const {
-    const Key<W>& key = o.key;
-    for (int word = 0; p_.anyTurnable && word < W && word < 8; ++word) {
+    if (!p_.anyTurnable) return count;
+    const Key<W> key = o.key;
+    const BoardFacts facts = o.facts;
+    const std::uint16_t lastMove = o.lastMove;
+    const std::uint64_t keep = o.keep;
+    const std::uint64_t fieldMask = p_.fieldMask;
+    const int top = p_.bits - 1;
+    const int ball = o.ball;
+    const int out = o.out;
+    const std::uint64_t moved = o.moved + 1;
+    for (int word = 0; word < W && word < 8; ++word) {
       // Fields whose top bit is set hold a turnable tile.
-      const std::uint64_t turnable = (key.w[word] >> (p_.bits - 1)) & p_.fieldStarts[word];
+      const std::uint64_t turnable = (key.w[word] >> top) & p_.fieldStarts[word];
       for (std::uint64_t at = turnable; at != 0; at &= at - 1) {
-        const std::size_t f = p_.fieldAt[word][std::countr_zero(at)];
-        const int c = p_.slots[f];
-        const std::uint64_t kind = key.Get(p_.fields[f], p_.fieldMask);
+        const int shift = std::countr_zero(at);
+        const int c = p_.cellAt[word][shift];
+        const std::uint64_t kind = (key.w[word] >> shift) & fieldMask;
         const std::uint64_t turned = p_.kinds[kind].clockwise;
         if (turned == kind) continue;
-        if (TurnMove(c) < o.lastMove && ((std::uint64_t{1} << c) & o.keep) == 0) continue;
-        Child& child = children[count++];
-        child.key = key;
-        child.key.Set(p_.fields[f], p_.fieldMask, turned);
-        child.move = TurnMove(c);
-        child.free = false;
-        const int ball = o.ball;
-        const int childOut = ball == c && o.out != kNoSide ? ClockwiseSide(o.out) : o.out;
-        if (p_.moving && ball == c) child.key.Set(p_.ballField, 0x1FF, BallValue(c, childOut));
-        if (p_.moveLimit > 0) child.key.Set(p_.counterField, p_.counterMask, o.moved + 1);
-        child.facts = o.facts;
-        if (o.facts.touched & (std::uint64_t{1} << c)) {
-          const WalkResult walk = WalkKey(child.key, ball, childOut);
-          child.facts.touched = walk.touched;
+        const std::uint16_t move = TurnMove(c);
+        if (move < lastMove && ((std::uint64_t{1} << c) & keep) == 0) continue;
+        Key<W> childKey = key;
+        childKey.w[word] ^= (kind ^ turned) << shift;
+        const int childOut = ball == c && out != kNoSide ? ClockwiseSide(out) : out;
+        if (p_.moving && ball == c) childKey.Set(p_.ballField, 0x1FF, BallValue(c, childOut));
+        if (p_.moveLimit > 0) childKey.Set(p_.counterField, p_.counterMask, moved);
+        BoardFacts childFacts = facts;
+        if (facts.touched & (std::uint64_t{1} << c)) {
+          const WalkResult walk = WalkKey(childKey, ball, childOut);
+          childFacts.touched = walk.touched;
           if (IsGoal(p_, walk)) {
-            goalMove = child.move;
+            goalMove = move;
             return -1;
           }
         }
+        const std::uint64_t hash = childKey.Hash();
+        __builtin_prefetch(&o.table.slots[hash >> o.table.shift]);
+        children[count++] = {childKey, childFacts, hash, move, false};
       }
     }
     return count;
@@ -1020,6 +1078,7 @@ class Search {
     child.facts = facts;  // the walk from the next tile on looks at no new cell
     child.key.Set(p_.ballField, 0x1FF, BallValue(n, nextOut));
     if (p_.moveLimit > 0) child.key.Set(p_.counterField, p_.counterMask, 0);
+    child.hash = child.key.Hash();
     child.move = kBallStep;
     child.free = true;
     return true;
@@ -1027,20 +1086,16 @@ class Search {
 
   // Returns true when a move from the node `at` completes the level; the solution is then kept.
   bool Expand(std::uint32_t at, std::uint16_t layer, std::size_t tick) {
-    if (ringEnd_ + static_cast<std::size_t>(p_.maxChildren) > ring_.size()) ringEnd_ = 0;
+    if (ringEnd_ > ringLast_) ringEnd_ = 0;
     Child* children = ring_.data() + ringEnd_;
     std::uint16_t goalMove = kNoMove;
     const Key<W> key = nodes_[at].key;  // inserting may move the nodes
-    const int count =
-        MakeChildren(key, nodes_[at].move, nodes_[at].facts, children, goalMove, true);
-    if (count < 0) return Finish(at, goalMove);
     // The children's table slots are fetched now and looked up only a few expansions later, so
     // the cache misses of several expansions overlap with useful work.
     if (Full((kDepth + 1) * kMaxChildren)) Grow();
-    for (int i = 0; i < count; ++i) {
-      children[i].hash = children[i].key.Hash();
-      __builtin_prefetch(&table_[children[i].hash >> shift_]);
-    }
+    const int count = MakeChildren(key, nodes_[at].move, nodes_[at].facts, View(), children,
+                                   goalMove, true);
+    if (count < 0) return Finish(at, goalMove);
     batches_[(first_ + waiting_) & (kDepth - 1)] = {at, static_cast<std::uint32_t>(ringEnd_), count,
                                                     tick};
     ringEnd_ += static_cast<std::size_t>(count);
@@ -1052,7 +1107,7 @@ class Search {
     while (waiting_ > 0) InsertOldest(layer);
   }
 
-  void InsertOldest(std::uint16_t layer) {
+  [[gnu::always_inline]] void InsertOldest(std::uint16_t layer) {
     const Batch& batch = batches_[first_];
     first_ = (first_ + 1) & (kDepth - 1);
     --waiting_;
@@ -1065,7 +1120,7 @@ class Search {
       Store(table, child.key, child.hash, child.facts, batch.parent, child.move, cost);
     }
     // Looked up one at a time, the search would have ended right after the next expansion.
-    if (stopTick_ == kNever && nodes_.size() >= limit_) stopTick_ = batch.tick + 1;
+    if (stopTick_ == kNever && stored_ >= limit_) stopTick_ = batch.tick + 1;
   }
 
   bool Finish(std::uint32_t parent, std::uint16_t move) {
@@ -1085,13 +1140,6 @@ class Search {
     return Store(View(), key, hash, facts, parent, move, cost);
   }
 
-  // The table as a run of lookups sees it, read once: as far as the compiler knows, adding a
-  // node could change the table's own fields, and every lookup would read them again.
-  struct TableView {
-    TableSlot* slots;
-    std::size_t mask;
-    int shift;
-  };
   TableView View() { return {table_.data(), table_.size() - 1, shift_}; }
 
   // As `Insert`, where the table has room already: the breadth-first search's own, inlined.
@@ -1103,9 +1151,13 @@ class Search {
     for (std::size_t slot = hash >> table.shift;; slot = (slot + 1) & table.mask) {
       const TableSlot known = table.slots[slot];
       if (known.tag == 0) {
-        const auto index = static_cast<std::uint32_t>(nodes_.size());
+        const auto index = static_cast<std::uint32_t>(stored_);
         table.slots[slot] = {tag, index};
-        nodes_.push_back({key, facts, parent, move, cost});
+        if (stored_ == room_) [[unlikely]] {
+          nodes_.resize(2 * stored_ + 1);
+          room_ = nodes_.size();
+        }
+        nodes_[stored_++] = {key, facts, parent, move, cost};
         fresh_ = true;
         return index;
       }
@@ -1119,7 +1171,7 @@ class Search {
   // Half full, the table doubles; but one that can take the rest of the budget at a still short
   // probe length is left as it is, sparing the biggest doubling of all just before the end.
   bool Full(std::size_t extra) const {
-    const std::size_t wanted = nodes_.size() + extra;
+    const std::size_t wanted = stored_ + extra;
     if (wanted * 2 <= table_.size()) return false;
     return wanted * 20 > table_.size() * 11 || (limit_ + extra) * 20 > table_.size() * 11;
   }
@@ -1141,7 +1193,9 @@ class Search {
     if (size <= old.size()) size = std::min(old.size() * 2, kLargestTable);
     const int bits = std::countr_zero(size);
     shift_ = 64 - bits;
-    table_.assign(size, TableSlot{});
+    table_.clear();
+    table_.resize(size);
+    std::memset(table_.data(), 0, size * sizeof(TableSlot));
     const std::size_t mask = size - 1;
     for (const TableSlot& known : old) {
       if (known.tag == 0) continue;
@@ -1176,11 +1230,13 @@ class Search {
   const Problem& p_;
   const SolveOptions& options_;
   Clock::time_point began_;
-  Key<W> root_;
+  Key<W> root_{};
   Workspace<W>& ws_;
   typename Workspace<W>::template Buffer<Node>& nodes_ = ws_.nodes;
   typename Workspace<W>::template Buffer<TableSlot>& table_ = ws_.table;
   int shift_ = 64;
+  std::size_t stored_ = 0;  // nodes in use: the buffer is sized for the whole budget at once
+  std::size_t room_ = 0;    // the buffer's size
   std::size_t limit_ = 0;  // the current search's budget of stored states
   // Children waiting for their lookups, in batches of one expansion each, oldest first.
   struct Batch {
@@ -1196,6 +1252,8 @@ class Search {
   std::vector<Child> ring_ =
       std::vector<Child>((kDepth + 2) * static_cast<std::size_t>(p_.maxChildren));
   std::size_t ringEnd_ = 0;
+  // Where a batch may start and still have room for the most children an expansion makes.
+  const std::size_t ringLast_ = ring_.size() - static_cast<std::size_t>(p_.maxChildren);
   // The expansion after which the store's limit ends the search, once known.
   std::size_t stopTick_ = 0;
   bool fresh_ = false;

@@ -31,8 +31,7 @@ ItemGuideDialog::ItemGuideDialog() : Dialog("ItemGuideDialog") {
 void ItemGuideDialog::OnCreate() {
   Dialog::OnCreate();
   isGuide_ = isGuide;
-  Panel()->SetSize({900, kPanelHeight});
-  Title()->SetLocalPosition({0, kPanelHeight / 2 - 88});
+  SetPanelSize({900, kPanelHeight});
 
   itemPreview_ = Panel()->Create<ItemPreview>();
   itemPreview_->SetLocalScale(kPreviewScale);

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -39,9 +40,13 @@ State& S() { return engine::GameContext::Current().Get<State>(); }
 
 engine::PrefsStore& Store() { return engine::PrefsStore::Default(); }
 
-void RequireSalts() {
+void LoadSalts() {
   if (S().salt) return;
   if (auto text = engine::Resources::LoadText(kSettingsResource)) CPlayerPrefs::LoadSettings(*text);
+}
+
+void RequireSalts() {
+  LoadSalts();
   if (!S().salt) {
     // Writing with made-up salts would leave values no later run could read.
     engine::Log::Error("CPlayerPrefs: no salts configured (resource {})", kSettingsResource);
@@ -279,24 +284,31 @@ bool CPlayerPrefs::LoadSettings(const std::string& settingsJson, std::string* pr
 bool CPlayerPrefs::HasSalts() { return S().salt.has_value(); }
 
 void CPlayerPrefs::PrepareInBackground(const std::vector<std::string>& keys) {
+  LoadSalts();
   if (!S().salt) return;
-  std::vector<std::string> passwords;
-  for (const std::string& key : keys) passwords.push_back(Password(key));
-  auto derived = std::make_shared<std::map<std::string, Derived>>();
   const int salt = *S().salt;
   const PbkdfSalt pbkdf2Salt = S().pbkdf2Salt;
-  engine::Tasks::Run(
-      [passwords, derived, pbkdf2Salt] {
-        // The first use of each digest and cipher also loads OpenSSL's providers.
-        CipherCtx warm(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
-        if (warm) EVP_CipherInit_ex(warm.get(), EVP_aes_256_cbc(), nullptr, nullptr, nullptr, 1);
-        for (const std::string& password : passwords) (*derived)[password] = Derive(password, pbkdf2Salt);
-      },
-      // On the main thread, which alone reads the ciphers; salts changed meanwhile void them.
-      [derived, salt, pbkdf2Salt] {
-        if (S().salt != salt || S().pbkdf2Salt != pbkdf2Salt) return;
-        S().ciphers.insert(derived->begin(), derived->end());
-      });
+  bool first = true;
+  // A task per key, so that the first keys are ready early and several workers share the rest.
+  for (const std::string& key : keys) {
+    std::string password = Password(key);
+    if (S().ciphers.count(password)) continue;
+    auto derived = std::make_shared<Derived>();
+    engine::Tasks::Run(
+        [password, derived, pbkdf2Salt, warm = std::exchange(first, false)] {
+          // The first use of each digest and cipher also loads OpenSSL's providers.
+          if (warm) {
+            CipherCtx ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+            if (ctx) EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, nullptr, nullptr, 1);
+          }
+          *derived = Derive(password, pbkdf2Salt);
+        },
+        // On the main thread, which alone reads the ciphers; salts changed meanwhile void them.
+        [password, derived, salt, pbkdf2Salt] {
+          if (S().salt != salt || S().pbkdf2Salt != pbkdf2Salt) return;
+          S().ciphers.emplace(password, *derived);
+        });
+  }
 }
 
 void CPlayerPrefs::useRijndael(bool use) { S().useRijndael = use; }

@@ -82,8 +82,10 @@ int GetValue(const std::string& key, int defaultValue, int currentValue) {
 
 }  // namespace
 
-void Config::PrepareInBackground() {
-  CPlayerPrefs::PrepareInBackground({kLevelVersionKey, kInstallVersionKey, kInstallVersionCodeKey});
+void Config::PrepareInBackground(const std::vector<std::string>& moreKeys) {
+  std::vector<std::string> keys{kLevelVersionKey, kInstallVersionKey, kInstallVersionCodeKey};
+  keys.insert(keys.end(), moreKeys.begin(), moreKeys.end());
+  CPlayerPrefs::PrepareInBackground(keys);
 }
 
 void Config::Init() {

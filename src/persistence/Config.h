@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/level/Level.h"
 #include "engine/base/Event.h"
@@ -24,8 +25,9 @@ class Config {
 
   // Fixes the install facts on the first run.
   static void Init();
-  // Readies on a worker what Init() decrypts, so the first frame need not.
-  static void PrepareInBackground();
+  // Readies on workers the ciphers of what Init() decrypts, then of `moreKeys`, so the first
+  // frames need not derive them (about a millisecond each).
+  static void PrepareInBackground(const std::vector<std::string>& moreKeys = {});
   static std::string GetLevelVersion();
   static std::string GetInstallVersion();
   static int GetInstallVersionCode();

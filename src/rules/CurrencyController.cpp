@@ -12,8 +12,8 @@ namespace {
 
 using Corvane::Manage::DataManager;
 
-constexpr const char* kCurrency = "coins";
-constexpr const char* kCurrencyCache = "coins_cache";
+constexpr const char* kCurrency = CurrencyController::kBalanceKey;
+constexpr const char* kCurrencyCache = CurrencyController::kBalanceCacheKey;
 constexpr int kHintPrice = 5;
 constexpr int kGuideHintPrice = 10;
 

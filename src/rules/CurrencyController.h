@@ -10,6 +10,9 @@ namespace tarvex {
 class CurrencyController {
  public:
   static constexpr int DEFAULT_CURRENCY = 10;
+  // The saved balance's keys.
+  static constexpr const char* kBalanceKey = "coins";
+  static constexpr const char* kBalanceCacheKey = "coins_cache";
 
   static int GetBalance();
   // Stores the balance and flushes the store at once.

@@ -72,12 +72,16 @@ void CUtils::ReloadScene(bool useScreenFader) {
   LoadScene(app->Scenes().activeSceneIndex(), useScreenFader);
 }
 
+std::string CUtils::NumofEnterSceneKey(const std::string& sceneName) {
+  return kEnterScenePrefix + sceneName;
+}
+
 int CUtils::GetNumofEnterScene(const std::string& sceneName) {
-  return CPlayerPrefs::GetInt(kEnterScenePrefix + sceneName, 0);
+  return CPlayerPrefs::GetInt(NumofEnterSceneKey(sceneName), 0);
 }
 
 void CUtils::SetNumofEnterScene(const std::string& sceneName, int count) {
-  CPlayerPrefs::SetInt(kEnterScenePrefix + sceneName, count);
+  CPlayerPrefs::SetInt(NumofEnterSceneKey(sceneName), count);
 }
 
 int CUtils::IncreaseNumofEnterScene(const std::string& sceneName) {

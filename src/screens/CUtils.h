@@ -21,6 +21,8 @@ class CUtils {
                              bool useScreenFader);
   static void ReloadScene(bool useScreenFader);
 
+  // The stored key of the scene's visit counter.
+  static std::string NumofEnterSceneKey(const std::string& sceneName);
   static int GetNumofEnterScene(const std::string& sceneName);
   static void SetNumofEnterScene(const std::string& sceneName, int count);
   static int IncreaseNumofEnterScene(const std::string& sceneName);

@@ -20,6 +20,8 @@ namespace {
 constexpr engine::Color kTitleColor{255, 255, 255, 255};
 constexpr engine::Color kBodyColor{92, 58, 24, 255};
 constexpr engine::Vec2 kPanelSize{900, 700};
+// The title's middle below the panel's top edge, at the panel's own size.
+constexpr float kTitleFromTop = 88;
 
 struct State {
   Dialog::AdRequestHook adRequest;
@@ -42,7 +44,6 @@ void Dialog::OnCreate() {
   backdrop->SetRaycastTarget(true);
 
   panel_ = Create<engine::Image>("Panel", "Art/Dialogs/panel.svg");
-  panel_->SetSize(kPanelSize);
   panel_->SetAnchor({0.5f, 0.5f});
   panel_->SetRaycastTarget(true);
 
@@ -53,8 +54,8 @@ void Dialog::OnCreate() {
   title_->SetStyle(style);
   title_->SetColor(kTitleColor);
   title_->SetSize({780, 100});
-  title_->SetLocalPosition({0, kPanelSize.y / 2 - 88});
   title_->SetBestFit(true, 30, 64);
+  SetPanelSize(kPanelSize);
 
   anim_ = std::make_unique<engine::TriggerState>(*this);
   anim_->AddClip("show", kAnimationLength, [this](Node& n) {
@@ -192,6 +193,11 @@ void Dialog::OnDialogCloseCompleted() {
   if (!useScreenFader_ || !fader) return;
   SetAlpha(0);
   fader->FadeIn();
+}
+
+void Dialog::SetPanelSize(engine::Vec2 size) {
+  panel_->SetSize(size);
+  title_->SetLocalPosition({0, size.y / 2 - kTitleFromTop * size.y / kPanelSize.y});
 }
 
 void Dialog::SetTitle(const std::string& key, std::vector<std::string> args) {

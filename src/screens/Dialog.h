@@ -65,6 +65,8 @@ class Dialog : public engine::Node {
   void SetTitle(const std::string& key, std::vector<std::string> args = {});
   engine::Text* Title() const { return title_; }
   engine::Image* Panel() const { return panel_; }
+  // Sizes the panel; the title keeps to the middle of the header band, which stretches with it.
+  void SetPanelSize(engine::Vec2 size);
 
   // Hears of every interstitial request of an opening dialog (tests, recorders).
   using AdRequestHook = std::function<void(DialogType)>;

@@ -40,6 +40,13 @@ constexpr float kButtonsFromBottom = 180;
 constexpr float kModeTop = 40;
 constexpr float kModePitch = 190;
 constexpr float kButtonsBannerLift = 80;
+// The calendar and the trophy hang from the top like the title, so a tall screen keeps them in
+// the corner rather than beside the title.
+constexpr float kCornerX = -420;
+constexpr float kDailyFromTop = -110;
+constexpr float kAchievementsFromTop = -300;
+// The small buttons' row is centred under the modes, one pitch apart.
+constexpr float kSmallButtonPitch = 180;
 // With the challenge row the page closes up.
 constexpr float kTightScale = 0.97f;
 constexpr float kTightPlayY = 300;
@@ -124,20 +131,20 @@ void HomeController::OnCreate() {
   AddBannerPair(buttons, buttonsWithBanner);
   auto* music = buttons->Create<ToggleMusic>();
   music->SetSize({130, 130});
-  music->SetLocalPosition({-90, 0});
+  music->SetLocalPosition({-kSmallButtonPitch, 0});
   auto* sound = buttons->Create<ToggleSound>();
   sound->SetSize({130, 130});
-  sound->SetLocalPosition({90, 0});
+  sound->SetLocalPosition({0, 0});
   auto* shop = buttons->Create<ButtonShop>();
-  shop->SetLocalPosition({270, 0});
+  shop->SetLocalPosition({kSmallButtonPitch, 0});
   imageNew_ = shop->imageNew();
 
   // The daily puzzle's calendar and the achievements stand in the top left corner; each shows
   // itself once the player has got that far.
   auto* daily = page->Create<DailyChallengeButton>();
-  daily->SetLocalPosition({-420, 850});
+  daily->SetAnchor({0.5f, 1}, {kCornerX, kDailyFromTop});
   auto* achievements = page->Create<AchievementButton>();
-  achievements->SetLocalPosition({-420, 660});
+  achievements->SetAnchor({0.5f, 1}, {kCornerX, kAchievementsFromTop});
   // A right-to-left reader finds the corner buttons on the right and the row the other way round.
   for (engine::Node* node :
        std::initializer_list<engine::Node*>{daily, achievements, music, sound, shop})

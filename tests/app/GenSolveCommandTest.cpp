@@ -6,10 +6,9 @@
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
 
+#include "engine/base/TempDir.h"
 #include "support/RunCommand.h"
 
 namespace tarvex {
@@ -20,8 +19,10 @@ testing::CommandResult RunTarvex(const std::string& args) {
   return testing::RunCommand(std::string(TARVEX_EXE) + " " + args, true);
 }
 
+// Files the commands read, in a folder of this run's own that goes when the tests end.
 std::filesystem::path WriteTemp(const std::string& name, const std::string& text) {
-  auto path = std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "-" + name);
+  static const engine::testing::TempDir dir;
+  auto path = dir.Path() / name;
   std::ofstream(path) << text;
   return path;
 }
@@ -71,6 +72,11 @@ TEST(SolveCommand, BadFilesAreClearErrors) {
   auto twoStarts =
       WriteTemp("tarvex-twostarts.json", R"({"size":1,"maps":[{"type":0,"paths":[0]}],"mode":0})");
   EXPECT_EQ(RunTarvex("solve " + twoStarts.string()).exitCode, 2);
+  // A folder is no file to read, not a level with a syntax error.
+  const auto folder = WriteTemp("tarvex-level.json", "").parent_path();
+  auto said = testing::RunCommand(std::string(TARVEX_EXE) + " solve " + folder.string() + " 2>&1");
+  EXPECT_EQ(said.exitCode, 2);
+  EXPECT_NE(said.output.find("cannot read"), std::string::npos) << said.output;
 }
 
 // One move format: what solve prints is a script sim plays and verify accepts, for a shipped

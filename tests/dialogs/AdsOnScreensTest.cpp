@@ -148,6 +148,8 @@ TEST_F(AdsOnPages, TheDialogButtonDimsWithoutAVideoAndFliesItsGemsElsewhereAsPla
   EXPECT_FALSE(button->Interactable());
   app->StepSeconds(0.3f);
   EXPECT_FLOAT_EQ(button->overlay()->Alpha(), DialogRewardAd::kDimmedAlpha);
+  EXPECT_EQ(button->overlay()->Picture(), button->Picture())
+      << "the dim takes the button's rounded shape, not a box over its corners";
   EXPECT_EQ(button->text()->String(), "+5");
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "core/level/LevelData.h"
 #include "engine/base/Random.h"
 #include "generator/GenerateSettings.h"
@@ -322,6 +324,69 @@ INSTANTIATE_TEST_SUITE_P(Modes, SolverAgainstOracleTest,
                            return std::to_string(static_cast<int>(info.param.mode)) +
                                   (info.param.emptyRate > 0.2f ? "ManyBlanks" : "");
                          });
+
+// The search's order decides which of several shortest solutions it returns and where a budget
+// stops it: faster searches must keep both. The figures are of the search as it first shipped.
+struct PinnedCase {
+  const char* name;
+  Mode mode;
+  int size;
+  int moveCount;
+  float emptyRate;
+  std::uint64_t seed;
+  std::size_t maxStates;
+  int movesPerBallStep;
+  std::size_t states;
+  int moves;
+  std::uint64_t fingerprint;  // of the solution's moves, in order
+};
+
+std::uint64_t Fingerprint(const std::vector<AMove>& moves) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (const AMove& move : moves) {
+    const std::array<int, 5> parts = {move.moveBall ? 1 : 0, static_cast<int>(move.fromPosition.x),
+                                      static_cast<int>(move.fromPosition.y),
+                                      static_cast<int>(move.toPosition.x),
+                                      static_cast<int>(move.toPosition.y)};
+    for (int part : parts) h = (h ^ static_cast<std::uint64_t>(part)) * 1099511628211ull;
+  }
+  return h;
+}
+
+class SolverPinnedTest : public ::testing::TestWithParam<PinnedCase> {};
+
+TEST_P(SolverPinnedTest, KeepsItsSolutionAndWhereTheBudgetStops) {
+  const PinnedCase& c = GetParam();
+  const Level level = Generated(c.mode, c.size, c.moveCount, c.emptyRate, c.seed);
+  SolveOptions options;
+  options.maxStates = c.maxStates;
+  options.maxSeconds = 60;
+  options.maxMovesPerBallStep = c.movesPerBallStep;
+  const SolveResult result = Solver::Solve(level, options);
+  EXPECT_EQ(result.states, c.states);
+  EXPECT_EQ(result.moves, c.moves);
+  EXPECT_EQ(Fingerprint(result.solution), c.fingerprint);
+  if (result.solvable) ExpectSolves(level, result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, SolverPinnedTest,
+    ::testing::Values(
+        PinnedCase{"Classic5", Mode::Classic, 5, 400, 0.2f, 11, 60'000, 0, 3432, 7,
+                   1793637238633324558ull},
+        PinnedCase{"Classic6", Mode::Classic, 6, 60, 0.3f, 2, 200'000, 0, 4292, 5,
+                   435795796334448138ull},
+        PinnedCase{"Classic6OutOfBudget", Mode::Classic, 6, 400, 0.1f, 12, 60'000, 0, 19234, 0,
+                   1469598103934665603ull},
+        PinnedCase{"Star6", Mode::Star, 6, 30, 0.1f, 6, 200'000, 0, 3120, 6,
+                   15983971559384835657ull},
+        PinnedCase{"Rotation6", Mode::Rotation, 6, 10, 0.1f, 14, 60'000, 0, 2235, 6,
+                   12703957609062118689ull},
+        PinnedCase{"Moving5", Mode::Moving, 5, 400, 0.2f, 15, 60'000, 0, 674, 4,
+                   3038008847669583926ull},
+        PinnedCase{"Moving6Limited", Mode::Moving, 6, 10, 0.1f, 16, 60'000, 2, 2640, 0,
+                   1469598103934665603ull}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tarvex::LevelGenerate

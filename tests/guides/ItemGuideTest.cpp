@@ -45,6 +45,11 @@ TEST_F(ItemGuide, TheFirstTapExplainsTheItemAndClosingUsesIt) {
     WaitForDialog(1);
     ASSERT_NE(Explanation(), nullptr);
     EXPECT_EQ(ItemGuideDialog::isGuide, bulb);
+    // The tall panel's header band stretches with it; the title stays in the band's middle
+    // (the band's middle lies 82/700 of the panel's height below its top).
+    const engine::Rect panel = Explanation()->Panel()->WorldRect();
+    const engine::Rect title = Explanation()->Title()->WorldRect();
+    EXPECT_NEAR(panel.y + panel.h - (title.y + title.h / 2), panel.h * 82 / 700, 20);
     EXPECT_FALSE(board()->hintShowing() || board()->guideHintShowing()) << "nothing used yet";
     engine::Button* button = Explanation()->imageButtonContent();
     EXPECT_FLOAT_EQ(button->LocalScale().x, 0);

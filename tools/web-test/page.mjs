@@ -68,7 +68,7 @@ export async function waitPastLoading(page) {
 
 export async function waitFirstFrame(page, timeout = 60000) {
   await page.waitForFunction(() => window.tarvexFirstFrameAt || document.getElementById('note')
-    .textContent.match(/cannot|stopped/), { timeout });
+    .textContent.match(/cannot|stopped|could not/), { timeout });
   return page.evaluate(() => ({
     at: window.tarvexFirstFrameAt || null,
     note: document.getElementById('note').classList.contains('gone') ? '' :

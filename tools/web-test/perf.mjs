@@ -4,10 +4,13 @@
 // visit), and the frame intervals while the first level is played with touches. Several rounds,
 // each in a fresh browser profile; prints each round and the medians, and writes them to
 // build/web-test/perf.json.
-//   node tools/web-test/perf.mjs [--rounds N] [--trace FILE] [--profile FILE]
+//   node tools/web-test/perf.mjs [--rounds N] [--throttle RATE] [--trace FILE] [--profile FILE]
+//                                [--load-profile FILE]
+// --throttle sets the slowing (4 unless given; 1 for none).
 // --trace records a DevTools trace of the last round's load and play (chrome://tracing or the
-// DevTools performance panel open it); --profile records a CPU profile of its play.
-import { mkdirSync, writeFileSync } from 'node:fs';
+// DevTools performance panel open it); --profile records a CPU profile of its play, and
+// --load-profile one of its load, from the reload to the first frame.
+import { mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { parseArgs } from 'node:util';
 import {
@@ -16,9 +19,14 @@ import {
 } from './page.mjs';
 
 const { values: options } = parseArgs({
-  options: { rounds: { type: 'string', default: '3' }, trace: { type: 'string' }, profile: { type: 'string' } },
+  options: {
+    rounds: { type: 'string', default: '3' }, throttle: { type: 'string', default: '4' },
+    trace: { type: 'string' }, profile: { type: 'string' },
+    'load-profile': { type: 'string' },
+  },
 });
 const rounds = Math.max(1, Number(options.rounds) || 1);
+const throttle = Math.max(1, Number(options.throttle) || 1);
 const out = process.env.TARVEX_WEB_SHOTS || path.join(root, 'build/web-test');
 mkdirSync(out, { recursive: true });
 
@@ -63,6 +71,40 @@ async function frameTimes(page, during) {
   };
 }
 
+// CPU time (ms) the browser's GPU process has used: where SwiftShader draws the WebGL canvas
+// and composites the page. CPU throttling slows only the page's own process, so this is the
+// part of a frame that a loaded machine stretches and a phone's GPU would do.
+function gpuProcessMs(browser) {
+  // A process's state fields after its name; [1] is its parent, [11] and [12] its user and
+  // system time in 10 ms ticks.
+  const stat = (pid) => {
+    const text = readFileSync(`/proc/${pid}/stat`, 'utf8');
+    return text.slice(text.lastIndexOf(')') + 2).split(' ');
+  };
+  const browserPid = String(browser.process().pid);
+  for (const pid of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+    try {
+      if (!readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=gpu-process')) continue;
+      const fields = stat(pid);
+      // Started by this browser, or by its zygote.
+      if (fields[1] !== browserPid && stat(fields[1])[1] !== browserPid) continue;
+      return (Number(fields[11]) + Number(fields[12])) * 10;
+    } catch { /* gone meanwhile */ }
+  }
+  return null;
+}
+
+async function startProfile(cdp) {
+  await cdp.send('Profiler.enable');
+  await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
+  await cdp.send('Profiler.start');
+}
+
+async function stopProfile(cdp, file) {
+  const { profile } = await cdp.send('Profiler.stop');
+  writeFileSync(file, JSON.stringify(profile));
+}
+
 async function round(browser, url, last) {
   const { context, page } = await openPage(browser, PHONE);
   const cdp = await page.createCDPSession();
@@ -70,7 +112,7 @@ async function round(browser, url, last) {
   await waitFirstFrame(page);
   await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller, { timeout: 20000 })
     .catch(() => {});
-  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: throttle });
   const tracing = last && options.trace;
   if (tracing) {
     await page.tracing.start({
@@ -79,27 +121,34 @@ async function round(browser, url, last) {
         'gpu', 'cc', 'viz', 'disabled-by-default-v8.cpu_profiler', 'toplevel'],
     });
   }
+  const profilingLoad = last && options['load-profile'];
+  if (profilingLoad) await startProfile(cdp);
   await page.reload({ waitUntil: 'domcontentloaded' });
   const warm = await waitFirstFrame(page, 120000);
+  if (profilingLoad) await stopProfile(cdp, profilingLoad);
+  const steps = await page.evaluate(() => window.tarvexTimes || {});
   await waitPastLoading(page);
   await sleep(1000);
   await closeGuide(page, cdp);
   await sleep(1000);
   const profiling = last && options.profile;
-  if (profiling) {
-    await cdp.send('Profiler.enable');
-    await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
-    await cdp.send('Profiler.start');
-  }
+  if (profiling) await startProfile(cdp);
+  const gpuBefore = gpuProcessMs(browser);
   const frames = await frameTimes(page, () => solveWithTouches(page, cdp));
-  if (profiling) {
-    const { profile } = await cdp.send('Profiler.stop');
-    writeFileSync(options.profile, JSON.stringify(profile));
-  }
+  const gpuAfter = gpuProcessMs(browser);
+  frames.gpuMsPerFrame = gpuBefore == null || gpuAfter == null ? null : (gpuAfter - gpuBefore) / frames.count;
+  if (profiling) await stopProfile(cdp, profiling);
   if (tracing) await page.tracing.stop();
   await context.close();
-  return { firstFrameMs: warm.at && Math.round(warm.at), note: warm.note, ...frames };
+  return { firstFrameMs: warm.at && Math.round(warm.at), note: warm.note, steps, ...frames };
 }
+
+// The steps of the start as the page marked them (src/app/web/shell/index.html), in the order
+// they ended: the content downloaded, the game's script run, its module compiled and
+// instantiated, the content unpacked, the runtime started (saves read back), main returned.
+const STEPS = ['data', 'script', 'module', 'content', 'runtime', 'main'];
+const startSteps = (steps) => STEPS.filter((s) => s in steps).sort((a, b) => steps[a] - steps[b])
+  .map((s) => `${s} at ${steps[s]} ms`).join(', ');
 
 const median = (list) => { const s = [...list].sort((a, b) => a - b); return s[Math.floor((s.length - 1) / 2)]; };
 const ms = (v) => (v == null ? '-' : `${v.toFixed(1)} ms`);
@@ -112,10 +161,12 @@ try {
   for (let i = 0; i < rounds; i++) {
     const r = await round(browser, url, i === rounds - 1);
     results.push(r);
-    console.log(`round ${i + 1}: first frame ${ms(r.firstFrameMs)}${r.note ? ` (note: ${r.note})` : ''}; ` +
+    console.log(`round ${i + 1}: first frame ${ms(r.firstFrameMs)}${r.note ? ` (note: ${r.note})` : ''} ` +
+      `(${startSteps(r.steps)}); ` +
       `${r.count} frames while playing${r.won ? '' : ' (the level was not won)'}: median ${ms(r.p50)}, ` +
       `95th percentile ${ms(r.p95)}, longest ${ms(r.max)}, ${r.over33} over 33 ms; the game's part of a frame: ` +
-      `median ${ms(r.scriptP50)}, 95th percentile ${ms(r.scriptP95)}, longest ${ms(r.scriptMax)}`);
+      `median ${ms(r.scriptP50)}, 95th percentile ${ms(r.scriptP95)}, longest ${ms(r.scriptMax)}; ` +
+      `GPU process CPU time ${ms(r.gpuMsPerFrame)} a frame`);
   }
 } finally {
   await browser.close();
@@ -123,7 +174,10 @@ try {
 }
 const summary = {
   rounds,
+  throttle,
   firstFrameMs: median(results.map((r) => r.firstFrameMs)),
+  stepsMs: Object.fromEntries(STEPS.filter((s) => results.every((r) => s in r.steps))
+    .map((s) => [s, median(results.map((r) => r.steps[s]))])),
   frameP50Ms: median(results.map((r) => r.p50)),
   frameP95Ms: median(results.map((r) => r.p95)),
   frameMaxMs: median(results.map((r) => r.max)),
@@ -131,11 +185,14 @@ const summary = {
   scriptP50Ms: median(results.map((r) => r.scriptP50)),
   scriptP95Ms: median(results.map((r) => r.scriptP95)),
   scriptMaxMs: median(results.map((r) => r.scriptMax)),
+  gpuMsPerFrame: median(results.map((r) => r.gpuMsPerFrame)),
   results,
 };
 writeFileSync(path.join(out, 'perf.json'), JSON.stringify(summary, null, 1) + '\n');
-console.log(`medians of ${rounds} rounds, 4x CPU throttling: first frame ${ms(summary.firstFrameMs)}; frames ` +
+console.log(`medians of ${rounds} rounds, ${throttle}x CPU throttling: first frame ${ms(summary.firstFrameMs)} ` +
+  `(${startSteps(summary.stepsMs)}); frames ` +
   `median ${ms(summary.frameP50Ms)}, 95th percentile ${ms(summary.frameP95Ms)}, longest ${ms(summary.frameMaxMs)}, ` +
   `${summary.framesOver33} over 33 ms; the game's part median ${ms(summary.scriptP50Ms)}, 95th percentile ` +
-  `${ms(summary.scriptP95Ms)}, longest ${ms(summary.scriptMaxMs)}`);
+  `${ms(summary.scriptP95Ms)}, longest ${ms(summary.scriptMaxMs)}; GPU process CPU time ` +
+  `${ms(summary.gpuMsPerFrame)} a frame`);
 process.exit(results.every((r) => r.firstFrameMs && r.won) ? 0 : 1);

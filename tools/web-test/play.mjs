@@ -1,13 +1,14 @@
 // make test-web: plays the web build in Debian's Chromium (headless, driven by puppeteer-core;
 // nothing downloads a browser) as a phone would, with touches: the loading note, the first
 // level, a touch solution to the win dialog, a reload that keeps the progress, an offline
-// reload from the service worker, a damaged save set aside, and screenshots at 390x844 and
-// 768x1024. Exit code 0 when every check holds. (perf.mjs measures its speed.)
-import { mkdirSync } from 'node:fs';
+// reload from the service worker, a damaged save set aside, a server that sends the module
+// under another type or cannot send the content, and screenshots at 390x844 and 768x1024. Exit
+// code 0 when every check holds. (perf.mjs measures its speed.)
+import { mkdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import {
   PHONE, TABLET, call, closeGuide, events, findPath, launch, newTab, root, sleep, solveWithTouches,
-  startServer, tap, toPage, waitFirstFrame, waitPastLoading, openPage,
+  startServer, tap, toPage, waitFirstFrame, waitPastLoading, openPage, web,
 } from './page.mjs';
 
 const shots = process.env.TARVEX_WEB_SHOTS || path.join(root, 'build/web-test');
@@ -204,6 +205,35 @@ try {
     }
     check(told, 'and it tells the player "Progress cannot be saved"');
     await page.screenshot({ path: path.join(shots, 'phone-no-storage.png') });
+    await context.close();
+  }
+
+  // A server that sends the module under another type still starts the game (it is compiled
+  // from its bytes); one that cannot send the content gets a note, never a blank canvas.
+  for (const odd of ['module', 'content']) {
+    const { context, page } = await openPage(browser, PHONE);
+    const wasm = odd === 'module' ? readFileSync(path.join(web, 'tarvex.wasm')) : null;
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+      if (wasm && request.url().endsWith('/tarvex.wasm')) {
+        request.respond({ status: 200, contentType: 'application/octet-stream', body: wasm });
+      } else if (!wasm && request.url().endsWith('/tarvex.data')) {
+        request.respond({ status: 404, contentType: 'text/plain', body: 'not here' });
+      } else {
+        request.continue();
+      }
+    });
+    await page.goto(url, { waitUntil: 'domcontentloaded' });
+    if (wasm) {
+      const first = await waitFirstFrame(page);
+      check(first.at && !first.note, 'a module sent as application/octet-stream still starts the game');
+    } else {
+      const shown = () => /could not be loaded/.test(document.getElementById('text').textContent) &&
+        !document.getElementById('note').classList.contains('gone');
+      const note = await page.waitForFunction(shown, { timeout: 30000 })
+        .then(() => page.evaluate(() => document.getElementById('text').textContent), () => '');
+      check(note.length > 0, `content that cannot be fetched leaves a note ("${note}")`);
+    }
     await context.close();
   }
 

@@ -91,12 +91,17 @@ bool Start(std::string& error) {
   WebSession& s = *session;
   // The browser draws through WebGL; SDL's software path would put CSS pixels, not device ones.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
+  // Naming the driver turns SDL's batching off; without it every draw call sends its own
+  // vertices to WebGL and sets its state again.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   s.backend = engine::CreateBackend(false);
   engine::WindowOptions window;
   WebPage::ViewportSize(window.width, window.height);
   if (!s.backend->Open(window, error)) return false;
   LoadingController::Prepare(s.backend->GetGraphics());
-  s.audio = engine::SdlAudio::Start(false);
+  // The sound opens once the first frame is up: here its synthesiser would run on the only
+  // thread, before anything is on screen.
+  s.audio = engine::SdlAudio::Create(false);
   s.app = std::make_unique<engine::App>(s.backend.get());
   // What happens, as `play --events` writes it: the browser tests read it from the page.
   s.events.emplace(kEventsFile, *s.app);
@@ -105,6 +110,7 @@ bool Start(std::string& error) {
   s.app->Scenes().LoadScene(0);
   s.firstFrame = s.app->onPresented.Subscribe([] {
     WebPage::FirstFrameShown();
+    session->audio->OpenInBackground();
     session->firstFrame.Reset();
   });
   s.last = emscripten_get_now();

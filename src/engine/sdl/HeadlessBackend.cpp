@@ -46,6 +46,7 @@ void HeadlessBackend::DrawOverlay() {
 }
 
 void HeadlessBackend::Present() {
+  if (graphics_.KeepsLastFrame()) return;
   DrawOverlay();
   if (renderer_) SDL_RenderFlush(renderer_);
 }

@@ -221,6 +221,7 @@ void SdlBackend::DrawOverlay() {
 }
 
 void SdlBackend::Present() {
+  if (graphics_.KeepsLastFrame()) return;
   DrawOverlay();
   if (renderer_ && graphics_.FinishFrame()) SDL_RenderPresent(renderer_);
 }

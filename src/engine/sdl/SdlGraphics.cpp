@@ -89,6 +89,24 @@ void SdlGraphics::AfterPresent() {
   pictures_.UploadPrepared(renderer_, kUploadBudget, kUploadTime);
 }
 
+bool SdlGraphics::KeepsLastFrame() {
+  // A renderer that keeps its picture between frames only: a graphics card's next buffer holds
+  // nothing to keep.
+  if (!software_ || holdFrames_ || !renderer_) return false;
+  // Every picture the frame would draw is seen, in order, as drawing would see it.
+  bool waits = false, hidden = false;
+  for (const Op& op : ops_) {
+    if (op.kind == Op::Kind::Clip) hidden = op.clipped && (op.clip.w <= 0 || op.clip.h <= 0);
+    if (op.kind != Op::Kind::Image || hidden) continue;
+    if (op.fill.method != ImageFill::Method::Full && op.fill.amount <= 0) continue;
+    const Vec2 pixels = ImagePixels(op.xf, op.local);
+    waits = pictures_.Waits(op.what, pixels.x, pixels.y) || waits;
+  }
+  // A screen appears at most a couple of frames late; then a frame waits.
+  keptFrames_ = waits && keptFrames_ < kMostKeptFrames ? keptFrames_ + 1 : 0;
+  return keptFrames_ > 0;
+}
+
 void SdlGraphics::Flush() {
   if (!renderer_) {
     ops_.clear();

@@ -40,6 +40,12 @@ class SdlGraphics final : public Graphics {
   void BeginFrame(Color clear);
   // Submits the queued drawing to the renderer.
   void Flush();
+  // Whether this frame should not be drawn, the last one staying on screen: a picture it draws is
+  // still being rasterised on the workers, with no other raster of it ready to stand in. The
+  // first frame after the rasters are done shows them; after kMostKeptFrames in a row, a frame
+  // waits for them.
+  bool KeepsLastFrame();
+  static constexpr int kMostKeptFrames = 2;
   // Holds each frame's draw calls back until FinishFrame, which skips a frame the same as the
   // last one drawn (see FrameReplay); for a target that keeps its picture until drawn to.
   void HoldFrames(bool hold) { holdFrames_ = hold; }
@@ -135,6 +141,7 @@ class SdlGraphics final : public Graphics {
   TextRenderer text_{fonts_};
   SvgPictures pictures_;
   bool holdFrames_ = false;
+  int keptFrames_ = 0;  // frames in a row that kept the last one on screen
   FrameReplay replay_;
 };
 

@@ -25,6 +25,7 @@
 #include "engine/base/Trace.h"
 #include "engine/sdl/FrameReplay.h"
 #include "engine/sdl/PictureCheck.h"
+#include "engine/sdl/SvgDashes.h"
 
 namespace tarvex::engine {
 namespace {
@@ -425,7 +426,8 @@ SvgPictures::Source SvgPictures::Load(const std::string& path) {
     Log::Warning("picture \"{}\" cannot be drawn: {}", path, *problem);
     return nullptr;
   }
-  auto source = std::make_shared<const std::string>(NormaliseGradients(text.str()));
+  auto source =
+      std::make_shared<const std::string>(SvgDashes::Cut(NormaliseGradients(text.str())));
   return sources_.emplace(path, std::move(source)).first->second;
 }
 
@@ -510,6 +512,7 @@ bool SvgPictures::HasTexture(const std::string& path, float pixelWidth, float pi
 
 void SvgPictures::NextFrame() {
   ++frame_;
+  sighted_.clear();
   // Sizes not drawn on the last frame are forgotten: an animation leaves one per frame.
   for (auto it = sightings_.begin(); it != sightings_.end();) {
     it = it->second.last + 1 < frame_ ? sightings_.erase(it) : std::next(it);
@@ -544,6 +547,71 @@ SDL_Texture* SvgPictures::Ready(SDL_Renderer* renderer, const std::string& key, 
   return Made(renderer, std::move(raster));
 }
 
+SvgPictures::Near SvgPictures::Nearest(const std::string& path, const std::string& exact,
+                                       int side) {
+  Near near;
+  auto found = known_.find(path);
+  if (found == known_.end()) return near;
+  auto& keys = found->second;
+  for (auto it = keys.begin(); it != keys.end();) {
+    if (!textures_.Peek(it->first) && !rasters_.count(it->first)) {
+      it = keys.erase(it);
+      continue;
+    }
+    const bool better =
+        it->first != exact &&
+        (near.side == 0 || (near.side < side ? it->second > near.side
+                                             : it->second >= side && it->second < near.side));
+    if (better) near = {it->first, it->second};
+    ++it;
+  }
+  // Much too small a raster would not look sharp.
+  if (near.side * 3 < side * 2) near = {};
+  return near;
+}
+
+bool SvgPictures::Steady(const std::string& path, const std::string& exact) const {
+  auto seen = sightings_.find(exact);
+  const bool held = seen != sightings_.end() && seen->second.last + 1 >= frame_ &&
+                    seen->second.first < frame_;
+  auto drawn = lastDrawn_.find(path);
+  const bool resized = drawn != lastDrawn_.end() && drawn->second.frame + 1 >= frame_ &&
+                       drawn->second.key != exact;
+  return held || !resized;
+}
+
+bool SvgPictures::Sight(const std::string& path, const std::string& exact, float pixelWidth,
+                        float pixelHeight) {
+  if (auto it = sighted_.find(exact); it != sighted_.end()) return it->second;
+  const bool steady = Steady(path, exact);
+  Sighting& seen = sightings_[exact];
+  if (seen.last + 1 < frame_) seen.first = frame_;
+  seen.last = frame_;
+  lastDrawn_[path] = {frame_, exact};
+  if (steady && known_.count(path)) Prepare(path, pixelWidth, pixelHeight);
+  sighted_.emplace(exact, steady);
+  return steady;
+}
+
+bool SvgPictures::Making(const std::string& key) const {
+  auto it = rasters_.find(key);
+  return it != rasters_.end() && !it->second->IsDone();
+}
+
+// Follows the choices of Texture() without drawing.
+bool SvgPictures::Waits(const std::string& path, float pixelWidth, float pixelHeight) {
+  if (!Load(path)) return false;
+  const std::string exact = ExactKey(path, ExactSize(pixelWidth, pixelHeight));
+  if (textures_.Peek(exact)) return false;
+  if (rasters_.count(exact)) return Making(exact);
+  // A picture never met is made at once, as is the size bucket of an animation.
+  if (!known_.count(path)) return false;
+  Sight(path, exact, pixelWidth, pixelHeight);
+  const Near near = Nearest(path, exact, std::max(Whole(pixelWidth), Whole(pixelHeight)));
+  // Else a steady size, just handed to the workers.
+  return Making(near.key.empty() ? exact : near.key);
+}
+
 SDL_Texture* SvgPictures::Texture(SDL_Renderer* renderer, const std::string& path, float pixelWidth,
                                   float pixelHeight) {
   Source source = Load(path);
@@ -554,39 +622,14 @@ SDL_Texture* SvgPictures::Texture(SDL_Renderer* renderer, const std::string& pat
   // A size held since the last frame, or a picture that was not drawn at another size on the last
   // frame, gets its own raster, made on the workers for the next frame; sizes that change every
   // frame (a scale animation) never do, and draw a near raster scaled.
-  Sighting& seen = sightings_[exact];
-  if (seen.last + 1 < frame_) seen.first = frame_;
-  seen.last = frame_;
-  LastDrawn& drawn = lastDrawn_[path];
-  const bool resized = drawn.frame + 1 >= frame_ && drawn.key != exact;
-  drawn = {frame_, exact};
-  const bool steady = seen.first < frame_ || !resized;
   const bool met = known_.count(path) > 0;
-  if (steady && met) Prepare(path, pixelWidth, pixelHeight);
+  const bool steady = Sight(path, exact, pixelWidth, pixelHeight);
   // Meanwhile the nearest other raster made or prepared, unless it is much too small to look
   // sharp.
-  const int side = std::max(Whole(pixelWidth), Whole(pixelHeight));
   if (met) {
-    std::string best;
-    int bestSide = 0;
-    auto& keys = known_[path];
-    for (auto it = keys.begin(); it != keys.end();) {
-      if (!textures_.Peek(it->first) && !rasters_.count(it->first)) {
-        it = keys.erase(it);
-        continue;
-      }
-      const bool better =
-          it->first != exact &&
-          (bestSide == 0 || (bestSide < side ? it->second > bestSide
-                                             : it->second >= side && it->second < bestSide));
-      if (better) {
-        best = it->first;
-        bestSide = it->second;
-      }
-      ++it;
-    }
-    if (bestSide * 3 >= side * 2) {
-      if (SDL_Texture* texture = Ready(renderer, best, true)) return texture;
+    const Near near = Nearest(path, exact, std::max(Whole(pixelWidth), Whole(pixelHeight)));
+    if (!near.key.empty()) {
+      if (SDL_Texture* texture = Ready(renderer, near.key, true)) return texture;
     }
   }
   // Nothing near: a steady size is made now at its drawn size (with the workers, if it was just
@@ -634,8 +677,9 @@ void SvgPictures::UploadPrepared(SDL_Renderer* renderer, long pixelBudget,
     Upload(renderer, *raster, true);
   }
   // The workers' rasters were freed into their own heaps, which keep the memory; a batch of
-  // pictures done, it goes back to the system.
-  if (spent > 0 && rasters_.empty()) malloc_trim(0);
+  // pictures done, it goes back to the system. Giving pages back takes milliseconds, so a worker
+  // does it.
+  if (spent > 0 && rasters_.empty()) Tasks::Run([] { malloc_trim(0); });
 }
 
 SDL_Texture* SvgPictures::Drawn(Cached& cached, bool standIn) {

@@ -41,6 +41,9 @@ class SvgPictures {
   // The raster for drawing `path` at about `pixelWidth` × `pixelHeight`; null when missing.
   SDL_Texture* Texture(SDL_Renderer* renderer, const std::string& path, float pixelWidth,
                        float pixelHeight);
+  // Whether drawing `path` at about that size now would wait for a raster the workers are
+  // making, or make one on this thread that they can make instead (then handed to them).
+  bool Waits(const std::string& path, float pixelWidth, float pixelHeight);
   // Starts rasterising `path` for drawing at about that size on a worker, unless it is cached or
   // already on its way.
   void Prepare(const std::string& path, float pixelWidth, float pixelHeight);
@@ -117,6 +120,22 @@ class SvgPictures {
   // The cache key and raster size of `path` drawn at that size (`exact`), or at its bucket's.
   std::shared_ptr<Raster> Describe(const std::string& path, const Source& source, float pixelWidth,
                                    float pixelHeight, bool exact) const;
+  // Whether a size of `path` is held since the last frame, or the picture was not drawn at
+  // another size on the last frame: such a size gets a raster of its own.
+  bool Steady(const std::string& path, const std::string& exact) const;
+  // Notes that `path` is drawn at the size of `exact` on this frame, once a frame, and hands a
+  // steady size of a picture met before to the workers. Whether the size is steady.
+  bool Sight(const std::string& path, const std::string& exact, float pixelWidth,
+             float pixelHeight);
+  // Whether `key` is prepared and still being made.
+  bool Making(const std::string& key) const;
+  // The nearest other raster of `path` made or prepared for drawing `side` pixels wide or high;
+  // no key when none is near enough.
+  struct Near {
+    std::string key;
+    int side = 0;
+  };
+  Near Nearest(const std::string& path, const std::string& exact, int side);
   // The texture of `key` if cached, or made now from its prepared raster; else null. `standIn`:
   // drawn for another size.
   SDL_Texture* Ready(SDL_Renderer* renderer, const std::string& key, bool standIn = false);
@@ -148,6 +167,7 @@ class SvgPictures {
     std::string key;
   };
   std::map<std::string, LastDrawn> lastDrawn_;
+  std::map<std::string, bool> sighted_;  // the exact sizes drawn on this frame, and if steady
   long frame_ = 0;
 };
 

@@ -127,6 +127,17 @@ TEST_P(ScreenShapes, HomeKeepsTitleAtTheTopAndSmallButtonsAtTheBottom) {
                {"small buttons", small}});
   EXPECT_GT(title.y + title.h, 0.85f * c.h);
   EXPECT_LT(small.y, 0.15f * c.h);
+  // The row of small buttons stands in the middle, first to last.
+  engine::Rect first = Get("HomeController/Page/buttons/ToggleMusic").WorldRect();
+  engine::Rect last = Get("HomeController/Page/buttons/ButtonShop").WorldRect();
+  EXPECT_NEAR((first.x + last.x + last.w) / 2, c.w / 2, 1) << Show(first) << " " << Show(last);
+  // The calendar and the trophy keep to the top corner, clear of the title, however tall.
+  engine::Rect titleText = Get("HomeController/Page/Title/TitleText").WorldRect();
+  for (const char* corner : {"DailyChallengeButton", "AchievementButton"}) {
+    engine::Rect r = Get(std::string("HomeController/Page/") + corner).WorldRect();
+    EXPECT_GT(r.y, titleText.y + titleText.h / 2) << corner << " " << Show(r);
+    EXPECT_LT(c.h - r.y, 0.25f * c.h) << corner << " " << Show(r);
+  }
 }
 
 TEST_P(ScreenShapes, TheGameScreenAndTheWinDialogFitTheScreen) {

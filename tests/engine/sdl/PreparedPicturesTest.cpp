@@ -147,6 +147,41 @@ TEST_F(PreparedPictures, PreparedArtDrawsOnTheFirstFrameItIsNeeded) {
   EXPECT_TRUE(g.Pictures().HasTexture("Art/red.svg", 200, 200));
 }
 
+// A frame that would wait for the workers' raster of a picture is not drawn and the last one
+// stays on screen, for a couple of frames at most; a ready raster of another size stands in
+// instead.
+TEST_F(PreparedPictures, AFrameDoesNotWaitForTheWorkers) {
+  HeadlessBackend backend;
+  Open(backend);
+  SdlGraphics& g = G(backend);
+  const auto frame = [&](float size) {
+    backend.BeginFrame(kBlack);
+    g.DrawImage("Art/red.svg", Affine{}, {0, 0, size, size}, Color::White());
+    return g.KeepsLastFrame();
+  };
+  {
+    WorkersHeld held;
+    g.PrepareImage("Art/red.svg", {100, 100});
+    for (int i = 0; i < SdlGraphics::kMostKeptFrames; ++i) EXPECT_TRUE(frame(100));
+    // Kept long enough: drawn, its raster made on this thread.
+    EXPECT_FALSE(frame(100));
+    EXPECT_EQ(backend.PixelAt(20, 940).r, 255);
+  }
+  {
+    WorkersHeld held;
+    g.PrepareImage("Art/red.svg", {200, 200});
+    EXPECT_TRUE(frame(200));
+    held.Release();
+    EXPECT_FALSE(frame(200));  // the workers made it
+    EXPECT_EQ(backend.PixelAt(60, 900).r, 255);
+  }
+  {
+    WorkersHeld held;
+    EXPECT_FALSE(frame(110));
+    EXPECT_EQ(backend.PixelAt(20, 940).r, 255);
+  }
+}
+
 // An opaque fill over the whole screen hides what was drawn before it; those draws are skipped,
 // the frame looks the same, and their pictures are prepared for a later frame.
 TEST_F(PreparedPictures, AnOpaqueCoverSkipsWhatItHides) {
