@@ -38,8 +38,9 @@ using namespace tarvex::LevelGenerate;
 constexpr int kBoards = 8;
 constexpr std::size_t kStates = 1'000'000;
 
-// The floor loop's table and nodes, as big as the solver's for `kStates` (slots of a tag and a
-// node number, half full at most; nodes of a three-word key, two boards of bits and the links).
+// The floor loop's table and nodes, as big as the solver's for `kStates` (four-byte slots of a
+// node number and hash bits, half full at most; nodes of a three-word key, two boards of bits
+// and the links).
 class ProbeInsertFloor {
  public:
   ProbeInsertFloor() : table_(kSlots), nodes_(kStates) {}
@@ -47,21 +48,22 @@ class ProbeInsertFloor {
   // Inserts `kStates` random keys into the emptied table; the inserts per second.
   double Run() {
     const double begin = ThreadSeconds();
-    std::fill(table_.begin(), table_.end(), Slot{});
+    std::fill(table_.begin(), table_.end(), kFree);
     std::uint64_t seed = ++runs_ * 0x9E3779B97F4A7C15ull;
     for (std::uint32_t i = 0; i < kStates; ++i) {
       seed += 0x9E3779B97F4A7C15ull;
       std::uint64_t h = (seed ^ (seed >> 30)) * 0xBF58476D1CE4E5B9ull;
       h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
       h ^= h >> 31;
-      const auto tag = static_cast<std::uint32_t>(h >> 32) | 1u;
+      const auto tag = static_cast<std::uint32_t>(h >> (32 - kSlotBits)) & ~kNodeMask;
       for (std::size_t slot = h >> (64 - kSlotBits);; slot = (slot + 1) & (kSlots - 1)) {
-        if (table_[slot].tag == 0) {
-          table_[slot] = {tag, i};
+        const std::uint32_t known = table_[slot];
+        if (known == kFree) {
+          table_[slot] = tag | i;
           nodes_[i] = {{h, seed, i}, {h, seed}, i, 0};
           break;
         }
-        if (table_[slot].tag == tag && nodes_[table_[slot].node].key[0] == h) break;
+        if ((known & ~kNodeMask) == tag && nodes_[known & kNodeMask].key[0] == h) break;
       }
     }
     benchmark::DoNotOptimize(nodes_.data());
@@ -71,17 +73,15 @@ class ProbeInsertFloor {
  private:
   static constexpr int kSlotBits = 21;
   static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
-  struct Slot {
-    std::uint32_t tag = 0;
-    std::uint32_t node = 0;
-  };
+  static constexpr std::uint32_t kNodeMask = (1u << 20) - 1;  // holds every node of `kStates`
+  static constexpr std::uint32_t kFree = ~std::uint32_t{0};
   struct Node {
     std::array<std::uint64_t, 3> key;
     std::array<std::uint64_t, 2> facts;
     std::uint32_t parent;
     std::uint32_t links;
   };
-  std::vector<Slot> table_;
+  std::vector<std::uint32_t> table_;
   std::vector<Node> nodes_;
   std::uint64_t runs_ = 0;
 };

@@ -531,13 +531,12 @@ struct SearchNode {
   std::uint16_t cost;
 };
 
-// A slot of the store's table: the top half of the key's hash (never 0 in a used slot) and the
-// state's node. A probe reads a node's key only where the halves match, so the table stays
-// small and dense whatever the size of the keys.
-struct TableSlot {
-  std::uint32_t tag;
-  std::uint32_t node;
-};
+// A slot of the store's table: the state's node in the low bits, as many as the search's budget
+// needs, and above them the bits of the key's hash just below those that chose the home slot.
+// A probe reads a node's key only where those match, so the table stays small and dense
+// whatever the size of the keys. All ones marks a free slot (no node has every index bit set).
+using TableSlot = std::uint32_t;
+constexpr TableSlot kFreeSlot = ~TableSlot{0};
 
 // What the kept buffers of every thread take together, and the most they may: each core
 // keeping the buffers of its largest search would hold hundreds of megabytes in a catalogue
@@ -660,8 +659,8 @@ class Search {
   static_assert(std::has_single_bit(unsigned{kDepth}), "batches are numbered by a mask");
   static constexpr std::size_t kNever = ~std::size_t{0};
   static constexpr std::size_t kGuideWeight = 10;
-  // The largest table: slot numbers must fit in a tag below its lowest bit. Budgets are cut to
-  // what it holds.
+  // The largest table: a slot's tag comes from the 32 bits of the hash below the slot number's.
+  // Budgets are cut to what it holds.
   static constexpr std::size_t kLargestTable = std::size_t{1} << 31;
   static constexpr std::size_t kMostStates = kLargestTable / 20 * 11 - (kDepth + 1) * kMaxChildren;
 
@@ -672,6 +671,12 @@ class Search {
     TableSlot* slots;
     std::size_t mask;
     int shift;
+    int tagShift;  // brings the hash's tag bits to the top of a slot
+    std::uint32_t nodeMask;
+
+    TableSlot Tag(std::uint64_t hash) const {
+      return static_cast<TableSlot>(hash >> tagShift) & ~nodeMask;
+    }
   };
   struct Child {
     Key<W> key;
@@ -706,6 +711,7 @@ class Search {
     nodes_.reserve(limit_ + (kDepth + 1) * kMaxChildren);
     nodes_.resize(nodes_.capacity());  // uninitialised: a count of the stored ones is kept
     room_ = nodes_.size();
+    nodeMask_ = (std::uint32_t{1} << std::bit_width(room_)) - 1;
     table_.clear();
     first_ = 0;
     waiting_ = 0;
@@ -1129,10 +1135,6 @@ class Search {
     return true;
   }
 
-  static std::uint32_t Tag(std::uint64_t hash) {
-    return static_cast<std::uint32_t>(hash >> 32) | 1u;
-  }
-
   // The node of `key`, added when new (then `fresh_` is set).
   std::uint32_t Insert(const Key<W>& key, std::uint64_t hash, const BoardFacts& facts,
                        std::uint32_t parent, std::uint16_t move, std::uint16_t cost) {
@@ -1140,30 +1142,29 @@ class Search {
     return Store(View(), key, hash, facts, parent, move, cost);
   }
 
-  TableView View() { return {table_.data(), table_.size() - 1, shift_}; }
+  TableView View() { return {table_.data(), table_.size() - 1, shift_, shift_ - 32, nodeMask_}; }
 
   // As `Insert`, where the table has room already: the breadth-first search's own, inlined.
   [[gnu::always_inline]] std::uint32_t Store(const TableView& table, const Key<W>& key,
                                              std::uint64_t hash, const BoardFacts& facts,
                                              std::uint32_t parent, std::uint16_t move,
                                              std::uint16_t cost) {
-    const std::uint32_t tag = Tag(hash);
+    const TableSlot tag = table.Tag(hash);
     for (std::size_t slot = hash >> table.shift;; slot = (slot + 1) & table.mask) {
       const TableSlot known = table.slots[slot];
-      if (known.tag == 0) {
+      if (known == kFreeSlot) {
+        // Reset sized the nodes for every state a search can store; past that, an index would
+        // no longer fit its slot.
+        if (stored_ == room_) [[unlikely]] throw std::logic_error("the search outgrew its store");
         const auto index = static_cast<std::uint32_t>(stored_);
-        table.slots[slot] = {tag, index};
-        if (stored_ == room_) [[unlikely]] {
-          nodes_.resize(2 * stored_ + 1);
-          room_ = nodes_.size();
-        }
+        table.slots[slot] = tag | index;
         nodes_[stored_++] = {key, facts, parent, move, cost};
         fresh_ = true;
         return index;
       }
-      if (known.tag == tag && nodes_[known.node].key == key) {
+      if ((known & ~table.nodeMask) == tag && nodes_[known & table.nodeMask].key == key) {
         fresh_ = false;
-        return known.node;
+        return known & table.nodeMask;
       }
     }
   }
@@ -1177,9 +1178,8 @@ class Search {
   }
 
   // The table grows eightfold, but never past the size that holds the whole budget, so the last
-  // and biggest growth copies a small table. Slots are numbered by the top bits of the hash,
-  // which the tags keep, so every slot moves to about eight times its number and the old table
-  // is copied in one forward sweep.
+  // and biggest growth copies a small table. The slots keep too few bits of the hash to place a
+  // node again, so the nodes' keys are hashed again, read in one forward sweep.
   void Grow() {
     // The table in use becomes the spare one, and the spare buffer, already mapped, takes the
     // grown table when it is big enough.
@@ -1191,19 +1191,18 @@ class Search {
     }
     std::size_t size = old.empty() ? 4096 : std::min(old.size() * 8, whole);
     if (size <= old.size()) size = std::min(old.size() * 2, kLargestTable);
-    const int bits = std::countr_zero(size);
-    shift_ = 64 - bits;
+    shift_ = 64 - std::countr_zero(size);
+    old.clear();
     table_.clear();
     table_.resize(size);
-    std::memset(table_.data(), 0, size * sizeof(TableSlot));
-    const std::size_t mask = size - 1;
-    for (const TableSlot& known : old) {
-      if (known.tag == 0) continue;
-      std::size_t slot = known.tag >> (32 - bits);
-      while (table_[slot].tag != 0) slot = (slot + 1) & mask;
-      table_[slot] = known;
+    std::memset(table_.data(), 0xFF, size * sizeof(TableSlot));
+    const TableView table = View();
+    for (std::size_t index = 0; index < stored_; ++index) {
+      const std::uint64_t hash = nodes_[index].key.Hash();
+      std::size_t slot = hash >> table.shift;
+      while (table.slots[slot] != kFreeSlot) slot = (slot + 1) & table.mask;
+      table.slots[slot] = table.Tag(hash) | static_cast<TableSlot>(index);
     }
-    old.clear();
   }
 
   std::vector<AMove> Solution() const {
@@ -1235,6 +1234,7 @@ class Search {
   typename Workspace<W>::template Buffer<Node>& nodes_ = ws_.nodes;
   typename Workspace<W>::template Buffer<TableSlot>& table_ = ws_.table;
   int shift_ = 64;
+  std::uint32_t nodeMask_ = 0;  // the index bits of a slot
   std::size_t stored_ = 0;  // nodes in use: the buffer is sized for the whole budget at once
   std::size_t room_ = 0;    // the buffer's size
   std::size_t limit_ = 0;  // the current search's budget of stored states
