@@ -74,6 +74,9 @@ TEST_F(Loading, HandsEveryScreensPicturesToTheWorkers) {
   ASSERT_GT(pictures.size(), 50u);
   int missing = 0;
   for (const std::string& picture : pictures) {
+    // The loading screen's own pictures are drawn at the sizes its animations pass through, and
+    // a raster of another size it no longer draws may go with the texture budget.
+    if (picture.rfind("Art/Loading/", 0) == 0) continue;
     const engine::Vec2 pixels = g.ImageNaturalSize(picture) * 0.5f;  // 540 of 1080 wide
     if (!g.Pictures().HasTexture(picture, pixels.x, pixels.y)) {
       ADD_FAILURE() << picture << " was not prepared";

@@ -4,12 +4,25 @@
 #include <cmath>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace tarvex::engine {
 
-std::uint64_t& FrameReplay::TexturesMade() {
-  static std::uint64_t made = 0;
-  return made;
+std::vector<FrameReplay*>& FrameReplay::Replays() {
+  static std::vector<FrameReplay*> replays;
+  return replays;
+}
+
+FrameReplay::FrameReplay() { Replays().push_back(this); }
+
+FrameReplay::~FrameReplay() { std::erase(Replays(), this); }
+
+void FrameReplay::NoteNewTexture(SDL_Texture* texture) {
+  // A replay with nothing drawn to match (or one never drawn, as on a desktop) draws whole
+  // anyway and need not keep the list.
+  for (FrameReplay* replay : Replays()) {
+    if (replay->drawnValid_) replay->made_.push_back(texture);
+  }
 }
 
 bool FrameReplay::Call::operator==(const Call& o) const {
@@ -82,30 +95,51 @@ SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
 SDL_Rect FrameReplay::Changed(int width, int height) const {
   const SDL_Rect whole{0, 0, width, height};
   const Frame &now = frame_, &last = drawn_;
-  if (!drawnValid_ || now.textures != last.textures || now.cleared != last.cleared ||
-      (now.cleared && std::memcmp(&now.clear, &last.clear, sizeof now.clear) != 0) ||
-      now.calls.size() != last.calls.size()) {
+  if (!drawnValid_ || now.cleared != last.cleared ||
+      (now.cleared && std::memcmp(&now.clear, &last.clear, sizeof now.clear) != 0)) {
     return whole;
   }
-  SDL_Rect changed{0, 0, 0, 0};
-  std::size_t vertex = 0, index = 0, lastVertex = 0, lastIndex = 0;
-  for (std::size_t i = 0; i < now.calls.size(); ++i) {
-    const Call &call = now.calls[i], &was = last.calls[i];
-    const bool same =
-        call == was &&
-        std::memcmp(now.vertices.data() + vertex, last.vertices.data() + lastVertex,
-                    call.vertices * sizeof(SDL_Vertex)) == 0 &&
-        std::equal(now.indices.begin() + static_cast<std::ptrdiff_t>(index),
-                   now.indices.begin() + static_cast<std::ptrdiff_t>(index + call.indices),
-                   last.indices.begin() + static_cast<std::ptrdiff_t>(lastIndex));
-    if (!same) {
-      changed = Union(changed, Union(Bounds(now.vertices.data() + vertex, call.vertices),
-                                     Bounds(last.vertices.data() + lastVertex, was.vertices)));
+  // Where each call's vertices and indices begin, for either frame.
+  struct At {
+    std::size_t vertex = 0, index = 0;
+  };
+  const auto starts = [](const Frame& f) {
+    std::vector<At> out(f.calls.size() + 1);
+    for (std::size_t i = 0; i < f.calls.size(); ++i) {
+      out[i + 1] = {out[i].vertex + f.calls[i].vertices, out[i].index + f.calls[i].indices};
     }
-    vertex += call.vertices;
-    index += call.indices;
-    lastVertex += was.vertices;
-    lastIndex += was.indices;
+    return out;
+  };
+  const std::vector<At> at = starts(now), was = starts(last);
+  const auto same = [&](std::size_t i, std::size_t j) {
+    const Call &a = now.calls[i], &b = last.calls[j];
+    return a == b && std::find(made_.begin(), made_.end(), a.texture) == made_.end() &&
+           std::memcmp(now.vertices.data() + at[i].vertex, last.vertices.data() + was[j].vertex,
+                       a.vertices * sizeof(SDL_Vertex)) == 0 &&
+           std::equal(now.indices.begin() + static_cast<std::ptrdiff_t>(at[i].index),
+                      now.indices.begin() + static_cast<std::ptrdiff_t>(at[i].index + a.indices),
+                      last.indices.begin() + static_cast<std::ptrdiff_t>(was[j].index));
+  };
+  const auto nowBounds = [&](std::size_t i) {
+    return Bounds(now.vertices.data() + at[i].vertex, now.calls[i].vertices);
+  };
+  const auto lastBounds = [&](std::size_t j) {
+    return Bounds(last.vertices.data() + was[j].vertex, last.calls[j].vertices);
+  };
+  // A piece that appears or goes (a hint, a spark) adds or drops calls in the middle of the
+  // frame: the calls before and after it still match their own, and only those between count.
+  const std::size_t n = now.calls.size(), m = last.calls.size();
+  std::size_t head = 0, tail = 0;
+  while (head < std::min(n, m) && same(head, head)) ++head;
+  while (tail < std::min(n, m) - head && same(n - 1 - tail, m - 1 - tail)) ++tail;
+  SDL_Rect changed{0, 0, 0, 0};
+  if (n == m) {
+    for (std::size_t i = head; i < n - tail; ++i) {
+      if (!same(i, i)) changed = Union(changed, Union(nowBounds(i), lastBounds(i)));
+    }
+  } else {
+    for (std::size_t i = head; i < n - tail; ++i) changed = Union(changed, nowBounds(i));
+    for (std::size_t j = head; j < m - tail; ++j) changed = Union(changed, lastBounds(j));
   }
   SDL_Rect part{0, 0, 0, 0};
   if (!SDL_IntersectRect(&changed, &whole, &part)) return {0, 0, 0, 0};
@@ -154,7 +188,6 @@ void FrameReplay::Replay(SDL_Renderer* renderer, const SDL_Rect& part, bool whol
 }
 
 bool FrameReplay::Draw(SDL_Renderer* renderer) {
-  frame_.textures = TexturesMade();
   bool drew = false;
   if (renderer) {
     int width = 0, height = 0;
@@ -166,6 +199,7 @@ bool FrameReplay::Draw(SDL_Renderer* renderer) {
   std::swap(frame_, drawn_);
   drawnValid_ = renderer != nullptr;
   frame_.Reset();
+  made_.clear();
   clipped_ = false;
   return drew;
 }

@@ -4,20 +4,24 @@
 // that moved, appeared or went, and a frame the same as the last is not drawn at all. It is for
 // a target that keeps its pixels between frames (the page's canvas, kept by the page): a phone
 // without a GPU to spare, or a browser drawing WebGL on the CPU, pays for every pixel of every
-// frame, and a board where one piece moves then costs that piece. A texture made since the last
-// frame makes it drawn whole: one freed and another made at the same address must not read as
-// the same picture.
+// frame, and a board where one piece moves then costs that piece. A call drawing a texture made
+// since the last frame counts as changed: one freed and another made at the same address must
+// not read as the same picture.
 #include <SDL2/SDL.h>
 
-#include <cstdint>
 #include <vector>
 
 namespace tarvex::engine {
 
 class FrameReplay {
  public:
-  // Every texture the drawing makes is counted here.
-  static void NoteNewTexture() { ++TexturesMade(); }
+  FrameReplay();
+  ~FrameReplay();
+  FrameReplay(const FrameReplay&) = delete;
+  FrameReplay& operator=(const FrameReplay&) = delete;
+
+  // Every texture the drawing makes is noted here.
+  static void NoteNewTexture(SDL_Texture* texture);
 
   void Clear(SDL_Color color);
   // The clip for the calls that follow; nullptr lifts it.
@@ -46,17 +50,17 @@ class FrameReplay {
     std::vector<Call> calls;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
-    std::uint64_t textures = 0;  // TexturesMade() when it was drawn
     void Reset();
   };
-  static std::uint64_t& TexturesMade();
+  static std::vector<FrameReplay*>& Replays();
   // The part of a `width` x `height` target to draw again: empty for none, the whole target
-  // when most of it changed or the frames cannot be matched call by call.
+  // when most of it changed or the frames cannot be matched.
   SDL_Rect Changed(int width, int height) const;
   void Replay(SDL_Renderer* renderer, const SDL_Rect& part, bool whole) const;
 
   Frame frame_;
   Frame drawn_;
+  std::vector<SDL_Texture*> made_;  // since drawn_ was drawn
   bool drawnValid_ = false;
   bool clipped_ = false;
   SDL_Rect clip_{0, 0, 0, 0};

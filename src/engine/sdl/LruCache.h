@@ -1,5 +1,6 @@
 #pragma once
 // A bounded map that forgets the least recently used entries, for textures and text layouts.
+// Each entry may carry a cost (a texture's bytes), summed for callers that keep a budget.
 #include <cstddef>
 #include <list>
 #include <string>
@@ -18,34 +19,64 @@ class LruCache {
     auto it = index_.find(key);
     if (it == index_.end()) return nullptr;
     entries_.splice(entries_.begin(), entries_, it->second);
-    return &it->second->second;
+    return &it->second->value;
+  }
+  // The entry for `key`, leaving the order of use as it is; null when absent.
+  Value* Peek(const std::string& key) {
+    auto it = index_.find(key);
+    return it == index_.end() ? nullptr : &it->second->value;
   }
 
-  Value& Put(const std::string& key, Value value) {
-    if (Value* existing = Find(key)) {
-      *existing = std::move(value);
-      return *existing;
+  Value& Put(const std::string& key, Value value, size_t cost = 0) {
+    if (Find(key)) {
+      Entry& entry = entries_.front();
+      totalCost_ = totalCost_ - entry.cost + cost;
+      entry.value = std::move(value);
+      entry.cost = cost;
+      return entry.value;
     }
-    entries_.emplace_front(key, std::move(value));
+    entries_.push_front({key, std::move(value), cost});
+    totalCost_ += cost;
     index_[key] = entries_.begin();
     while (entries_.size() > capacity_) {
-      index_.erase(entries_.back().first);
+      totalCost_ -= entries_.back().cost;
+      index_.erase(entries_.back().key);
       entries_.pop_back();
     }
-    return entries_.front().second;
+    return entries_.front().value;
+  }
+
+  // Drops entries, least recently used first, until the costs come to at most `budget`; those
+  // `keep` holds on to stay.
+  template <typename Keep>
+  void Trim(size_t budget, Keep keep) {
+    for (auto it = entries_.end(); totalCost_ > budget && it != entries_.begin();) {
+      --it;
+      if (keep(it->value)) continue;
+      totalCost_ -= it->cost;
+      index_.erase(it->key);
+      it = entries_.erase(it);
+    }
   }
 
   void Clear() {
     index_.clear();
     entries_.clear();
+    totalCost_ = 0;
   }
   size_t Size() const { return entries_.size(); }
+  size_t TotalCost() const { return totalCost_; }
 
  private:
+  struct Entry {
+    std::string key;
+    Value value;
+    size_t cost;
+  };
   size_t capacity_;
-  std::list<std::pair<std::string, Value>> entries_;
-  std::unordered_map<std::string, typename std::list<std::pair<std::string, Value>>::iterator>
-      index_;
+  size_t totalCost_ = 0;
+  std::list<Entry> entries_;
+  std::unordered_map<std::string, typename std::list<Entry>::iterator> index_;
 };
 
 }  // namespace tarvex::engine

@@ -18,6 +18,11 @@ constexpr long kUploadBudget = 1L << 20;
 constexpr std::chrono::microseconds kUploadTime{2000};
 const std::vector<int> kQuadIndices{0, 1, 2, 0, 2, 3};
 constexpr std::chrono::microseconds kLayoutsBeforeUploads{1000};
+// Pictures no longer drawn are kept up to this many screens' worth of pixels, for the screen or
+// dialog just left; the sizes a scale animation passed through are the first to go.
+constexpr size_t kKeptScreens = 3;
+// Texts are laid out again cheaply; their rasters not drawn lately get a screen's worth.
+constexpr size_t kKeptTextScreens = 1;
 
 float Scale(const Affine& xf) { return std::sqrt(std::fabs(xf.a * xf.d - xf.b * xf.c)); }
 
@@ -52,11 +57,15 @@ void SdlGraphics::SetPixelSize(int width, int height) {
   pixels_ = {static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1))};
   canvas_ = CanvasRule::ForScreen(pixels_.x, pixels_.y);
   scale_ = {pixels_.x / canvas_.x, pixels_.y / canvas_.y};
+  const size_t screenBytes = static_cast<size_t>(pixels_.x) * static_cast<size_t>(pixels_.y) * 4;
+  pictures_.SetTextureBudget(kKeptScreens * screenBytes);
+  text_.SetTextureBudget(kKeptTextScreens * screenBytes);
   replay_.Forget();
 }
 
 void SdlGraphics::BeginFrame(Color clear) {
   pictures_.NextFrame();
+  text_.NextFrame();
   clips_.clear();
   ops_.clear();
   textLayoutScales_.clear();

@@ -41,6 +41,13 @@ constexpr int kRasterSecondsLimit = 10;
 // worth drawing apart from its edges.
 constexpr long kInsideShare = 2;
 constexpr long kSmallestInside = 1024;
+// A prepared texture waits this many frames for its first draw, whatever the texture budget: the
+// loading screen prepares the pictures of the screens after it, and shows for about four seconds
+// (longer when the machine is busy).
+constexpr long kPreparedFrames = 600;
+// A drawn texture stays this many frames whatever the budget: a scale animation draws the sizes
+// of its last few frames in for the next ones.
+constexpr long kDrawnFrames = 5;
 
 // Where attribute `name` stands in the text of a start tag: the attribute's first character, and
 // its quoted value's first character and closing quote.
@@ -500,7 +507,7 @@ std::shared_ptr<SvgPictures::Raster> SvgPictures::Describe(const std::string& pa
 }
 
 bool SvgPictures::HasTexture(const std::string& path, float pixelWidth, float pixelHeight) {
-  return textures_.Find(ExactKey(path, ExactSize(pixelWidth, pixelHeight))) != nullptr;
+  return textures_.Peek(ExactKey(path, ExactSize(pixelWidth, pixelHeight))) != nullptr;
 }
 
 void SvgPictures::NextFrame() {
@@ -510,6 +517,12 @@ void SvgPictures::NextFrame() {
   for (auto it = sightings_.begin(); it != sightings_.end();) {
     it = it->second.last + 1 < frame_ ? sightings_.erase(it) : std::next(it);
   }
+  // Rasters of sizes an animation passed through, or of screens left, go once over the budget.
+  // Small ones stay (a looping animation's sparkles and shadows): as many as the cache holds
+  // fit in the budget, and a raster remade costs about the same whatever its size.
+  textures_.Trim(budget_, [this](const Cached& cached) {
+    return cached.keepUntil >= frame_ || cached.bytes * kTexturesKept <= budget_;
+  });
 }
 
 SDL_Texture* SvgPictures::Made(SDL_Renderer* renderer, std::shared_ptr<Raster> raster) {
@@ -520,13 +533,13 @@ SDL_Texture* SvgPictures::Made(SDL_Renderer* renderer, std::shared_ptr<Raster> r
                  kRasterSecondsLimit);
     return nullptr;
   }
-  SDL_Texture* texture = Upload(renderer, *raster);
+  SDL_Texture* texture = Upload(renderer, *raster, false);
   if (texture) known_[raster->path][raster->key] = std::max(raster->width, raster->height);
   return texture;
 }
 
-SDL_Texture* SvgPictures::Ready(SDL_Renderer* renderer, const std::string& key) {
-  if (TexturePtr* cached = textures_.Find(key)) return cached->get();
+SDL_Texture* SvgPictures::Ready(SDL_Renderer* renderer, const std::string& key, bool standIn) {
+  if (Cached* cached = textures_.Find(key)) return Drawn(*cached, standIn);
   auto it = rasters_.find(key);
   if (it == rasters_.end()) return nullptr;
   std::shared_ptr<Raster> raster = std::move(it->second);
@@ -541,7 +554,7 @@ SvgPictures::Near SvgPictures::Nearest(const std::string& path, const std::strin
   if (found == known_.end()) return near;
   auto& keys = found->second;
   for (auto it = keys.begin(); it != keys.end();) {
-    if (!textures_.Find(it->first) && !rasters_.count(it->first)) {
+    if (!textures_.Peek(it->first) && !rasters_.count(it->first)) {
       it = keys.erase(it);
       continue;
     }
@@ -589,7 +602,7 @@ bool SvgPictures::Making(const std::string& key) const {
 bool SvgPictures::Waits(const std::string& path, float pixelWidth, float pixelHeight) {
   if (!Load(path)) return false;
   const std::string exact = ExactKey(path, ExactSize(pixelWidth, pixelHeight));
-  if (textures_.Find(exact)) return false;
+  if (textures_.Peek(exact)) return false;
   if (rasters_.count(exact)) return Making(exact);
   // A picture never met is made at once, as is the size bucket of an animation.
   if (!known_.count(path)) return false;
@@ -616,7 +629,7 @@ SDL_Texture* SvgPictures::Texture(SDL_Renderer* renderer, const std::string& pat
   if (met) {
     const Near near = Nearest(path, exact, std::max(Whole(pixelWidth), Whole(pixelHeight)));
     if (!near.key.empty()) {
-      if (SDL_Texture* texture = Ready(renderer, near.key)) return texture;
+      if (SDL_Texture* texture = Ready(renderer, near.key, true)) return texture;
     }
   }
   // Nothing near: a steady size is made now at its drawn size (with the workers, if it was just
@@ -636,7 +649,12 @@ void SvgPictures::Prepare(const std::string& path, float pixelWidth, float pixel
   Source source = Load(path);
   if (!source) return;
   const std::string key = ExactKey(path, ExactSize(pixelWidth, pixelHeight));
-  if (rasters_.count(key) || textures_.Find(key)) return;
+  if (rasters_.count(key)) return;
+  // A picture asked for again (drawn under a cover, or about to show) stays as if drawn.
+  if (Cached* cached = textures_.Find(key)) {
+    cached->keepUntil = std::max(cached->keepUntil, frame_ + kDrawnFrames);
+    return;
+  }
   auto raster = Describe(path, source, pixelWidth, pixelHeight, true);
   rasters_.emplace(key, raster);
   known_[path][key] = std::max(raster->width, raster->height);
@@ -656,7 +674,7 @@ void SvgPictures::UploadPrepared(SDL_Renderer* renderer, long pixelBudget,
     std::shared_ptr<Raster> raster = std::move(it->second);
     it = rasters_.erase(it);
     spent += static_cast<long>(raster->width) * raster->height;
-    Upload(renderer, *raster);
+    Upload(renderer, *raster, true);
   }
   // The workers' rasters were freed into their own heaps, which keep the memory; a batch of
   // pictures done, it goes back to the system. Giving pages back takes milliseconds, so a worker
@@ -664,7 +682,14 @@ void SvgPictures::UploadPrepared(SDL_Renderer* renderer, long pixelBudget,
   if (spent > 0 && rasters_.empty()) Tasks::Run([] { malloc_trim(0); });
 }
 
-SDL_Texture* SvgPictures::Upload(SDL_Renderer* renderer, Raster& raster) {
+SDL_Texture* SvgPictures::Drawn(Cached& cached, bool standIn) {
+  // Standing in for another size, a prepared picture still waits for its own.
+  cached.keepUntil =
+      standIn ? std::max(cached.keepUntil, frame_ + kDrawnFrames) : frame_ + kDrawnFrames;
+  return cached.texture.get();
+}
+
+SDL_Texture* SvgPictures::Upload(SDL_Renderer* renderer, Raster& raster, bool prepared) {
   if (!raster.surface) {
     missing_.insert(raster.path);
     sources_.erase(raster.path);
@@ -674,10 +699,13 @@ SDL_Texture* SvgPictures::Upload(SDL_Renderer* renderer, Raster& raster) {
   if (!renderer) return nullptr;
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, raster.surface);
   if (!texture) return nullptr;
-  FrameReplay::NoteNewTexture();
+  FrameReplay::NoteNewTexture(texture);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureUserData(texture, new Look(raster.look));
-  return textures_.Put(raster.key, TexturePtr(texture)).get();
+  const size_t bytes = static_cast<size_t>(raster.width) * static_cast<size_t>(raster.height) * 4;
+  const long keepUntil = frame_ + (prepared ? kPreparedFrames : kDrawnFrames);
+  return textures_.Put(raster.key, Cached{TexturePtr(texture), keepUntil, bytes}, bytes)
+      .texture.get();
 }
 
 const SvgPictures::Look* SvgPictures::LookOf(SDL_Texture* texture) {

@@ -14,6 +14,7 @@
 #include <SDL2/SDL.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -75,6 +76,10 @@ class SvgPictures {
 
   // Textures belong to one renderer; a new renderer starts with an empty cache.
   void ClearTextures() { textures_.Clear(); }
+  // The bytes of textures kept once they are no longer drawn; what the last few frames drew, and
+  // prepared ones not drawn yet, stay whatever they take.
+  void SetTextureBudget(size_t bytes) { budget_ = bytes; }
+  size_t TextureBytes() const { return textures_.TotalCost(); }
 
   // Reads the size from the text of an SVG document.
   static Vec2 ParseSize(const std::string& svg);
@@ -97,6 +102,11 @@ class SvgPictures {
     }
   };
   using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
+  struct Cached {
+    TexturePtr texture;
+    long keepUntil = 0;  // the last frame it stays for over the budget
+    size_t bytes = 0;
+  };
   struct Raster;  // one picture at one size, shared with the worker making it
 
   using Source = std::shared_ptr<const std::string>;
@@ -126,17 +136,22 @@ class SvgPictures {
     int side = 0;
   };
   Near Nearest(const std::string& path, const std::string& exact, int side);
-  // The texture of `key` if cached, or made now from its prepared raster; else null.
-  SDL_Texture* Ready(SDL_Renderer* renderer, const std::string& key);
+  // The texture of `key` if cached, or made now from its prepared raster; else null. `standIn`:
+  // drawn for another size.
+  SDL_Texture* Ready(SDL_Renderer* renderer, const std::string& key, bool standIn = false);
   // Finishes the raster on this thread (with the workers) and makes it a texture.
   SDL_Texture* Made(SDL_Renderer* renderer, std::shared_ptr<Raster> raster);
-  SDL_Texture* Upload(SDL_Renderer* renderer, Raster& raster);
+  // `prepared`: made ahead of its first draw, rather than for a draw now.
+  SDL_Texture* Upload(SDL_Renderer* renderer, Raster& raster, bool prepared);
+  SDL_Texture* Drawn(Cached& cached, bool standIn);
 
   std::filesystem::path root_;
   std::filesystem::path cachedRoot_;       // the root the caches below were filled from
   std::map<std::string, Source> sources_;  // read once; absent pictures are not stored
   std::set<std::string> missing_;
-  LruCache<TexturePtr> textures_{384};
+  static constexpr size_t kTexturesKept = 384;
+  LruCache<Cached> textures_{kTexturesKept};
+  size_t budget_ = SIZE_MAX;
   std::map<std::string, std::shared_ptr<Raster>> rasters_;  // prepared, not yet textures
   // Per picture, the keys of its rasters made or prepared and their larger sides (some may have
   // left the texture cache since).

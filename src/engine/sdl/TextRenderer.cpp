@@ -364,7 +364,10 @@ SDL_Texture* TextRenderer::RunTexture(SDL_Renderer* renderer, const Layout& layo
   }
   std::string key = fmt::format("{}\x1f{}\x1f{}\x1f{}\x1f{}{}", run.utf8, run.family, layout.bold,
                                 layout.pixelSize, run.script, run.rightToLeft);
-  if (TexturePtr* cached = textures_.Find(key)) return cached->get();
+  if (Cached* cached = textures_.Find(key)) {
+    cached->drawn = frame_;
+    return cached->texture.get();
+  }
   Trace::Span span("text " + run.utf8);
   TTF_Font* font = FontFor(run.family, layout.bold, layout.pixelSize, run.script, run.rightToLeft);
   if (!font) return nullptr;
@@ -374,11 +377,17 @@ SDL_Texture* TextRenderer::RunTexture(SDL_Renderer* renderer, const Layout& layo
     return nullptr;
   }
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+  const size_t bytes = static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4;
   SDL_FreeSurface(surface);
   if (!texture) return nullptr;
-  FrameReplay::NoteNewTexture();
+  FrameReplay::NoteNewTexture(texture);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  return textures_.Put(key, TexturePtr(texture)).get();
+  return textures_.Put(key, Cached{TexturePtr(texture), frame_}, bytes).texture.get();
+}
+
+void TextRenderer::NextFrame() {
+  ++frame_;
+  textures_.Trim(budget_, [this](const Cached& cached) { return cached.drawn + 1 >= frame_; });
 }
 
 }  // namespace tarvex::engine

@@ -5,6 +5,7 @@
 // drawing share one layout, so a measured text draws exactly as wide as measured.
 #include <SDL2/SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,12 +51,22 @@ class TextRenderer {
   SDL_Texture* RunTexture(SDL_Renderer* renderer, const Layout& layout, const Run& run);
   // Textures belong to one renderer; a new renderer starts with an empty cache.
   void ClearTextures() { textures_.Clear(); }
+  // The bytes of run textures kept once they are no longer drawn; what the last frame drew stays
+  // whatever it takes.
+  void SetTextureBudget(size_t bytes) { budget_ = bytes; }
+  size_t TextureBytes() const { return textures_.TotalCost(); }
+  // Counts frames, and forgets the run textures over the budget not drawn on the last one.
+  void NextFrame();
 
  private:
   struct TextureDeleter {
     void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
   };
   using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
+  struct Cached {
+    TexturePtr texture;
+    long drawn = 0;  // the frame it was last drawn on
+  };
   class LayoutBuilder;
 
   TTF_Font* FontFor(const std::string& family, bool bold, int pixelSize, const char* script,
@@ -65,7 +76,9 @@ class TextRenderer {
 
   FontLibrary& fonts_;
   LruCache<Layout> layouts_{512};
-  LruCache<TexturePtr> textures_{768};
+  LruCache<Cached> textures_{768};
+  size_t budget_ = SIZE_MAX;
+  long frame_ = 0;
 };
 
 }  // namespace tarvex::engine

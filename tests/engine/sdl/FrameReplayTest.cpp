@@ -58,6 +58,7 @@ struct Scene {
   SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
   int clipWidth = 40;
   bool picture = true;
+  bool spark = false;
   Uint8 clearBlue = 30;
   void Hold(Target& t) const {
     t.replay.Clear({10, 20, clearBlue, 255});
@@ -65,6 +66,7 @@ struct Scene {
     t.replay.Clip(&clip);
     t.replay.Add(nullptr, Square(4, 4, 30, {200, 0, 0, 255}), kQuad);
     t.replay.Clip(nullptr);
+    if (spark) t.replay.Add(nullptr, Square(50, 4, 6, {0, 255, 0, 255}), kQuad);
     if (!picture) return;
     SDL_SetTextureBlendMode(t.texture, blend);
     t.replay.Add(t.texture, Square(x, 30, 16, {0, 0, 255, 128}), kQuad);
@@ -117,11 +119,13 @@ TEST(FrameReplayTest, DrawsOnlyWhatChangedAndKeepsThePictureWhole) {
       {"another clip", {.x = 2, .blend = SDL_BLENDMODE_NONE, .clipWidth = 30}, true},
       {"a picture gone", {.clipWidth = 30, .picture = false}, true},
       {"back again", {.clipWidth = 30}, true},
+      {"a spark appeared between", {.clipWidth = 30, .spark = true}, true},
+      {"and went", {.clipWidth = 30}, true},
       {"another clear colour", {.clipWidth = 30, .clearBlue = 90}, true},
       {"a texture made meanwhile",
        {.clipWidth = 30, .clearBlue = 90},
        true,
-       [](Target&) { FrameReplay::NoteNewTexture(); }},
+       [](Target& t) { FrameReplay::NoteNewTexture(t.texture); }},
       {"the target replaced",
        {.clipWidth = 30, .clearBlue = 90},
        true,
@@ -137,7 +141,31 @@ TEST(FrameReplayTest, DrawsOnlyWhatChangedAndKeepsThePictureWhole) {
     c.scene.Hold(fresh);
     ASSERT_TRUE(Draw(fresh));
     EXPECT_EQ(kept.Pixels(), fresh.Pixels()) << c.what;
+  }
+}
 
+// A piece that appears or goes among the others costs its own part, not the whole target: a
+// mark far from it outlives the frame.
+TEST(FrameReplayTest, APieceAppearingOrGoingRedrawsOnlyItsPart) {
+  Target kept;
+  ASSERT_NE(kept.texture, nullptr);
+  Scene{}.Hold(kept);
+  ASSERT_TRUE(Draw(kept));
+  for (const bool spark : {true, false}) {
+    const Uint32 mark = 0x12345678;
+    auto* pixels = static_cast<Uint32*>(kept.surface->pixels);
+    pixels[63 * kept.surface->pitch / 4] = mark;
+    Scene{.spark = spark}.Hold(kept);
+    EXPECT_TRUE(Draw(kept)) << spark;
+    EXPECT_EQ(pixels[63 * kept.surface->pitch / 4], mark) << spark;
+    Target fresh;
+    Scene{.spark = spark}.Hold(fresh);
+    ASSERT_TRUE(Draw(fresh));
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 44; x < 64; ++x) {
+        EXPECT_EQ(kept.Pixels()[y * 64 + x], fresh.Pixels()[y * 64 + x]) << spark << " " << x << "," << y;
+      }
+    }
   }
 }
 

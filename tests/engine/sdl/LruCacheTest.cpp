@@ -34,5 +34,32 @@ TEST(LruCache, ReleasesWhatItForgets) {
   EXPECT_EQ(cache.Find("y"), nullptr);
 }
 
+// Costs are summed over what is held; trimming drops the least recently used entries first, skips
+// those it is told to keep, and stops once the costs fit. Peeking does not count as a use.
+TEST(LruCache, TrimsTheOldestByCostAndKeepsWhatItIsToldTo) {
+  LruCache<int> cache(10);
+  cache.Put("a", 1, 100);
+  cache.Put("b", 2, 200);
+  cache.Put("c", 3, 300);
+  cache.Put("d", 4, 400);
+  EXPECT_EQ(cache.TotalCost(), 1000u);
+  cache.Put("b", 20, 50);  // replacing counts the new cost only, and is a use
+  EXPECT_EQ(cache.TotalCost(), 850u);
+  ASSERT_NE(cache.Peek("a"), nullptr);  // "a" stays the oldest
+  cache.Trim(450, [](int value) { return value == 3; });
+  // "a" then "c" are the oldest; "c" is kept, so "d" goes, and then the rest fit.
+  EXPECT_EQ(cache.Peek("a"), nullptr);
+  EXPECT_EQ(cache.Peek("d"), nullptr);
+  EXPECT_NE(cache.Peek("c"), nullptr);
+  EXPECT_NE(cache.Peek("b"), nullptr);
+  EXPECT_EQ(cache.TotalCost(), 350u);
+  cache.Trim(0, [](int) { return true; });
+  EXPECT_EQ(cache.Size(), 2u);
+  LruCache<int> small(1);
+  small.Put("x", 1, 5);
+  small.Put("y", 2, 7);  // forgotten for the count, its cost goes with it
+  EXPECT_EQ(small.TotalCost(), 7u);
+}
+
 }  // namespace
 }  // namespace tarvex::engine

@@ -234,6 +234,16 @@ class RasterSizes : public PreparedPictures {
     return w;
   }
 
+  // One frame drawing `picture` at 100 px square (40000 bytes of texture); whether it drew.
+  bool Draw(const std::string& picture) {
+    pictures_.NextFrame();
+    return pictures_.Texture(renderer_, picture, 100, 100) != nullptr;
+  }
+  bool Cached(const std::string& picture) { return pictures_.HasTexture(picture, 100, 100); }
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) pictures_.NextFrame();
+  }
+
   SvgPictures pictures_;
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -263,6 +273,62 @@ TEST_F(RasterSizes, AnAnimatedSizeDrawsNearRastersOnly) {
   for (int w : widths) EXPECT_TRUE(w == 20 || w == SvgPictures::Bucket(static_cast<float>(w))) << w;
   Frame(120);
   EXPECT_EQ(Frame(120), 120);
+}
+
+// Over the budget, the pictures drawn least lately go; what the last few frames drew stays
+// whatever it takes, and so does a picture asked for again while hidden under a cover.
+TEST_F(RasterSizes, TexturesOverTheBudgetGoLeastLatelyDrawnFirst) {
+  for (const char* name : {"a", "b", "c"}) {
+    Write(std::string("Art/") + name + ".svg",
+          R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)svg"
+          R"svg(<rect width="100" height="100" fill="#00ff00"/></svg>)svg");
+  }
+  pictures_.SetTextureBudget(2 * 40000);
+  ASSERT_TRUE(Draw("Art/a.svg"));
+  ASSERT_TRUE(Draw("Art/b.svg"));
+  ASSERT_TRUE(Draw("Art/a.svg"));
+  ASSERT_TRUE(Draw("Art/c.svg"));
+  Frames(10);
+  EXPECT_FALSE(Cached("Art/b.svg"));
+  EXPECT_TRUE(Cached("Art/a.svg"));
+  EXPECT_TRUE(Cached("Art/c.svg"));
+  EXPECT_EQ(pictures_.TextureBytes(), 2u * 40000);
+  // A raster so small that a full cache of them fits in the budget stays, over it or not.
+  pictures_.NextFrame();
+  ASSERT_NE(pictures_.Texture(renderer_, "Art/b.svg", 4, 4), nullptr);
+  Frames(10);
+  EXPECT_TRUE(pictures_.HasTexture("Art/b.svg", 4, 4));
+  EXPECT_FALSE(Cached("Art/a.svg")) << "the least lately drawn large one makes room";
+  EXPECT_EQ(pictures_.TextureBytes(), 40000u + 64);
+
+  pictures_.SetTextureBudget(0);
+  ASSERT_TRUE(Draw("Art/b.svg"));
+  for (int i = 0; i < 5; ++i) {
+    pictures_.NextFrame();
+    pictures_.Prepare("Art/b.svg", 100, 100);
+  }
+  EXPECT_FALSE(Cached("Art/a.svg"));
+  EXPECT_FALSE(Cached("Art/c.svg"));
+  EXPECT_TRUE(Cached("Art/b.svg")) << "wanted under a cover";
+  Frames(1);
+  EXPECT_TRUE(Cached("Art/b.svg")) << "wanted on the last frame";
+  Frames(10);
+  EXPECT_FALSE(Cached("Art/b.svg"));
+  EXPECT_FALSE(pictures_.HasTexture("Art/b.svg", 4, 4));
+  EXPECT_EQ(pictures_.TextureBytes(), 0u);
+}
+
+// A prepared picture waits for its first draw a while whatever the budget, then goes if it never
+// came.
+TEST_F(RasterSizes, PreparedTexturesWaitForTheirFirstDraw) {
+  pictures_.SetTextureBudget(0);
+  pictures_.Prepare("Art/red.svg", 100, 100);
+  Tasks::WaitIdle();
+  pictures_.UploadPrepared(renderer_, 1L << 20, std::chrono::seconds(10));
+  Frames(60);
+  EXPECT_TRUE(Cached("Art/red.svg"));
+  Frames(1000);
+  EXPECT_FALSE(Cached("Art/red.svg"));
 }
 
 TEST_F(PreparedPictures, FillsThatDoNotHideEverythingKeepWhatIsBelow) {
