@@ -367,15 +367,18 @@ struct SvgPictures::Raster {
         return whole;
       }
     }
-    SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, wholeWidth, wholeHeight, 32,
-                                                        parts[0].surface->format->format);
+    // Made straight in the textures' format and size, each band converted into its rows and let
+    // go, so the large raster is held once, not again as a converted or cropped copy.
+    const int w = std::min(wholeWidth, width), h = std::min(wholeHeight, height);
+    SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!whole) return nullptr;
-    const size_t rowBytes = static_cast<size_t>(wholeWidth) * 4;
     for (Part& part : parts) {
-      for (int y = 0; y < part.rows; ++y) {
-        std::memcpy(static_cast<Uint8*>(whole->pixels) + (part.top + y) * whole->pitch,
-                    static_cast<const Uint8*>(part.surface->pixels) + y * part.surface->pitch,
-                    rowBytes);
+      const int rows = std::min(part.rows, h - part.top);
+      if (rows > 0) {
+        SDL_ConvertPixels(w, rows, part.surface->format->format, part.surface->pixels,
+                          part.surface->pitch, SDL_PIXELFORMAT_ARGB8888,
+                          static_cast<Uint8*>(whole->pixels) + part.top * whole->pitch,
+                          whole->pitch);
       }
       SDL_FreeSurface(std::exchange(part.surface, nullptr));
     }
