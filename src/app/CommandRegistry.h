@@ -31,6 +31,15 @@ inline CLI::Validator Seconds(double most) {
       "SECONDS");
 }
 
+// A command that only groups others: one of them must follow. CLI11's own requirement is checked
+// before stray words, so "content frob" would read as a missing command instead of an unknown one.
+inline void RequireOneSubcommand(CLI::App* group) {
+  group->require_subcommand(0, 1);
+  group->callback([group] {
+    if (group->get_subcommands().empty()) throw CLI::RequiredError::Subcommand(1);
+  });
+}
+
 struct CommandRegistrar {
   CommandRegistrar(std::string name, std::function<void(CLI::App&, int&)> install) {
     Commands().push_back({std::move(name), std::move(install)});

@@ -185,7 +185,7 @@ int Verify(const ContentArgs& args) {
 CommandRegistrar registrar("content", [](CLI::App& parent, int& exitCode) {
   auto args = std::make_shared<ContentArgs>();
   auto* cmd = parent.add_subcommand("content", "Build or verify the shipped level catalogue");
-  cmd->require_subcommand(1);
+  RequireOneSubcommand(cmd);
   auto common = [args](CLI::App* sub) {
     sub->add_option("--only", args->only, "One set: " + SetList());
     sub->add_option("--jobs", args->jobs, "Worker threads")->check(CLI::PositiveNumber);

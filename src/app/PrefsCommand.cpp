@@ -59,7 +59,7 @@ int RunDump(const PrefsArgs& args, bool hasDataDir, bool hasContent) {
 CommandRegistrar registrar("prefs", [](CLI::App& parent, int& exitCode) {
   auto args = std::make_shared<PrefsArgs>();
   auto* prefs = parent.add_subcommand("prefs", "Look at the saved preferences");
-  prefs->require_subcommand(1);
+  RequireOneSubcommand(prefs);
   auto* dump = prefs->add_subcommand("dump", "Print every stored key as JSON, decoded");
   auto* dataDir = dump->add_option("--data-dir", args->dataDir, "The data directory to read");
   auto* content = dump->add_option("--content", args->content, "The content folder");

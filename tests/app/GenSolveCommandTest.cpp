@@ -132,5 +132,23 @@ TEST(SimCommand, RefusesAMoveListWithSomethingElseInIt) {
   EXPECT_NE(sim.output.find("move 1"), std::string::npos) << sim.output;
 }
 
+// A group of commands names the word it does not know, and asks for a command only when none came.
+TEST(CommandGroups, SayWhatIsWrongWithTheWordAfterThem) {
+  struct Case {
+    const char* args;
+    const char* says;
+  } cases[] = {
+      {"content frob", "not expected: frob"},
+      {"prefs frob", "not expected: frob"},
+      {"content", "A subcommand is required"},
+      {"prefs", "A subcommand is required"},
+  };
+  for (const Case& c : cases) {
+    auto said = testing::RunCommand(std::string(TARVEX_EXE) + " " + c.args + " 2>&1");
+    EXPECT_EQ(said.exitCode, 2) << c.args;
+    EXPECT_NE(said.output.find(c.says), std::string::npos) << c.args << ": " << said.output;
+  }
+}
+
 }  // namespace
 }  // namespace tarvex
