@@ -1,5 +1,7 @@
 #include "engine/sdl/SdlGraphics.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -23,6 +25,18 @@ constexpr std::chrono::microseconds kLayoutsBeforeUploads{1000};
 constexpr size_t kKeptScreens = 3;
 // Texts are laid out again cheaply; their rasters not drawn lately get a screen's worth.
 constexpr size_t kKeptTextScreens = 1;
+
+// The main thread's processor time, which other work on a busy machine does not inflate; the
+// clock where the platform has no thread clock.
+std::chrono::microseconds ThreadTime() {
+  timespec t{};
+  if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0) {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+  }
+  return std::chrono::seconds(t.tv_sec) +
+         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::nanoseconds(t.tv_nsec));
+}
 
 float Scale(const Affine& xf) { return std::sqrt(std::fabs(xf.a * xf.d - xf.b * xf.c)); }
 
@@ -74,6 +88,8 @@ void SdlGraphics::BeginFrame(Color clear) {
 }
 
 void SdlGraphics::AfterPresent() {
+  const auto frameWork =
+      workSince_.count() > 0 ? ThreadTime() - workSince_ : std::chrono::microseconds{0};
   // Laying out texts can open fonts (about a millisecond each); a frame that had to leaves the
   // uploads to the next one.
   auto begin = std::chrono::steady_clock::now();
@@ -84,10 +100,17 @@ void SdlGraphics::AfterPresent() {
     text_.Lay(op.what, op.style, pixelSize, op.local.w / f);
   }
   hiddenTexts_.clear();
-  if (std::chrono::steady_clock::now() - begin > kLayoutsBeforeUploads) return;
-  if (!renderer_ || pictures_.PreparedPending() == 0) return;
-  Trace::Span span("picture uploads");
-  pictures_.UploadPrepared(renderer_, kUploadBudget, kUploadTime);
+  const bool longFrame = frameWork > kLongFrameWork && deferredUploads_ < kMostDeferredUploads;
+  if (std::chrono::steady_clock::now() - begin > kLayoutsBeforeUploads || longFrame) {
+    ++deferredUploads_;
+  } else {
+    deferredUploads_ = 0;
+    if (renderer_ && pictures_.PreparedPending() > 0) {
+      Trace::Span span("picture uploads");
+      pictures_.UploadPrepared(renderer_, kUploadBudget, kUploadTime);
+    }
+  }
+  workSince_ = ThreadTime();
 }
 
 bool SdlGraphics::KeepsLastFrame() {

@@ -9,6 +9,7 @@
 // ahead on workers and its texts laid out, since they are usually on screen a frame later.
 #include <SDL2/SDL.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -53,8 +54,12 @@ class SdlGraphics final : public Graphics {
   bool FinishFrame() { return !holdFrames_ || replay_.Draw(renderer_); }
   // Lays out the texts a cover hid and turns a bounded amount of prepared pictures into
   // textures; the backends do it once a frame has been presented, so the work never delays what
-  // is on screen.
+  // is on screen. A frame whose own work on the main thread (since the last one's end) took
+  // kLongFrameWork leaves the uploads to a later one (a scene's first frame, a dialog's opening),
+  // for at most kMostDeferredUploads frames in a row.
   void AfterPresent();
+  static constexpr std::chrono::microseconds kLongFrameWork{4000};
+  static constexpr int kMostDeferredUploads = 4;
   SvgPictures& Pictures() { return pictures_; }
   // Canvas point for a position given as fractions (0..1) of the target, from the top left.
   Vec2 FractionToCanvas(float fx, float fy) const { return {fx * canvas_.x, (1 - fy) * canvas_.y}; }
@@ -147,6 +152,10 @@ class SdlGraphics final : public Graphics {
   TextRenderer text_{fonts_};
   SvgPictures pictures_;
   bool holdFrames_ = false;
+  // The main thread's processor time when the last frame's work ended, and how many frames in a
+  // row have left the uploads to a later one.
+  std::chrono::microseconds workSince_{0};
+  int deferredUploads_ = 0;
   int keptFrames_ = 0;  // frames in a row that kept the last one on screen
   FrameReplay replay_;
 };

@@ -516,6 +516,7 @@ bool SvgPictures::HasTexture(const std::string& path, float pixelWidth, float pi
 void SvgPictures::NextFrame() {
   ++frame_;
   sighted_.clear();
+  handedNow_.clear();
   // Sizes not drawn on the last frame are forgotten: an animation leaves one per frame.
   for (auto it = sightings_.begin(); it != sightings_.end();) {
     it = it->second.last + 1 < frame_ ? sightings_.erase(it) : std::next(it);
@@ -591,7 +592,10 @@ bool SvgPictures::Sight(const std::string& path, const std::string& exact, float
   if (seen.last + 1 < frame_) seen.first = frame_;
   seen.last = frame_;
   lastDrawn_[path] = {frame_, exact};
-  if (steady && known_.count(path)) Prepare(path, pixelWidth, pixelHeight);
+  if (steady && known_.count(path) && !rasters_.count(exact)) {
+    Prepare(path, pixelWidth, pixelHeight);
+    if (rasters_.count(exact)) handedNow_.insert(exact);
+  }
   sighted_.emplace(exact, steady);
   return steady;
 }
@@ -606,7 +610,7 @@ bool SvgPictures::Waits(const std::string& path, float pixelWidth, float pixelHe
   if (!Load(path)) return false;
   const std::string exact = ExactKey(path, ExactSize(pixelWidth, pixelHeight));
   if (textures_.Peek(exact)) return false;
-  if (rasters_.count(exact)) return Making(exact);
+  if (rasters_.count(exact) && !handedNow_.count(exact)) return Making(exact);
   // A picture never met is made at once, as is the size bucket of an animation.
   if (!known_.count(path)) return false;
   Sight(path, exact, pixelWidth, pixelHeight);
@@ -620,8 +624,12 @@ SDL_Texture* SvgPictures::Texture(SDL_Renderer* renderer, const std::string& pat
   Source source = Load(path);
   if (!source) return nullptr;
   const std::string exact = ExactKey(path, ExactSize(pixelWidth, pixelHeight));
-  // A raster of exactly the drawn size, made or on its way, is drawn unscaled.
-  if (SDL_Texture* texture = Ready(renderer, exact)) return texture;
+  // A raster of exactly the drawn size, made or on its way, is drawn unscaled; one handed to the
+  // workers on this very frame (asking whether the frame waits can do that) is not waited for
+  // while a near raster can stand in.
+  if (!handedNow_.count(exact)) {
+    if (SDL_Texture* texture = Ready(renderer, exact)) return texture;
+  }
   // A size held since the last frame, or a picture that was not drawn at another size on the last
   // frame, gets its own raster, made on the workers for the next frame; sizes that change every
   // frame (a scale animation) never do, and draw a near raster scaled.

@@ -168,6 +168,7 @@ class SvgPictures {
   };
   std::map<std::string, LastDrawn> lastDrawn_;
   std::map<std::string, bool> sighted_;  // the exact sizes drawn on this frame, and if steady
+  std::set<std::string> handedNow_;      // exact sizes handed to the workers on this frame
   long frame_ = 0;
 };
 

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <set>
+#include <vector>
 
 #include "engine/base/Tasks.h"
 #include "engine/sdl/HeadlessBackend.h"
@@ -182,6 +185,45 @@ TEST_F(PreparedPictures, AFrameDoesNotWaitForTheWorkers) {
   }
 }
 
+// Keeps this thread busy for `work` of its own processor time, as a slow frame does.
+void Busy(std::chrono::microseconds work) {
+  const auto now = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+  };
+  const auto until = now() + work;
+  volatile unsigned spin = 0;
+  while (now() < until) spin = spin + 1;
+}
+
+// A frame that was long on the main thread leaves turning prepared pictures into textures to a
+// later frame, but only for a few frames in a row; a short frame does it at once.
+TEST_F(PreparedPictures, ALongFrameLeavesTheUploadsForALaterOne) {
+  HeadlessBackend backend;
+  Open(backend);
+  SdlGraphics& g = G(backend);
+  const auto frame = [&](std::chrono::microseconds work) {
+    backend.BeginFrame(kBlack);
+    Busy(work);
+    backend.Present();
+    backend.AfterPresent();
+    return g.Pictures().PreparedPending();
+  };
+  frame({});
+  g.PrepareImage("Art/red.svg", {100, 100});
+  Tasks::WaitIdle();
+  const auto longWork = SdlGraphics::kLongFrameWork + std::chrono::milliseconds(1);
+  for (int i = 0; i < SdlGraphics::kMostDeferredUploads; ++i)
+    EXPECT_EQ(frame(longWork), 1u) << "long frame " << i;
+  EXPECT_EQ(frame(longWork), 0u) << "deferred long enough";
+  g.PrepareImage("Art/red.svg", {200, 200});
+  Tasks::WaitIdle();
+  EXPECT_EQ(frame(longWork), 1u);
+  EXPECT_EQ(frame({}), 0u);
+  EXPECT_TRUE(g.Pictures().HasTexture("Art/red.svg", 100, 100));
+}
+
 // An opaque fill over the whole screen hides what was drawn before it; those draws are skipped,
 // the frame looks the same, and their pictures are prepared for a later frame.
 TEST_F(PreparedPictures, AnOpaqueCoverSkipsWhatItHides) {
@@ -260,6 +302,40 @@ TEST_F(RasterSizes, ASteadySizeGetsARasterOfExactlyThatSize) {
   EXPECT_EQ(Frame(100), 100);
   EXPECT_EQ(Frame(30), 80);  // the smallest raster at least as large stands in
   EXPECT_EQ(Frame(30), 30);
+}
+
+// Asking whether a frame would wait (the software renderer asks before drawing) changes nothing
+// the frame then draws: a new size of a picture shown again draws a near raster while the workers
+// make its own, asked or not. Each case is a run of frames; 0 draws nothing that frame.
+TEST_F(RasterSizes, AskingWhetherAFrameWaitsDrawsTheSameRasters) {
+  const std::vector<std::vector<float>> cases = {
+      {80, 80, 0, 100, 100},  // shown again after a frame without it, at a new size
+      {80, 0, 0, 60, 60, 60},
+      {80, 80, 100, 100, 100, 30, 30},
+      {20, 40, 60, 80, 0, 50},
+  };
+  for (const auto& sizes : cases) {
+    SvgPictures asked;
+    asked.SetContentRoot(root_);
+    SvgPictures plain;
+    plain.SetContentRoot(root_);
+    WorkersHeld held;  // nothing a worker was handed is finished by the time it is drawn
+    for (size_t i = 0; i < sizes.size(); ++i) {
+      asked.NextFrame();
+      plain.NextFrame();
+      if (sizes[i] == 0) continue;
+      asked.Waits("Art/red.svg", sizes[i], sizes[i]);
+      int widths[2] = {0, 0};
+      SvgPictures* both[2] = {&asked, &plain};
+      for (int k = 0; k < 2; ++k) {
+        SDL_Texture* texture = both[k]->Texture(renderer_, "Art/red.svg", sizes[i], sizes[i]);
+        if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &widths[k], nullptr);
+      }
+      EXPECT_EQ(widths[0], widths[1]) << "frame " << i << " of case starting " << sizes[0];
+    }
+    asked.ClearTextures();
+    plain.ClearTextures();
+  }
 }
 
 // A size that changes on every frame never waits for a raster of its own: it draws the nearest
