@@ -1,6 +1,14 @@
 #include "engine/sdl/FontLibrary.h"
 
+#ifndef __EMSCRIPTEN__
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
+#include <climits>
 #include <memory>
 
 #include "engine/base/Log.h"
@@ -103,7 +111,7 @@ TTF_Font* FontLibrary::Get(const std::string& family, bool bold, int pixelSize) 
     oldest.lastUse = uses_;
     return oldest.font;
   }
-  TTF_Font* font = TTF_OpenFontIndex(face->file.c_str(), pixelSize, face->index);
+  TTF_Font* font = OpenFont(*face, pixelSize);
   if (!font) {
     Log::Error("cannot open font {}: {}", face->file, TTF_GetError());
     return nullptr;
@@ -112,6 +120,41 @@ TTF_Font* FontLibrary::Get(const std::string& family, bool bold, int pixelSize) 
   TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
   pool.push_back({font, pixelSize, uses_});
   return font;
+}
+
+FontLibrary::Mapping::~Mapping() {
+#ifndef __EMSCRIPTEN__
+  if (data) munmap(const_cast<void*>(data), size);
+#endif
+}
+
+const FontLibrary::Mapping* FontLibrary::Mapped(const std::string& file) {
+  auto it = mappings_.find(file);
+  if (it != mappings_.end()) return it->second.get();
+  std::unique_ptr<Mapping> mapping;
+#ifndef __EMSCRIPTEN__
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat info {};
+  if (fd >= 0 && fstat(fd, &info) == 0 && info.st_size > 0 && info.st_size <= INT_MAX) {
+    void* data = mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (data != MAP_FAILED) {
+      mapping = std::make_unique<Mapping>();
+      mapping->data = data;
+      mapping->size = static_cast<size_t>(info.st_size);
+    }
+  }
+  if (fd >= 0) close(fd);
+#endif
+  return mappings_.emplace(file, std::move(mapping)).first->second.get();
+}
+
+TTF_Font* FontLibrary::OpenFont(const Face& face, int pixelSize) {
+  const Mapping* mapping = Mapped(face.file);
+  if (!mapping) return TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index);
+  SDL_RWops* rw = SDL_RWFromConstMem(mapping->data, static_cast<int>(mapping->size));
+  if (!rw) return nullptr;
+  // The font closes its reader with it.
+  return TTF_OpenFontIndexRW(rw, 1, pixelSize, face.index);
 }
 
 }  // namespace tarvex::engine

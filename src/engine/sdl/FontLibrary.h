@@ -2,9 +2,15 @@
 // Fonts by family name (found by FontFinder), opened with SDL2_ttf at the pixel sizes asked for.
 // The game needs Noto Sans (regular and bold); the Arabic, Thai and CJK families serve as
 // fallbacks for their scripts where installed.
+//
+// Font files are mapped into memory, so a glyph met for the first time is read from the mapping
+// rather than by a seek and a read of the file (laying out a text at a new size loads each of its
+// glyphs; through the file that was most of a millisecond per text).
 #include <SDL2/SDL_ttf.h>
 
+#include <cstddef>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -37,9 +43,24 @@ class FontLibrary {
  private:
   using Face = FontFace;
   const Face* Lookup(const std::string& family, bool bold);
+  TTF_Font* OpenFont(const Face& face, int pixelSize);
+
+  // A font file mapped read-only, for as long as a font opened from it lives.
+  struct Mapping {
+    const void* data = nullptr;
+    size_t size = 0;
+    Mapping() = default;
+    Mapping(const Mapping&) = delete;
+    Mapping& operator=(const Mapping&) = delete;
+    ~Mapping();
+  };
+  // Null where the file cannot be mapped; the font is then read from the file.
+  const Mapping* Mapped(const std::string& file);
 
   bool open_ = false;
   std::map<std::pair<std::string, bool>, std::optional<Face>> faces_;
+  // By file; the fonts read from a mapping are closed (by the destructor) before it goes.
+  std::map<std::string, std::unique_ptr<Mapping>> mappings_;
   struct Sized {
     TTF_Font* font;
     int pixelSize;

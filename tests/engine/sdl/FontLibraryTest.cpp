@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 
 #include "engine/base/Log.h"
@@ -71,6 +72,41 @@ TEST(FontLibrary, ManySizesShareAFewFontsThatMeasureAsOpenedAtTheirSize) {
   TTF_Font* recent = fonts.Get(FontLibrary::kDefaultFamily, false, 40);
   EXPECT_EQ(fonts.Get(FontLibrary::kDefaultFamily, false, 38), fonts.Get(FontLibrary::kDefaultFamily, false, 38));
   EXPECT_EQ(fonts.Get(FontLibrary::kDefaultFamily, false, 40), recent);
+}
+
+// The library reads its fonts from memory; their glyphs come out as those of the font file opened
+// directly, pixel for pixel, for each weight and at more sizes than it keeps open.
+TEST(FontLibrary, GlyphsDrawAsTheFontFileDrawsThem) {
+  FontLibrary fonts;
+  std::string error;
+  ASSERT_TRUE(fonts.Open(error)) << error;
+  for (bool bold : {false, true}) {
+    const auto face = FontFinder::Find(FontLibrary::kDefaultFamily, bold);
+    ASSERT_TRUE(face);
+    for (int size : {14, 23, 31, 40, 57, 14}) {
+      TTF_Font* font = fonts.Get(FontLibrary::kDefaultFamily, bold, size);
+      TTF_Font* opened = TTF_OpenFontIndex(face->file.c_str(), size, face->index);
+      ASSERT_NE(font, nullptr);
+      ASSERT_NE(opened, nullptr);
+      TTF_SetFontHinting(opened, TTF_HINTING_LIGHT);
+      if (face->syntheticBold) TTF_SetFontStyle(opened, TTF_STYLE_BOLD);
+      SDL_Surface* a = TTF_RenderUTF8_Blended(font, "Moves 0 Level 1", {255, 255, 255, 255});
+      SDL_Surface* b = TTF_RenderUTF8_Blended(opened, "Moves 0 Level 1", {255, 255, 255, 255});
+      ASSERT_TRUE(a && b);
+      ASSERT_EQ(a->w, b->w) << size;
+      ASSERT_EQ(a->h, b->h) << size;
+      bool same = true;
+      for (int y = 0; y < a->h && same; ++y) {
+        same = std::memcmp(static_cast<const char*>(a->pixels) + y * a->pitch,
+                           static_cast<const char*>(b->pixels) + y * b->pitch,
+                           static_cast<size_t>(a->w) * 4) == 0;
+      }
+      EXPECT_TRUE(same) << (bold ? "bold " : "regular ") << size;
+      SDL_FreeSurface(a);
+      SDL_FreeSurface(b);
+      TTF_CloseFont(opened);
+    }
+  }
 }
 
 }  // namespace
