@@ -26,6 +26,7 @@
 #include "engine/sdl/FrameReplay.h"
 #include "engine/sdl/PictureCheck.h"
 #include "engine/sdl/SvgDashes.h"
+#include "engine/sdl/SvgTag.h"
 
 namespace tarvex::engine {
 namespace {
@@ -49,32 +50,11 @@ constexpr long kPreparedFrames = 600;
 // of its last few frames in for the next ones.
 constexpr long kDrawnFrames = 5;
 
-// Where attribute `name` stands in the text of a start tag: the attribute's first character, and
-// its quoted value's first character and closing quote.
-struct AttributeSpan {
-  size_t begin, value, close;
-};
-std::optional<AttributeSpan> FindAttribute(const std::string& tag, const std::string& name) {
-  for (size_t at = tag.find(name); at != std::string::npos; at = tag.find(name, at + 1)) {
-    if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
-    size_t i = at + name.size();
-    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
-    if (i >= tag.size() || tag[i] != '=') continue;
-    ++i;
-    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
-    if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
-    size_t close = tag.find(tag[i], i + 1);
-    if (close == std::string::npos) return std::nullopt;
-    return AttributeSpan{at, i + 1, close};
-  }
-  return std::nullopt;
-}
-
 // The value of attribute `name` in the text of a start tag, or nullopt.
 std::optional<std::string> Attribute(const std::string& tag, const std::string& name) {
-  auto span = FindAttribute(tag, name);
-  if (!span) return std::nullopt;
-  return tag.substr(span->value, span->close - span->value);
+  auto attribute = SvgTag(tag).Find(name);
+  if (!attribute) return std::nullopt;
+  return std::string(attribute->value);
 }
 
 // A number attribute and the unit written after it, without white space.
@@ -157,8 +137,8 @@ std::string PercentGeometry(const std::string& tag) {
 
 // The start tag without attribute `name`.
 std::string WithoutAttribute(std::string tag, const std::string& name) {
-  while (auto span = FindAttribute(tag, name))
-    tag.erase(span->begin, span->close + 1 - span->begin);
+  while (auto attribute = SvgTag(tag).Find(name))
+    tag.erase(attribute->begin, attribute->end - attribute->begin);
   return tag;
 }
 
