@@ -64,8 +64,8 @@ std::optional<std::string> CheckValue(std::string_view name, std::string_view va
 
 std::optional<std::string> PictureCheck::Problem(const std::string& svg) {
   std::vector<double> numbers;
-  for (auto tag = SvgTag::Next(svg, 0); tag; tag = SvgTag::Next(svg, tag->End())) {
-    for (const SvgTag::Attribute& attribute : tag->Attributes()) {
+  for (auto tag = SvgTag::Next(svg, 0); tag; tag = SvgTag::Next(svg, tag->end)) {
+    for (const SvgTag::Attribute& attribute : tag->attributes) {
       if (HoldsNames(attribute.name)) continue;
       if (auto problem = CheckValue(attribute.name, attribute.value, numbers)) return problem;
       if (attribute.name == "viewBox" && numbers.size() == 4 &&

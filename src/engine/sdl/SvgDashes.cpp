@@ -21,8 +21,8 @@ using Point = SvgOutline::Point;
 // The tag without the attributes named, with `extra` added; self-closing.
 std::string Written(const SvgTag& tag, const std::set<std::string>& without,
                     const std::string& extra, const std::string& as = {}) {
-  std::string out = "<" + (as.empty() ? std::string(tag.Name()) : as);
-  for (const SvgTag::Attribute& attribute : tag.Attributes()) {
+  std::string out = "<" + (as.empty() ? std::string(tag.name) : as);
+  for (const SvgTag::Attribute& attribute : tag.attributes) {
     if (without.count(std::string(attribute.name))) continue;
     // Values are read from either quote; written between double ones, a double quote inside
     // is the character reference it means.
@@ -37,7 +37,7 @@ std::string Written(const SvgTag& tag, const std::set<std::string>& without,
 // The value of each attribute by name; the first of a repeated name.
 std::map<std::string, std::string> Values(const SvgTag& tag) {
   std::map<std::string, std::string> values;
-  for (const SvgTag::Attribute& attribute : tag.Attributes())
+  for (const SvgTag::Attribute& attribute : tag.attributes)
     values.emplace(attribute.name, attribute.value);
   return values;
 }
@@ -76,7 +76,7 @@ std::optional<std::string> CutShape(const SvgTag& tag) {
     if (!value) return std::nullopt;
     offset = *value;
   }
-  auto lines = SvgOutline::OfElement(std::string(tag.Name()), attributes);
+  auto lines = SvgOutline::OfElement(std::string(tag.name), attributes);
   if (!lines) return std::nullopt;
   double length = 0, points = 0;
   for (const Line& line : *lines) {
@@ -182,12 +182,12 @@ std::string SvgDashes::Cut(const std::string& svg) {
   if (svg.find("stroke-dasharray") == std::string::npos) return svg;
   std::string out;
   size_t copied = 0;
-  for (auto tag = SvgTag::Next(svg, 0); tag; tag = SvgTag::Next(svg, tag->End())) {
-    if (!tag->SelfClosing() || !tag->WellFormed() || !tag->Find("stroke-dasharray")) continue;
+  for (auto tag = SvgTag::Next(svg, 0); tag; tag = SvgTag::Next(svg, tag->end)) {
+    if (!tag->selfClosing || !tag->wellFormed || !tag->Find("stroke-dasharray")) continue;
     auto cut = CutShape(*tag);
     if (!cut) continue;
-    out += svg.substr(copied, tag->Begin() - copied) + *cut;
-    copied = tag->End();
+    out += svg.substr(copied, tag->begin - copied) + *cut;
+    copied = tag->end;
   }
   return out + svg.substr(copied);
 }

@@ -52,9 +52,8 @@ constexpr long kDrawnFrames = 5;
 
 // The value of attribute `name` in the text of a start tag, or nullopt.
 std::optional<std::string> Attribute(const std::string& tag, const std::string& name) {
-  auto attribute = SvgTag(tag).Find(name);
-  if (!attribute) return std::nullopt;
-  return std::string(attribute->value);
+  auto attribute = SvgTag::Read(tag).Find(name);
+  return attribute ? std::optional<std::string>(attribute->value) : std::nullopt;
 }
 
 // A number attribute and the unit written after it, without white space.
@@ -100,44 +99,25 @@ bool IsPlainNumber(const std::string& text) {
 
 // Rewrites plain-number values of the gradient geometry attributes in one start tag.
 std::string PercentGeometry(const std::string& tag) {
-  static const std::set<std::string> kGeometry = {"x1", "y1", "x2", "y2", "cx",
-                                                  "cy", "r",  "fx", "fy"};
+  static const std::set<std::string, std::less<>> kGeometry = {"x1", "y1", "x2", "y2", "cx",
+                                                               "cy", "r",  "fx", "fy"};
   std::string out;
-  size_t i = 0;
-  while (i < tag.size()) {
-    if (!std::isspace(static_cast<unsigned char>(tag[i]))) {
-      out += tag[i++];
-      continue;
-    }
-    out += tag[i++];
-    size_t nameEnd = i;
-    while (nameEnd < tag.size() && (std::isalnum(static_cast<unsigned char>(tag[nameEnd])) ||
-                                    tag[nameEnd] == '-' || tag[nameEnd] == ':')) {
-      ++nameEnd;
-    }
-    std::string name = tag.substr(i, nameEnd - i);
-    size_t q = nameEnd;
-    while (q < tag.size() && (std::isspace(static_cast<unsigned char>(tag[q])) || tag[q] == '='))
-      ++q;
-    if (name.empty() || q >= tag.size() || (tag[q] != '"' && tag[q] != '\'')) continue;
-    size_t close = tag.find(tag[q], q + 1);
-    if (close == std::string::npos) continue;
-    std::string value = tag.substr(q + 1, close - q - 1);
-    out += tag.substr(i, q + 1 - i);
-    if (kGeometry.count(name) && IsPlainNumber(value)) {
-      out += fmt::format("{:g}%", std::strtod(value.c_str(), nullptr) * 100);
-    } else {
-      out += value;
-    }
-    out += tag[close];
-    i = close + 1;
+  size_t copied = 0;
+  const SvgTag read = SvgTag::Read(tag);
+  for (const SvgTag::Attribute& attribute : read.attributes) {
+    const std::string value(attribute.value);
+    if (!kGeometry.count(attribute.name) || !IsPlainNumber(value)) continue;
+    const size_t at = static_cast<size_t>(attribute.value.data() - tag.data());
+    out += tag.substr(copied, at - copied) +
+           fmt::format("{:g}%", std::strtod(value.c_str(), nullptr) * 100);
+    copied = at + value.size();
   }
-  return out;
+  return out + tag.substr(copied);
 }
 
 // The start tag without attribute `name`.
 std::string WithoutAttribute(std::string tag, const std::string& name) {
-  while (auto attribute = SvgTag(tag).Find(name))
+  while (auto attribute = SvgTag::Read(tag).Find(name))
     tag.erase(attribute->begin, attribute->end - attribute->begin);
   return tag;
 }

@@ -14,7 +14,7 @@ using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 Pairs PairsOf(const SvgTag& tag) {
   Pairs out;
-  for (const auto& attribute : tag.Attributes()) out.emplace_back(attribute.name, attribute.value);
+  for (const auto& attribute : tag.attributes) out.emplace_back(attribute.name, attribute.value);
   return out;
 }
 
@@ -145,12 +145,12 @@ TEST(SvgTag, FirstTagOfADocument) {
     SCOPED_TRACE(c.why);
     auto tag = SvgTag::Next(c.svg, 0);
     ASSERT_TRUE(tag);
-    EXPECT_EQ(tag->Begin(), 0u);
-    EXPECT_EQ(tag->Name(), c.name);
+    EXPECT_EQ(tag->begin, 0u);
+    EXPECT_EQ(tag->name, c.name);
     EXPECT_EQ(PairsOf(*tag), c.attributes);
-    EXPECT_EQ(tag->SelfClosing(), c.selfClosing);
-    EXPECT_EQ(tag->WellFormed(), c.wellFormed);
-    EXPECT_EQ(c.svg.substr(tag->End()), c.after);
+    EXPECT_EQ(tag->selfClosing, c.selfClosing);
+    EXPECT_EQ(tag->wellFormed, c.wellFormed);
+    EXPECT_EQ(c.svg.substr(tag->end), c.after);
   }
 }
 
@@ -163,9 +163,9 @@ TEST(SvgTag, PlacesAreInTheTextRead) {
     std::vector<std::string> attributes;
   };
   std::vector<Seen> seen;
-  for (auto tag = SvgTag::Next(svg, 0); tag; tag = SvgTag::Next(svg, tag->End())) {
-    Seen one{svg.substr(tag->Begin(), tag->End() - tag->Begin()), {}};
-    for (const auto& attribute : tag->Attributes()) {
+  for (auto tag = SvgTag::Next(svg, 0); tag; tag = SvgTag::Next(svg, tag->end)) {
+    Seen one{svg.substr(tag->begin, tag->end - tag->begin), {}};
+    for (const auto& attribute : tag->attributes) {
       one.attributes.push_back(svg.substr(attribute.begin, attribute.end - attribute.begin));
     }
     seen.push_back(one);
@@ -178,14 +178,14 @@ TEST(SvgTag, PlacesAreInTheTextRead) {
   EXPECT_EQ(seen[2].tag, "<g>");
 
   const std::string inside = R"( width="5" stroke-width="2" width="6")";
-  const SvgTag read(inside);
+  const SvgTag read = SvgTag::Read(inside);
   auto width = read.Find("width");
   ASSERT_TRUE(width);
   EXPECT_EQ(width->value, "5");
   EXPECT_EQ(inside.substr(width->begin, width->end - width->begin), R"(width="5")");
   EXPECT_EQ(read.Find("stroke-width")->value, "2");
   EXPECT_FALSE(read.Find("height"));
-  EXPECT_TRUE(read.WellFormed());
+  EXPECT_TRUE(read.wellFormed);
 }
 
 }  // namespace
