@@ -66,7 +66,9 @@ std::optional<std::string> PictureCheck::Problem(const std::string& svg) {
   std::vector<double> numbers;
   for (auto tag = SvgTag::Next(svg, 0); tag; tag = SvgTag::Next(svg, tag->end)) {
     for (const SvgTag::Attribute& attribute : tag->attributes) {
-      if (HoldsNames(attribute.name)) continue;
+      // Out of a tag not well formed the rasteriser may take another name for the value
+      // (`x id="1e39"` gives it x), so there every value is checked.
+      if (tag->wellFormed && HoldsNames(attribute.name)) continue;
       if (auto problem = CheckValue(attribute.name, attribute.value, numbers)) return problem;
       if (attribute.name == "viewBox" && numbers.size() == 4 &&
           (numbers[2] < kSmallestBox || numbers[3] < kSmallestBox)) {

@@ -46,6 +46,9 @@ TEST(PictureCheck, OverflowingOrVanishingNumbersAreRefused) {
       // drawn and checked, even behind a value that only names.
       {Svg(R"(<!-- a > <path d="M0 0L1e400 5z"/> -->)"), "d"},
       {Svg(R"(<rect id='><path d="M0 0L1e400 5z"/>'/>)"), "d"},
+      // The rasteriser gives a value to the name before it when no `=` follows that name.
+      {Svg(R"(<rect x id="-3e7" width="10" height="10"/>)"), "id"},
+      {Svg(R"(<path d class="M0 0L1e400 5z"/>)"), "class"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.svg);
