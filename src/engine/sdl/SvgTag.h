@@ -12,6 +12,7 @@ namespace tarvex::engine {
 
 struct SvgTag {
   struct Attribute {
+    // Views of the text read, which outlives the tag.
     std::string_view name, value;
     // The name's first character and one past the closing quote, in the text read.
     size_t begin = 0, end = 0;
