@@ -79,9 +79,11 @@ void BuildScreen(engine::Node& root) {
 // Home opens the shop, the daily puzzle's calendar and the daily reward. The developer overlays
 // sit over the page and under its dialogs; they show only in test mode.
 void BuildHome(engine::Node& root) {
-  root.Create<HomeController>();
-  // The daily reward's and the daily puzzle's pictures are rasterised while the home shows.
-  if (engine::App* app = engine::App::Instance()) {
+  const HomeController* home = root.Create<HomeController>();
+  // The daily reward's and the daily puzzle's pictures are rasterised while the home shows; a
+  // home that leaves at once leaves the workers to the first level's pictures.
+  engine::App* app = engine::App::Instance();
+  if (app && !home->LeavesAtOnce()) {
     DailyRewardDialog::Prepare(app->GetGraphics());
     DailyChallengeDialog::Prepare(app->GetGraphics());
   }

@@ -20,6 +20,8 @@ namespace {
 constexpr engine::Color kTitleColor{255, 255, 255, 255};
 constexpr engine::Color kBodyColor{92, 58, 24, 255};
 constexpr engine::Vec2 kPanelSize{900, 700};
+constexpr const char* kBackdrop = "Art/Dialogs/dim.svg";
+constexpr const char* kPanel = "Art/Dialogs/panel.svg";
 // The title's middle below the panel's top edge, at the panel's own size.
 constexpr float kTitleFromTop = 88;
 
@@ -35,15 +37,20 @@ Dialog::~Dialog() = default;
 
 void Dialog::SetAdRequestHook(AdRequestHook hook) { S().adRequest = std::move(hook); }
 
+void Dialog::Prepare(engine::Graphics& g) {
+  g.PrepareImage(kBackdrop, g.CanvasSize());
+  g.PrepareImage(kPanel, kPanelSize);
+}
+
 void Dialog::OnCreate() {
   SetStretch();
-  auto* backdrop = Create<engine::Image>("Backdrop", "Art/Dialogs/dim.svg");
+  auto* backdrop = Create<engine::Image>("Backdrop", kBackdrop);
   backdrop->SetStretch();
   backdrop->SetTint({10, 14, 30, 170});
   // The backdrop takes every press so nothing behind an open dialog can be touched.
   backdrop->SetRaycastTarget(true);
 
-  panel_ = Create<engine::Image>("Panel", "Art/Dialogs/panel.svg");
+  panel_ = Create<engine::Image>("Panel", kPanel);
   // The panel grows in and shrinks out: its texts keep the layout they have at full size.
   panel_->SetScaleAtRest(1.0f);
   panel_->SetAnchor({0.5f, 0.5f});

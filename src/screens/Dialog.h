@@ -28,6 +28,10 @@ class Dialog : public engine::Node {
   explicit Dialog(std::string name = "Dialog");
   ~Dialog() override;
 
+  // Rasterises the backdrop and the panel at its usual size on the workers, for a dialog about
+  // to open: its first frames then draw them ready made.
+  static void Prepare(engine::Graphics& g);
+
   // Notifications carrying the dialog; the controller listens to the close.
   engine::Event<Dialog*> onDialogOpened;
   engine::Event<Dialog*> onDialogClosed;

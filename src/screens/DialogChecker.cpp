@@ -2,15 +2,18 @@
 
 #include <algorithm>
 
+#include "engine/runtime/App.h"
 #include "engine/runtime/Timer.h"
 #include "persistence/Prefs.h"
 #include "rules/DailyChallengeStrategy.h"
 #include "screens/CUtils.h"
+#include "screens/Dialog.h"
 #include "screens/DialogController.h"
 
 namespace tarvex {
 namespace {
 void ShowLater(engine::Node* owner, DialogType type) {
+  if (engine::App* app = engine::App::Instance()) Dialog::Prepare(app->GetGraphics());
   engine::Timer::Schedule(owner, DialogChecker::kDelay, [type] {
     if (DialogController* dialogs = DialogController::instance())
       dialogs->ShowDialog(type, DialogShow::REPLACE_CURRENT);

@@ -199,7 +199,7 @@ void HomeController::OnStart() {
     if (DialogController* dialogs = DialogController::instance())
       dialogs->ShowDialog(DialogType::DailyReward, DialogShow::REPLACE_CURRENT);
   }
-  if (numofEnterScene() <= 1) {
+  if (LeavesAtOnce()) {
     FlurryAnalyticsManager::LogPageGame();
     Prefs::setCurrentMode("Star");
     CUtils::LoadScene(kGameScene, false);

@@ -37,6 +37,9 @@ class HomeController : public BaseController {
   // Hides the shop's "new" badge once the player has looked at the ball page.
   void UpdateImageNew();
   engine::Node* imageNew() const { return imageNew_; }
+  // The first visit goes on into the first level at once, the home screen never showing; known
+  // once created.
+  bool LeavesAtOnce() const { return numofEnterScene() <= 1; }
 
   engine::Button* playButton() const { return playButton_; }
   engine::Node* modes() const { return modes_; }
