@@ -168,6 +168,48 @@ float PlainLength(const std::string& tag, const char* name) {
   return m && (m->unit.empty() || m->unit == "px") && m->value > 0 ? m->value : 0;
 }
 
+// What `w` × `h` ARGB pixels allow a draw to take for granted; `row(y)` gives a row, asked for
+// top to bottom.
+template <typename Rows>
+SvgPictures::Look LookOfRows(int w, int h, Rows row) {
+  SvgPictures::Look look;
+  if (w <= 0 || h <= 0) return look;
+  const Uint32 first = row(0)[0];
+  bool single = true;
+  // A see-through pixel `mx` columns from the nearer side and `my` rows from the nearer end rules
+  // out every inset of at most mx columns together with at most my rows.
+  std::vector<int> rowsNeeded(static_cast<size_t>((w + 1) / 2), 0);
+  for (int y = 0; y < h; ++y) {
+    const Uint32* pixels = row(y);
+    const int my = std::min(y, h - 1 - y);
+    for (int x = 0; x < w; ++x) {
+      single = single && pixels[x] == first;
+      if ((pixels[x] >> 24) == 0xFF) continue;
+      int& needed = rowsNeeded[static_cast<size_t>(std::min(x, w - 1 - x))];
+      needed = std::max(needed, my + 1);
+    }
+  }
+  if (single) {
+    look.single =
+        Color{static_cast<std::uint8_t>(first >> 16), static_cast<std::uint8_t>(first >> 8),
+              static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(first >> 24)};
+  }
+  // Rows an inset of `columns` needs: the most any see-through pixel at least as far in asks.
+  long best = 0;
+  int rows = 0;
+  for (int columns = static_cast<int>(rowsNeeded.size()) - 1; columns >= 0; --columns) {
+    rows = std::max(rows, rowsNeeded[static_cast<size_t>(columns)]);
+    const long area = static_cast<long>(std::max(0, w - 2 * columns)) * std::max(0, h - 2 * rows);
+    if (area > best) {
+      best = area;
+      look.inside = {columns, rows, w - 2 * columns, h - 2 * rows};
+    }
+  }
+  look.opaque = best == static_cast<long>(w) * h;
+  if (best * kInsideShare < static_cast<long>(w) * h || best < kSmallestInside) look.inside = {};
+  return look;
+}
+
 }  // namespace
 
 std::optional<std::string> SvgPictures::Band(const std::string& svg, int width, int height, int top,
@@ -225,14 +267,13 @@ struct SvgPictures::Raster {
     int top = 0, rows = 0;  // the rows of the whole raster this part gives
     int drawn = 0;          // the rows it is rasterised with
     bool claimed = false;
-    SDL_Surface* surface = nullptr;
+    SDL_Surface* surface = nullptr;  // its pixels ARGB words once made
   };
 
   ~Raster() {
     for (Part& part : parts) {
       if (part.surface) SDL_FreeSurface(part.surface);
     }
-    if (surface) SDL_FreeSurface(surface);
   }
 
   // Cuts the raster into bands when it is large and the picture allows it.
@@ -280,10 +321,7 @@ struct SvgPictures::Raster {
       part->claimed = true;
     }
     Trace::Span span(fmt::format("picture {} rows {}+{}", key, part->top, part->rows));
-    SDL_RWops* rw =
-        SDL_RWFromConstMem(part->source->data(), static_cast<int>(part->source->size()));
-    SDL_Surface* made = rw ? IMG_LoadSizedSVG_RW(rw, width, part->drawn) : nullptr;
-    if (rw) SDL_RWclose(rw);
+    SDL_Surface* made = ForTextures(Rasterised(*part->source, width, part->drawn));
     bool last = false;
     {
       std::lock_guard lock(mutex);
@@ -292,10 +330,10 @@ struct SvgPictures::Raster {
       last = --unfinished == 0;
     }
     if (last) {
-      SDL_Surface* whole = ForTextures(Cropped(Compose()));
-      Look seen = whole ? Examine(whole) : Look{};
+      const bool whole = Assemble();
+      Look seen = whole ? Examined() : Look{};
       std::lock_guard lock(mutex);
-      surface = whole;
+      drawable = whole;
       look = seen;
       finished = true;
       done.notify_all();
@@ -316,73 +354,97 @@ struct SvgPictures::Raster {
     return finished;
   }
 
+  // Copies the parts into a new texture of the raster's size, each let go once copied, so the
+  // picture is never held whole beside its texture; once finished and drawable, main thread.
+  SDL_Texture* ToTexture(SDL_Renderer* renderer) {
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_STATIC, madeWidth, madeHeight);
+    if (!texture) return nullptr;
+    for (Part& part : parts) {
+      const int rows = std::min(part.rows, madeHeight - part.top);
+      if (rows > 0) {
+        const SDL_Rect band{0, part.top, madeWidth, rows};
+        SDL_UpdateTexture(texture, &band, part.surface->pixels, part.surface->pitch);
+      }
+      SDL_FreeSurface(std::exchange(part.surface, nullptr));
+    }
+    return texture;
+  }
+
   std::vector<Part> parts;  // fixed before any thread sees the raster
   std::mutex mutex;
   std::condition_variable done;
   int wholeWidth = 0, wholeHeight = 0;  // when made in bands
+  int madeWidth = 0, madeHeight = 0;    // of the texture, once finished
   int unfinished = 0;
   bool finished = false;
-  SDL_Surface* surface = nullptr;  // once finished; null when the picture cannot be drawn
-  Look look;                       // of `surface`
+  bool drawable = false;  // once finished: every part is made
+  Look look;              // of the parts together
   std::string error;
 
  private:
-  // The rasteriser writes RGBA bytes; renderers keep textures as ARGB words. Converting here, off
-  // the main thread when a worker made the raster, leaves only a copy for the texture upload.
+  static SDL_Surface* Rasterised(const std::string& svg, int width, int height) {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* made = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    return made;
+  }
+  // The rasteriser writes RGBA bytes; renderers keep textures as ARGB words. Reordered in place
+  // (the surface's format then names what it was made as), off the main thread when a worker
+  // made the raster, the pixels are only copied once more: into the texture.
   static SDL_Surface* ForTextures(SDL_Surface* surface) {
     if (!surface || surface->format->format == SDL_PIXELFORMAT_ARGB8888) return surface;
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!converted) return surface;
-    SDL_FreeSurface(surface);
-    return converted;
-  }
-  // The rasteriser rounds its surface up from a scale in floats, so a raster meant to be 30 px
-  // wide can come out 31 with an empty last column; cut to the size asked for, it is copied
-  // without scaling.
-  SDL_Surface* Cropped(SDL_Surface* surface) const {
-    if (!surface || (surface->w <= width && surface->h <= height)) return surface;
-    const int w = std::min(surface->w, width), h = std::min(surface->h, height);
-    SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, surface->format->format);
-    if (!cut) return surface;
-    for (int y = 0; y < h; ++y) {
-      std::memcpy(static_cast<Uint8*>(cut->pixels) + y * cut->pitch,
-                  static_cast<const Uint8*>(surface->pixels) + y * surface->pitch,
-                  static_cast<size_t>(w) * 4);
+    const SDL_PixelFormat* f = surface->format;
+    if (f->BytesPerPixel != 4 || f->Rloss || f->Gloss || f->Bloss || f->Aloss || !f->Amask) {
+      SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+      if (!converted) return surface;
+      SDL_FreeSurface(surface);
+      return converted;
     }
-    SDL_FreeSurface(surface);
-    return cut;
-  }
-  // Every part is made; only the thread that made the last one gets here.
-  SDL_Surface* Compose() {
-    for (const Part& part : parts) {
-      if (!part.surface) return nullptr;
-    }
-    if (parts.size() == 1) return std::exchange(parts[0].surface, nullptr);
-    for (const Part& part : parts) {
-      // A band the rasteriser sized differently cannot be joined; the whole picture is made.
-      if (part.surface->w != wholeWidth || part.surface->h < part.rows) {
-        SDL_RWops* rw = SDL_RWFromConstMem(source->data(), static_cast<int>(source->size()));
-        SDL_Surface* whole = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
-        if (rw) SDL_RWclose(rw);
-        return whole;
+    for (int y = 0; y < surface->h; ++y) {
+      Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
+                                              static_cast<ptrdiff_t>(y) * surface->pitch);
+      for (int x = 0; x < surface->w; ++x) {
+        const Uint32 p = row[x];
+        row[x] = ((p & f->Amask) >> f->Ashift) << 24 | ((p & f->Rmask) >> f->Rshift) << 16 |
+                 ((p & f->Gmask) >> f->Gshift) << 8 | ((p & f->Bmask) >> f->Bshift);
       }
     }
-    // Made straight in the textures' format and size, each band converted into its rows and let
-    // go, so the large raster is held once, not again as a converted or cropped copy.
-    const int w = std::min(wholeWidth, width), h = std::min(wholeHeight, height);
-    SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!whole) return nullptr;
-    for (Part& part : parts) {
-      const int rows = std::min(part.rows, h - part.top);
-      if (rows > 0) {
-        SDL_ConvertPixels(w, rows, part.surface->format->format, part.surface->pixels,
-                          part.surface->pitch, SDL_PIXELFORMAT_ARGB8888,
-                          static_cast<Uint8*>(whole->pixels) + part.top * whole->pitch,
-                          whole->pitch);
-      }
-      SDL_FreeSurface(std::exchange(part.surface, nullptr));
+    return surface;
+  }
+  // Every part is made; only the thread that made the last one gets here. Whether the parts
+  // make the picture, and the texture's size: the rasteriser rounds its surface up from a scale
+  // in floats, so a raster meant to be 30 px wide can come out 31 with an empty last column; cut
+  // to the size asked for, it is copied without scaling.
+  bool Assemble() {
+    for (const Part& part : parts) {
+      if (!part.surface) return false;
     }
-    return whole;
+    if (parts.size() > 1) {
+      for (const Part& part : parts) {
+        // A band the rasteriser sized differently cannot be joined; the whole picture is made.
+        if (part.surface->w != wholeWidth || part.surface->h < part.rows) {
+          SDL_Surface* whole = ForTextures(Rasterised(*source, width, height));
+          if (!whole) return false;
+          for (Part& p : parts) SDL_FreeSurface(p.surface);
+          parts.assign(1, Part{source, 0, height, height, true, whole});
+          break;
+        }
+      }
+    }
+    const SDL_Surface* first = parts.front().surface;
+    madeWidth = std::min(parts.size() > 1 ? wholeWidth : first->w, width);
+    madeHeight = std::min(parts.size() > 1 ? wholeHeight : first->h, height);
+    return true;
+  }
+  Look Examined() const {
+    size_t at = 0;
+    return LookOfRows(madeWidth, madeHeight, [this, &at](int y) {
+      while (y >= parts[at].top + parts[at].rows) ++at;
+      const SDL_Surface* s = parts[at].surface;
+      return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                             static_cast<ptrdiff_t>(y - parts[at].top) * s->pitch);
+    });
   }
 };
 
@@ -693,14 +755,14 @@ SDL_Texture* SvgPictures::Drawn(Cached& cached, bool standIn) {
 }
 
 SDL_Texture* SvgPictures::Upload(SDL_Renderer* renderer, Raster& raster, bool prepared) {
-  if (!raster.surface) {
+  if (!raster.drawable) {
     missing_.insert(raster.path);
     sources_.erase(raster.path);
     Log::Warning("picture \"{}\" cannot be drawn: {}", raster.path, raster.error);
     return nullptr;
   }
   if (!renderer) return nullptr;
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, raster.surface);
+  SDL_Texture* texture = raster.ToTexture(renderer);
   if (!texture) return nullptr;
   FrameReplay::NoteNewTexture(texture);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -716,48 +778,11 @@ const SvgPictures::Look* SvgPictures::LookOf(SDL_Texture* texture) {
 }
 
 SvgPictures::Look SvgPictures::Examine(const SDL_Surface* surface) {
-  Look look;
-  if (!surface || surface->format->format != SDL_PIXELFORMAT_ARGB8888) return look;
-  const int w = surface->w, h = surface->h;
-  if (w <= 0 || h <= 0) return look;
-  const auto row = [surface](int y) {
+  if (!surface || surface->format->format != SDL_PIXELFORMAT_ARGB8888) return {};
+  return LookOfRows(surface->w, surface->h, [surface](int y) {
     return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
                                            static_cast<ptrdiff_t>(y) * surface->pitch);
-  };
-  const Uint32 first = row(0)[0];
-  bool single = true;
-  // A see-through pixel `mx` columns from the nearer side and `my` rows from the nearer end rules
-  // out every inset of at most mx columns together with at most my rows.
-  std::vector<int> rowsNeeded(static_cast<size_t>((w + 1) / 2), 0);
-  for (int y = 0; y < h; ++y) {
-    const Uint32* pixels = row(y);
-    const int my = std::min(y, h - 1 - y);
-    for (int x = 0; x < w; ++x) {
-      single = single && pixels[x] == first;
-      if ((pixels[x] >> 24) == 0xFF) continue;
-      int& needed = rowsNeeded[static_cast<size_t>(std::min(x, w - 1 - x))];
-      needed = std::max(needed, my + 1);
-    }
-  }
-  if (single) {
-    look.single =
-        Color{static_cast<std::uint8_t>(first >> 16), static_cast<std::uint8_t>(first >> 8),
-              static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(first >> 24)};
-  }
-  // Rows an inset of `columns` needs: the most any see-through pixel at least as far in asks.
-  long best = 0;
-  int rows = 0;
-  for (int columns = static_cast<int>(rowsNeeded.size()) - 1; columns >= 0; --columns) {
-    rows = std::max(rows, rowsNeeded[static_cast<size_t>(columns)]);
-    const long area = static_cast<long>(std::max(0, w - 2 * columns)) * std::max(0, h - 2 * rows);
-    if (area > best) {
-      best = area;
-      look.inside = {columns, rows, w - 2 * columns, h - 2 * rows};
-    }
-  }
-  look.opaque = best == static_cast<long>(w) * h;
-  if (best * kInsideShare < static_cast<long>(w) * h || best < kSmallestInside) look.inside = {};
-  return look;
+  });
 }
 
 }  // namespace tarvex::engine
