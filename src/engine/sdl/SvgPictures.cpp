@@ -459,6 +459,7 @@ const std::filesystem::path& SvgPictures::ContentRoot() const {
 SvgPictures::Source SvgPictures::Load(const std::string& path) {
   if (ContentRoot() != cachedRoot_) {
     sources_.clear();
+    naturals_.clear();
     missing_.clear();
     textures_.Clear();
     rasters_.clear();
@@ -493,6 +494,7 @@ SvgPictures::Source SvgPictures::Load(const std::string& path) {
   }
   auto source =
       std::make_shared<const std::string>(SvgDashes::Cut(NormaliseGradients(text.str())));
+  naturals_[path] = ParseSize(*source);
   return sources_.emplace(path, std::move(source)).first->second;
 }
 
@@ -521,8 +523,20 @@ int SvgPictures::Bucket(float pixels) {
 }
 
 Vec2 SvgPictures::NaturalSize(const std::string& path) {
-  Source source = Load(path);
-  return source ? ParseSize(*source) : Vec2{};
+  if (!Load(path)) return {};
+  auto it = naturals_.find(path);
+  return it == naturals_.end() ? Vec2{} : it->second;
+}
+
+float SvgPictures::FittedSide(const std::string& path, float pixelWidth, float pixelHeight) const {
+  auto it = naturals_.find(path);
+  if (it == naturals_.end() || it->second.x <= 0 || it->second.y <= 0)
+    return std::max(pixelWidth, pixelHeight);
+  // Worked from the side that limits, so a box of the picture's proportions gives its own side.
+  const Vec2 natural = it->second;
+  if (pixelWidth * natural.y <= pixelHeight * natural.x)
+    return pixelWidth * std::max(1.0f, natural.y / natural.x);
+  return pixelHeight * std::max(1.0f, natural.x / natural.y);
 }
 
 namespace {
@@ -539,8 +553,8 @@ std::string SvgPictures::ExactKey(const std::string& path, Size size) {
   return path + "@" + std::to_string(size.width) + "x" + std::to_string(size.height);
 }
 
-std::string SvgPictures::BucketKey(const std::string& path, float pixelWidth, float pixelHeight) {
-  return path + "#" + std::to_string(Bucket(std::max(pixelWidth, pixelHeight)));
+std::string SvgPictures::BucketKey(const std::string& path, float side) {
+  return path + "#" + std::to_string(Bucket(side));
 }
 
 std::shared_ptr<SvgPictures::Raster> SvgPictures::Describe(const std::string& path,
@@ -561,8 +575,9 @@ std::shared_ptr<SvgPictures::Raster> SvgPictures::Describe(const std::string& pa
     raster->width = std::clamp(static_cast<int>(std::lround(natural.x * scale)), 1, size.width);
     raster->height = std::clamp(static_cast<int>(std::lround(natural.y * scale)), 1, size.height);
   } else {
-    const int bucket = Bucket(std::max(pixelWidth, pixelHeight));
-    raster->key = BucketKey(path, pixelWidth, pixelHeight);
+    const float side = FittedSide(path, pixelWidth, pixelHeight);
+    const int bucket = Bucket(side);
+    raster->key = BucketKey(path, side);
     const float scale = static_cast<float>(bucket) / std::max(natural.x, natural.y);
     raster->width = std::max(1, static_cast<int>(std::lround(natural.x * scale)));
     raster->height = std::max(1, static_cast<int>(std::lround(natural.y * scale)));
@@ -672,7 +687,7 @@ bool SvgPictures::Waits(const std::string& path, float pixelWidth, float pixelHe
   // A picture never met is made at once, as is the size bucket of an animation.
   if (!known_.count(path)) return false;
   Sight(path, exact, pixelWidth, pixelHeight);
-  const Near near = Nearest(path, exact, std::max(Whole(pixelWidth), Whole(pixelHeight)));
+  const Near near = Nearest(path, exact, Whole(FittedSide(path, pixelWidth, pixelHeight)));
   // Else a steady size, just handed to the workers.
   return Making(near.key.empty() ? exact : near.key);
 }
@@ -692,7 +707,7 @@ SDL_Texture* SvgPictures::Texture(SDL_Renderer* renderer, const std::string& pat
   // Meanwhile the nearest other raster made or prepared, unless it is much too small to look
   // sharp.
   if (met) {
-    const Near near = Nearest(path, exact, std::max(Whole(pixelWidth), Whole(pixelHeight)));
+    const Near near = Nearest(path, exact, Whole(FittedSide(path, pixelWidth, pixelHeight)));
     if (!near.key.empty()) {
       if (SDL_Texture* texture = Ready(renderer, near.key, true)) return texture;
     }
@@ -701,7 +716,7 @@ SDL_Texture* SvgPictures::Texture(SDL_Renderer* renderer, const std::string& pat
   // prepared); a changing one gets a size bucket, which the next sizes of the animation share.
   if (steady) {
     if (SDL_Texture* texture = Ready(renderer, exact)) return texture;
-  } else if (SDL_Texture* texture = Ready(renderer, BucketKey(path, pixelWidth, pixelHeight))) {
+  } else if (SDL_Texture* texture = Ready(renderer, BucketKey(path, FittedSide(path, pixelWidth, pixelHeight)))) {
     return texture;
   }
   std::shared_ptr<Raster> raster = Describe(path, source, pixelWidth, pixelHeight, steady);
@@ -758,6 +773,7 @@ SDL_Texture* SvgPictures::Upload(SDL_Renderer* renderer, Raster& raster, bool pr
   if (!raster.drawable) {
     missing_.insert(raster.path);
     sources_.erase(raster.path);
+    naturals_.erase(raster.path);
     Log::Warning("picture \"{}\" cannot be drawn: {}", raster.path, raster.error);
     return nullptr;
   }

@@ -116,7 +116,10 @@ class SvgPictures {
   };
   static Size ExactSize(float pixelWidth, float pixelHeight);
   static std::string ExactKey(const std::string& path, Size size);
-  static std::string BucketKey(const std::string& path, float pixelWidth, float pixelHeight);
+  static std::string BucketKey(const std::string& path, float side);
+  // The larger side of the raster `path` gets for a box of that size: it keeps its proportions,
+  // so a box of other proportions asks for no more than its tighter side allows.
+  float FittedSide(const std::string& path, float pixelWidth, float pixelHeight) const;
   // The cache key and raster size of `path` drawn at that size (`exact`), or at its bucket's.
   std::shared_ptr<Raster> Describe(const std::string& path, const Source& source, float pixelWidth,
                                    float pixelHeight, bool exact) const;
@@ -148,6 +151,7 @@ class SvgPictures {
   std::filesystem::path root_;
   std::filesystem::path cachedRoot_;       // the root the caches below were filled from
   std::map<std::string, Source> sources_;  // read once; absent pictures are not stored
+  std::map<std::string, Vec2> naturals_;   // of the pictures in sources_
   std::set<std::string> missing_;
   static constexpr size_t kTexturesKept = 384;
   LruCache<Cached> textures_{kTexturesKept};

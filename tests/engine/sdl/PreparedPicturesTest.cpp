@@ -226,12 +226,15 @@ class RasterSizes : public PreparedPictures {
     PreparedPictures::TearDown();
   }
   // One frame drawing red.svg at `pixels` square; the width of the raster drawn.
-  int Frame(float pixels) {
+  int Frame(float pixels) { return Frame("Art/red.svg", pixels, pixels); }
+  // One frame drawing `picture` stretched over `width` × `height` pixels; the larger side of the
+  // raster drawn.
+  int Frame(const std::string& picture, float width, float height) {
     pictures_.NextFrame();
-    SDL_Texture* texture = pictures_.Texture(renderer_, "Art/red.svg", pixels, pixels);
-    int w = 0;
-    if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &w, nullptr);
-    return w;
+    SDL_Texture* texture = pictures_.Texture(renderer_, picture, width, height);
+    int w = 0, h = 0;
+    if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    return std::max(w, h);
   }
 
   // One frame drawing `picture` at 100 px square (40000 bytes of texture); whether it drew.
@@ -273,6 +276,32 @@ TEST_F(RasterSizes, AnAnimatedSizeDrawsNearRastersOnly) {
   for (int w : widths) EXPECT_TRUE(w == 20 || w == SvgPictures::Bucket(static_cast<float>(w))) << w;
   Frame(120);
   EXPECT_EQ(Frame(120), 120);
+}
+
+// A raster keeps the picture's proportions, so a box of others (a panel stretched tall) asks for
+// no more than the box's tighter side allows: an animation through such boxes draws the raster
+// of a box it passed, not a size bucket of the box's looser side (several times the pixels).
+TEST_F(RasterSizes, ABoxOfOtherProportionsAsksOnlyForItsTighterSide) {
+  Write("Art/wide.svg",
+        R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100">)svg"
+        R"svg(<rect width="200" height="100" fill="#00ff00"/></svg>)svg");
+  Write("Art/tall.svg",
+        R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="200">)svg"
+        R"svg(<rect width="100" height="200" fill="#0000ff"/></svg>)svg");
+  struct Case {
+    const char* picture;
+    float across, along;  // the box's sides as multiples of the animated size
+  };
+  for (const Case& c : {Case{"Art/wide.svg", 1, 3}, Case{"Art/tall.svg", 3, 1}}) {
+    SCOPED_TRACE(c.picture);
+    EXPECT_EQ(Frame(c.picture, 100 * c.across, 100 * c.along), 100);
+    for (int pixels = 101; pixels <= 120; ++pixels) {
+      const float p = static_cast<float>(pixels);
+      EXPECT_EQ(Frame(c.picture, p * c.across, p * c.along), 100) << pixels;
+    }
+    Frame(c.picture, 120 * c.across, 120 * c.along);
+    EXPECT_EQ(Frame(c.picture, 120 * c.across, 120 * c.along), 120);
+  }
 }
 
 // Over the budget, the pictures drawn least lately go; what the last few frames drew stays
