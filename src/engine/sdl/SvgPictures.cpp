@@ -401,13 +401,14 @@ struct SvgPictures::Raster {
       SDL_FreeSurface(surface);
       return converted;
     }
+    const Uint32 r = f->Rshift, g = f->Gshift, b = f->Bshift, a = f->Ashift;
     for (int y = 0; y < surface->h; ++y) {
       Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
                                               static_cast<ptrdiff_t>(y) * surface->pitch);
       for (int x = 0; x < surface->w; ++x) {
         const Uint32 p = row[x];
-        row[x] = ((p & f->Amask) >> f->Ashift) << 24 | ((p & f->Rmask) >> f->Rshift) << 16 |
-                 ((p & f->Gmask) >> f->Gshift) << 8 | ((p & f->Bmask) >> f->Bshift);
+        row[x] = (p >> a & 0xFF) << 24 | (p >> r & 0xFF) << 16 | (p >> g & 0xFF) << 8 |
+                 (p >> b & 0xFF);
       }
     }
     return surface;
