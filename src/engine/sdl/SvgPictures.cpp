@@ -10,7 +10,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstddef>
-#include <cstring>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <mutex>
