@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -301,6 +302,46 @@ TEST_F(RasterSizes, ABoxOfOtherProportionsAsksOnlyForItsTighterSide) {
     }
     Frame(c.picture, 120 * c.across, 120 * c.along);
     EXPECT_EQ(Frame(c.picture, 120 * c.across, 120 * c.along), 120);
+  }
+}
+
+// A large picture goes into its texture band by band; what its pixels allow a draw (the opaque
+// middle inside rounded corners at the top and the bottom, a single colour) is found across the
+// bands as in the picture made whole.
+TEST_F(RasterSizes, ABandedPictureLooksAsTheWholeOneDoes) {
+  // One colour over the whole picture, its corners rounded by `radius`; `whole`: kept from being
+  // cut into bands.
+  const auto card = [](int radius, bool whole) {
+    return fmt::format(
+        R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="1080" height="1920" {})svg"
+        R"svg(viewBox="0 0 1080 1920"><rect width="1080" height="1920" rx="{}" )svg"
+        R"svg(fill="#336699"/></svg>)svg",
+        whole ? R"svg(preserveAspectRatio="xMidYMid meet" )svg" : "", radius);
+  };
+  Write("Art/card.svg", card(300, false));
+  Write("Art/card_whole.svg", card(300, true));
+  Write("Art/sheet.svg", card(0, false));
+  Write("Art/sheet_whole.svg", card(0, true));
+  struct Case {
+    const char *banded, *whole;
+  };
+  for (const Case& c : {Case{"Art/card.svg", "Art/card_whole.svg"},
+                        Case{"Art/sheet.svg", "Art/sheet_whole.svg"}}) {
+    SCOPED_TRACE(c.banded);
+    pictures_.NextFrame();
+    const SvgPictures::Look* banded =
+        SvgPictures::LookOf(pictures_.Texture(renderer_, c.banded, 540, 960));
+    const SvgPictures::Look* made =
+        SvgPictures::LookOf(pictures_.Texture(renderer_, c.whole, 540, 960));
+    ASSERT_NE(banded, nullptr);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(banded->opaque, made->opaque);
+    EXPECT_EQ(banded->single, made->single);
+    EXPECT_GT(banded->inside.w, 0);
+    EXPECT_EQ(banded->inside.x, made->inside.x);
+    EXPECT_EQ(banded->inside.y, made->inside.y);
+    EXPECT_EQ(banded->inside.w, made->inside.w);
+    EXPECT_EQ(banded->inside.h, made->inside.h);
   }
 }
 
