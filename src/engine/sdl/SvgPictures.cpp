@@ -315,8 +315,8 @@ struct SvgPictures::Raster {
     return finished;
   }
 
-  // Copies the parts into a new texture of the raster's size, each let go once copied, so the
-  // picture is never held whole beside its texture; once finished and drawable, main thread.
+  // Copies the parts into a new texture of the raster's size, each let go once copied: no joined
+  // copy of a large picture is made on the way. Once finished and drawable; main thread.
   SDL_Texture* ToTexture(SDL_Renderer* renderer) {
     SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
                                              SDL_TEXTUREACCESS_STATIC, madeWidth, madeHeight);
