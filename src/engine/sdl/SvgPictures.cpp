@@ -35,6 +35,8 @@ constexpr int kLargestBucket = 4096;
 // Rasters from two bands' worth of pixels up are made in bands of at least this many pixels.
 constexpr long kBandPixels = 1L << 17;
 constexpr long kMaxBands = 4;
+// The least alpha of an edge pixel left short of covered in a picture of one opaque colour.
+constexpr Uint32 kEdgeAlpha = 0xC0;
 // The longest a draw waits for a raster being made on a worker.
 constexpr int kRasterSecondsLimit = 10;
 // An opaque middle smaller than this share of the picture, or than this many pixels, is not
@@ -429,8 +431,7 @@ SvgPictures::Source SvgPictures::Load(const std::string& path) {
     Log::Warning("picture \"{}\" cannot be drawn: {}", path, *problem);
     return nullptr;
   }
-  auto source =
-      std::make_shared<const std::string>(SvgDashes::Cut(NormaliseGradients(text.str())));
+  auto source = std::make_shared<const std::string>(SvgDashes::Cut(NormaliseGradients(text.str())));
   return sources_.emplace(path, std::move(source)).first->second;
 }
 
@@ -575,11 +576,11 @@ SvgPictures::Near SvgPictures::Nearest(const std::string& path, const std::strin
 
 bool SvgPictures::Steady(const std::string& path, const std::string& exact) const {
   auto seen = sightings_.find(exact);
-  const bool held = seen != sightings_.end() && seen->second.last + 1 >= frame_ &&
-                    seen->second.first < frame_;
+  const bool held =
+      seen != sightings_.end() && seen->second.last + 1 >= frame_ && seen->second.first < frame_;
   auto drawn = lastDrawn_.find(path);
-  const bool resized = drawn != lastDrawn_.end() && drawn->second.frame + 1 >= frame_ &&
-                       drawn->second.key != exact;
+  const bool resized =
+      drawn != lastDrawn_.end() && drawn->second.frame + 1 >= frame_ && drawn->second.key != exact;
   return held || !resized;
 }
 
@@ -729,11 +730,17 @@ SvgPictures::Look SvgPictures::Examine(const SDL_Surface* surface) {
   // A see-through pixel `mx` columns from the nearer side and `my` rows from the nearer end rules
   // out every inset of at most mx columns together with at most my rows.
   std::vector<int> rowsNeeded(static_cast<size_t>((w + 1) / 2), 0);
+  // The rasteriser can leave the last column or row of a filled picture a little short of
+  // covered (in the browser's floating point); a stretched dimmer is still one colour.
+  const auto alike = [first](Uint32 pixel, bool edge) {
+    return pixel == first || (edge && (pixel & 0x00FFFFFF) == (first & 0x00FFFFFF) &&
+                              (pixel >> 24) >= kEdgeAlpha && (first >> 24) == 0xFF);
+  };
   for (int y = 0; y < h; ++y) {
     const Uint32* pixels = row(y);
     const int my = std::min(y, h - 1 - y);
     for (int x = 0; x < w; ++x) {
-      single = single && pixels[x] == first;
+      single = single && alike(pixels[x], x == w - 1 || y == h - 1);
       if ((pixels[x] >> 24) == 0xFF) continue;
       int& needed = rowsNeeded[static_cast<size_t>(std::min(x, w - 1 - x))];
       needed = std::max(needed, my + 1);
