@@ -220,6 +220,7 @@ struct SvgPictures::Raster {
   std::string key;
   Source source;
   int width = 1, height = 1;
+  bool ahead = false;  // prepared for a screen to come
 
   // Large rasters are made in bands of rows, side by side on several threads.
   struct Part {
@@ -525,7 +526,7 @@ void SvgPictures::NextFrame() {
   // Small ones stay (a looping animation's sparkles and shadows): as many as the cache holds
   // fit in the budget, and a raster remade costs about the same whatever its size.
   textures_.Trim(budget_, [this](const Cached& cached) {
-    return cached.keepUntil >= frame_ || cached.bytes * kTexturesKept <= budget_;
+    return Held(cached) || cached.bytes * kTexturesKept <= budget_;
   });
 }
 
@@ -592,7 +593,13 @@ bool SvgPictures::Sight(const std::string& path, const std::string& exact, float
   if (seen.last + 1 < frame_) seen.first = frame_;
   seen.last = frame_;
   lastDrawn_[path] = {frame_, exact};
-  if (steady && known_.count(path)) Prepare(path, pixelWidth, pixelHeight);
+  // Without worker threads (the browser) a raster handed to them is made at once, inside this
+  // frame: a picture appearing at a new size is drawn from a near raster first, and gets its own
+  // once the size holds (a star landing from many times its size never does).
+  const bool workers = Tasks::AsyncLaunch() != std::launch::deferred;
+  if (steady && known_.count(path) && (workers || seen.first < frame_)) {
+    Prepare(path, pixelWidth, pixelHeight, false);
+  }
   sighted_.emplace(exact, steady);
   return steady;
 }
@@ -649,17 +656,23 @@ SDL_Texture* SvgPictures::Texture(SDL_Renderer* renderer, const std::string& pat
   return Made(renderer, std::move(raster));
 }
 
-void SvgPictures::Prepare(const std::string& path, float pixelWidth, float pixelHeight) {
+void SvgPictures::Prepare(const std::string& path, float pixelWidth, float pixelHeight,
+                          bool ahead) {
   Source source = Load(path);
   if (!source) return;
   const std::string key = ExactKey(path, ExactSize(pixelWidth, pixelHeight));
-  if (rasters_.count(key)) return;
+  if (auto it = rasters_.find(key); it != rasters_.end()) {
+    it->second->ahead = it->second->ahead || ahead;
+    return;
+  }
   // A picture asked for again (drawn under a cover, or about to show) stays as if drawn.
   if (Cached* cached = textures_.Find(key)) {
     cached->keepUntil = std::max(cached->keepUntil, frame_ + kDrawnFrames);
+    if (ahead) cached->aheadUntil = std::max(cached->aheadUntil, frame_ + kPreparedFrames);
     return;
   }
   auto raster = Describe(path, source, pixelWidth, pixelHeight, true);
+  raster->ahead = ahead;
   rasters_.emplace(key, raster);
   known_[path][key] = std::max(raster->width, raster->height);
   for (size_t i = 0; i < raster->parts.size(); ++i) Tasks::Run([raster] { raster->MakeOne(); });
@@ -708,7 +721,11 @@ SDL_Texture* SvgPictures::Upload(SDL_Renderer* renderer, Raster& raster, bool pr
   SDL_SetTextureUserData(texture, new Look(raster.look));
   const size_t bytes = static_cast<size_t>(raster.width) * static_cast<size_t>(raster.height) * 4;
   const long keepUntil = frame_ + (prepared ? kPreparedFrames : kDrawnFrames);
-  return textures_.Put(raster.key, Cached{TexturePtr(texture), keepUntil, bytes}, bytes)
+  const long aheadUntil = raster.ahead ? frame_ + kPreparedFrames : 0;
+  // Past the count kept, the least recently used go first, but not those still held.
+  return textures_
+      .Put(raster.key, Cached{TexturePtr(texture), keepUntil, aheadUntil, bytes}, bytes,
+           [this](const Cached& cached) { return Held(cached); })
       .texture.get();
 }
 
