@@ -8,13 +8,10 @@
 
 #include <fmt/format.h>
 
+#include "engine/sdl/SvgTag.h"
+
 namespace tarvex::engine {
 namespace {
-
-bool IsNameChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ':' ||
-         c == '.';
-}
 
 // Attributes that hold names, not numbers.
 bool HoldsNames(std::string_view name) {
@@ -55,7 +52,7 @@ std::optional<std::string> CheckValue(std::string_view name, std::string_view va
     } else if (std::isalpha(static_cast<unsigned char>(c)) && i + 1 < value.size() &&
                std::isalpha(static_cast<unsigned char>(value[i + 1]))) {
       // A word (a keyword or a unit); its digits are part of it.
-      while (i < value.size() && IsNameChar(value[i])) ++i;
+      while (i < value.size() && SvgTag::IsNameChar(value[i])) ++i;
     } else {
       ++i;
     }
@@ -67,32 +64,17 @@ std::optional<std::string> CheckValue(std::string_view name, std::string_view va
 
 std::optional<std::string> PictureCheck::Problem(const std::string& svg) {
   std::vector<double> numbers;
-  std::size_t at = 0;
-  while ((at = svg.find('<', at)) != std::string::npos) {
-    std::size_t close = svg.find('>', at);
-    if (close == std::string::npos) close = svg.size();
-    std::string_view tag(svg.data() + at, close - at);
-    std::size_t eq = 0;
-    while ((eq = tag.find('=', eq)) != std::string_view::npos) {
-      std::size_t nameEnd = eq;
-      while (nameEnd > 0 && std::isspace(static_cast<unsigned char>(tag[nameEnd - 1]))) --nameEnd;
-      std::size_t nameStart = nameEnd;
-      while (nameStart > 0 && IsNameChar(tag[nameStart - 1])) --nameStart;
-      std::string_view name = tag.substr(nameStart, nameEnd - nameStart);
-      std::size_t open = tag.find_first_of("\"'", eq);
-      if (open == std::string_view::npos) break;
-      std::size_t end = tag.find(tag[open], open + 1);
-      if (end == std::string_view::npos) end = tag.size();
-      std::string_view value = tag.substr(open + 1, end - open - 1);
-      eq = end;
-      if (HoldsNames(name)) continue;
-      if (auto problem = CheckValue(name, value, numbers)) return problem;
-      if (name == "viewBox" && numbers.size() == 4 &&
+  for (auto tag = SvgTag::Next(svg, 0); tag; tag = SvgTag::Next(svg, tag->end)) {
+    for (const SvgTag::Attribute& attribute : tag->attributes) {
+      // Out of a tag not well formed the rasteriser may take another name for the value
+      // (`x id="1e39"` gives it x), so there every value is checked.
+      if (tag->wellFormed && HoldsNames(attribute.name)) continue;
+      if (auto problem = CheckValue(attribute.name, attribute.value, numbers)) return problem;
+      if (attribute.name == "viewBox" && numbers.size() == 4 &&
           (numbers[2] < kSmallestBox || numbers[3] < kSmallestBox)) {
         return fmt::format("viewBox: a side smaller than {}", kSmallestBox);
       }
     }
-    at = close;
   }
   return std::nullopt;
 }

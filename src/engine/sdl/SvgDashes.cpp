@@ -10,61 +10,36 @@
 
 #include <fmt/format.h>
 
+#include "engine/sdl/SvgTag.h"
+
 namespace tarvex::engine {
 namespace {
 
 using Line = SvgOutline::Line;
 using Point = SvgOutline::Point;
 
-// The attributes of one start tag, in their order.
-struct Tag {
-  std::string name;
-  std::vector<std::pair<std::string, std::string>> attributes;
-
-  std::map<std::string, std::string> Map() const { return {attributes.begin(), attributes.end()}; }
-  // The tag without the attributes named, with `extra` added; self-closing.
-  std::string Written(const std::set<std::string>& without, const std::string& extra,
-                      const std::string& as = {}) const {
-    std::string out = "<" + (as.empty() ? name : as);
-    for (const auto& [key, value] : attributes) {
-      if (without.count(key)) continue;
-      // Values are read from either quote; written between double ones, a double quote inside
-      // is the character reference it means.
-      std::string quoted = value;
-      for (size_t at = quoted.find('"'); at != std::string::npos; at = quoted.find('"', at))
-        quoted.replace(at, 1, "&quot;");
-      out += fmt::format(" {}=\"{}\"", key, quoted);
-    }
-    return out + extra + "/>";
+// The tag without the attributes named, with `extra` added; self-closing.
+std::string Written(const SvgTag& tag, const std::set<std::string>& without,
+                    const std::string& extra, const std::string& as = {}) {
+  std::string out = "<" + (as.empty() ? std::string(tag.name) : as);
+  for (const SvgTag::Attribute& attribute : tag.attributes) {
+    if (without.count(std::string(attribute.name))) continue;
+    // Values are read from either quote; written between double ones, a double quote inside
+    // is the character reference it means.
+    std::string quoted(attribute.value);
+    for (size_t at = quoted.find('"'); at != std::string::npos; at = quoted.find('"', at))
+      quoted.replace(at, 1, "&quot;");
+    out += fmt::format(" {}=\"{}\"", attribute.name, quoted);
   }
-};
-
-bool IsNameChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == ':' || c == '_' ||
-         c == '.';
+  return out + extra + "/>";
 }
 
-// The start tag between `<` and its `/>`; nullopt when it is malformed.
-std::optional<Tag> ReadTag(const std::string& text) {
-  Tag tag;
-  size_t i = 0;
-  while (i < text.size() && IsNameChar(text[i])) tag.name += text[i++];
-  while (i < text.size()) {
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    if (i >= text.size()) break;
-    std::string key;
-    while (i < text.size() && IsNameChar(text[i])) key += text[i++];
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    if (key.empty() || i >= text.size() || text[i] != '=') return std::nullopt;
-    ++i;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    if (i >= text.size() || (text[i] != '"' && text[i] != '\'')) return std::nullopt;
-    size_t close = text.find(text[i], i + 1);
-    if (close == std::string::npos) return std::nullopt;
-    tag.attributes.emplace_back(key, text.substr(i + 1, close - i - 1));
-    i = close + 1;
-  }
-  return tag;
+// The value of each attribute by name; the first of a repeated name.
+std::map<std::string, std::string> Values(const SvgTag& tag) {
+  std::map<std::string, std::string> values;
+  for (const SvgTag::Attribute& attribute : tag.attributes)
+    values.emplace(attribute.name, attribute.value);
+  return values;
 }
 
 std::string PathData(const std::vector<Line>& dashes) {
@@ -86,8 +61,8 @@ std::set<std::string> LeftToTheShape() {
 }
 
 // A shape with a dash pattern, as its fill and its dashes; nullopt when it stays as it is.
-std::optional<std::string> CutShape(const Tag& tag) {
-  const auto attributes = tag.Map();
+std::optional<std::string> CutShape(const SvgTag& tag) {
+  const auto attributes = Values(tag);
   if (attributes.count("style")) return std::nullopt;
   auto pattern = SvgDashes::Pattern(attributes.at("stroke-dasharray"));
   if (!pattern) return std::nullopt;
@@ -101,7 +76,7 @@ std::optional<std::string> CutShape(const Tag& tag) {
     if (!value) return std::nullopt;
     offset = *value;
   }
-  auto lines = SvgOutline::OfElement(tag.name, attributes);
+  auto lines = SvgOutline::OfElement(std::string(tag.name), attributes);
   if (!lines) return std::nullopt;
   double length = 0, points = 0;
   for (const Line& line : *lines) {
@@ -121,12 +96,12 @@ std::optional<std::string> CutShape(const Tag& tag) {
   std::string out;
   auto fill = attributes.find("fill");
   if (fill == attributes.end() || fill->second != "none") {
-    out += tag.Written({"stroke", "stroke-dasharray", "stroke-dashoffset"}, " stroke=\"none\"");
+    out += Written(tag, {"stroke", "stroke-dasharray", "stroke-dashoffset"}, " stroke=\"none\"");
   }
   auto dashes = SvgDashes::Dashes(*lines, *pattern, offset);
   if (!dashes.empty()) {
     static const std::set<std::string> kLeftToTheShape = LeftToTheShape();
-    out += tag.Written(kLeftToTheShape, " fill=\"none\" d=\"" + PathData(dashes) + "\"", "path");
+    out += Written(tag, kLeftToTheShape, " fill=\"none\" d=\"" + PathData(dashes) + "\"", "path");
   }
   return out;
 }
@@ -207,25 +182,12 @@ std::string SvgDashes::Cut(const std::string& svg) {
   if (svg.find("stroke-dasharray") == std::string::npos) return svg;
   std::string out;
   size_t copied = 0;
-  for (size_t at = svg.find('<'); at != std::string::npos; at = svg.find('<', at + 1)) {
-    if (svg.compare(at, 4, "<!--") == 0) {
-      at = svg.find("-->", at);
-      if (at == std::string::npos) break;
-      continue;
-    }
-    // Attribute values hold no '>' in the art, and a tag that would is left alone.
-    const size_t close = svg.find('>', at);
-    if (close == std::string::npos) break;
-    if (close == at + 1 || svg[close - 1] != '/') continue;
-    const std::string inside = svg.substr(at + 1, close - at - 2);
-    if (inside.find("stroke-dasharray") == std::string::npos) continue;
-    auto tag = ReadTag(inside);
-    if (!tag || !tag->Map().count("stroke-dasharray")) continue;
+  for (auto tag = SvgTag::Next(svg, 0); tag; tag = SvgTag::Next(svg, tag->end)) {
+    if (!tag->selfClosing || !tag->wellFormed || !tag->Find("stroke-dasharray")) continue;
     auto cut = CutShape(*tag);
     if (!cut) continue;
-    out += svg.substr(copied, at - copied) + *cut;
-    copied = close + 1;
-    at = close;
+    out += svg.substr(copied, tag->begin - copied) + *cut;
+    copied = tag->end;
   }
   return out + svg.substr(copied);
 }

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -26,6 +27,7 @@
 #include "engine/sdl/FrameReplay.h"
 #include "engine/sdl/PictureCheck.h"
 #include "engine/sdl/SvgDashes.h"
+#include "engine/sdl/SvgTag.h"
 
 namespace tarvex::engine {
 namespace {
@@ -51,32 +53,10 @@ constexpr long kPreparedFrames = 600;
 // of its last few frames in for the next ones.
 constexpr long kDrawnFrames = 5;
 
-// Where attribute `name` stands in the text of a start tag: the attribute's first character, and
-// its quoted value's first character and closing quote.
-struct AttributeSpan {
-  size_t begin, value, close;
-};
-std::optional<AttributeSpan> FindAttribute(const std::string& tag, const std::string& name) {
-  for (size_t at = tag.find(name); at != std::string::npos; at = tag.find(name, at + 1)) {
-    if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
-    size_t i = at + name.size();
-    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
-    if (i >= tag.size() || tag[i] != '=') continue;
-    ++i;
-    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
-    if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
-    size_t close = tag.find(tag[i], i + 1);
-    if (close == std::string::npos) return std::nullopt;
-    return AttributeSpan{at, i + 1, close};
-  }
-  return std::nullopt;
-}
-
 // The value of attribute `name` in the text of a start tag, or nullopt.
 std::optional<std::string> Attribute(const std::string& tag, const std::string& name) {
-  auto span = FindAttribute(tag, name);
-  if (!span) return std::nullopt;
-  return tag.substr(span->value, span->close - span->value);
+  auto attribute = SvgTag::Read(tag).Find(name);
+  return attribute ? std::optional<std::string>(attribute->value) : std::nullopt;
 }
 
 // A number attribute and the unit written after it, without white space.
@@ -122,45 +102,26 @@ bool IsPlainNumber(const std::string& text) {
 
 // Rewrites plain-number values of the gradient geometry attributes in one start tag.
 std::string PercentGeometry(const std::string& tag) {
-  static const std::set<std::string> kGeometry = {"x1", "y1", "x2", "y2", "cx",
-                                                  "cy", "r",  "fx", "fy"};
+  static const std::set<std::string, std::less<>> kGeometry = {"x1", "y1", "x2", "y2", "cx",
+                                                               "cy", "r",  "fx", "fy"};
   std::string out;
-  size_t i = 0;
-  while (i < tag.size()) {
-    if (!std::isspace(static_cast<unsigned char>(tag[i]))) {
-      out += tag[i++];
-      continue;
-    }
-    out += tag[i++];
-    size_t nameEnd = i;
-    while (nameEnd < tag.size() && (std::isalnum(static_cast<unsigned char>(tag[nameEnd])) ||
-                                    tag[nameEnd] == '-' || tag[nameEnd] == ':')) {
-      ++nameEnd;
-    }
-    std::string name = tag.substr(i, nameEnd - i);
-    size_t q = nameEnd;
-    while (q < tag.size() && (std::isspace(static_cast<unsigned char>(tag[q])) || tag[q] == '='))
-      ++q;
-    if (name.empty() || q >= tag.size() || (tag[q] != '"' && tag[q] != '\'')) continue;
-    size_t close = tag.find(tag[q], q + 1);
-    if (close == std::string::npos) continue;
-    std::string value = tag.substr(q + 1, close - q - 1);
-    out += tag.substr(i, q + 1 - i);
-    if (kGeometry.count(name) && IsPlainNumber(value)) {
-      out += fmt::format("{:g}%", std::strtod(value.c_str(), nullptr) * 100);
-    } else {
-      out += value;
-    }
-    out += tag[close];
-    i = close + 1;
+  size_t copied = 0;
+  const SvgTag read = SvgTag::Read(tag);
+  for (const SvgTag::Attribute& attribute : read.attributes) {
+    const std::string value(attribute.value);
+    if (!kGeometry.count(attribute.name) || !IsPlainNumber(value)) continue;
+    const size_t at = static_cast<size_t>(attribute.value.data() - tag.data());
+    out += tag.substr(copied, at - copied) +
+           fmt::format("{:g}%", std::strtod(value.c_str(), nullptr) * 100);
+    copied = at + value.size();
   }
-  return out;
+  return out + tag.substr(copied);
 }
 
 // The start tag without attribute `name`.
 std::string WithoutAttribute(std::string tag, const std::string& name) {
-  while (auto span = FindAttribute(tag, name))
-    tag.erase(span->begin, span->close + 1 - span->begin);
+  while (auto attribute = SvgTag::Read(tag).Find(name))
+    tag.erase(attribute->begin, attribute->end - attribute->begin);
   return tag;
 }
 

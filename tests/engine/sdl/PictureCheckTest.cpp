@@ -42,6 +42,13 @@ TEST(PictureCheck, OverflowingOrVanishingNumbersAreRefused) {
       {Svg(R"svg(<rect x="-3e7" width="10" height="10" fill="url(#g1e99)"/>)svg"), "x"},
       {Svg("", "0 0 1e-30 1e-30"), "viewBox"},
       {Svg("", "0 0 100 0"), "viewBox"},
+      // The rasteriser ends a comment, and a tag, at the first `>`, so the paths after one are
+      // drawn and checked, even behind a value that only names.
+      {Svg(R"(<!-- a > <path d="M0 0L1e400 5z"/> -->)"), "d"},
+      {Svg(R"(<rect id='><path d="M0 0L1e400 5z"/>'/>)"), "d"},
+      // The rasteriser gives a value to the name before it when no `=` follows that name.
+      {Svg(R"(<rect x id="-3e7" width="10" height="10"/>)"), "id"},
+      {Svg(R"(<path d class="M0 0L1e400 5z"/>)"), "class"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.svg);

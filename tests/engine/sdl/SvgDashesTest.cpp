@@ -100,6 +100,21 @@ TEST(SvgDashes, WhatCannotBeCutStaysAsItIs) {
   EXPECT_EQ(SvgDashes::Cut(open), R"(<path fill="none" d="M0 0L4 0 M8 0L10 0"/>)");
 }
 
+// The rasteriser ends every tag at its first `>`: a shape opened inside another tag is never
+// drawn, and one after a `>` in a comment is. Cut, the first would come out as a hidden fill and
+// dashes drawn on their own.
+TEST(SvgDashes, CutsTheShapesTheRasteriserDraws) {
+  const std::string shape = R"(<path d="M0 0H10" stroke-dasharray="4"/>)";
+  const std::string dashes =
+      R"(<path d="M0 0H10" stroke="none"/><path fill="none" d="M0 0L4 0 M8 0L10 0"/>)";
+  const std::pair<std::string, std::string> cases[] = {
+      {"<![CDATA[" + shape + "]]>", "<![CDATA[" + shape + "]]>"},
+      {"<g id=\"a\" " + shape + "</g>", "<g id=\"a\" " + shape + "</g>"},
+      {"<!-- a > " + shape + " -->", "<!-- a > " + dashes + " -->"},
+  };
+  for (const auto& [svg, cut] : cases) EXPECT_EQ(SvgDashes::Cut(svg), cut) << svg;
+}
+
 // Drawn after the heap held different bytes, the guide's dashed slot comes out the same: the
 // rasteriser's own dashing took the last dash's joins from memory it never wrote.
 TEST(SvgDashes, DashedSlotDrawsTheSameWhateverTheHeapHeld) {
