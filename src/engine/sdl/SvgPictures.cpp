@@ -393,7 +393,8 @@ SvgPictures::Source SvgPictures::Load(const std::string& path) {
     Log::Warning("picture \"{}\" cannot be drawn: {}", path, *problem);
     return nullptr;
   }
-  auto source = std::make_shared<const std::string>(SvgDashes::Cut(NormaliseGradients(text.str())));
+  auto source =
+      std::make_shared<const std::string>(SvgDashes::Cut(NormaliseGradients(text.str())));
   return sources_.emplace(path, std::move(source)).first->second;
 }
 
@@ -538,11 +539,11 @@ SvgPictures::Near SvgPictures::Nearest(const std::string& path, const std::strin
 
 bool SvgPictures::Steady(const std::string& path, const std::string& exact) const {
   auto seen = sightings_.find(exact);
-  const bool held =
-      seen != sightings_.end() && seen->second.last + 1 >= frame_ && seen->second.first < frame_;
+  const bool held = seen != sightings_.end() && seen->second.last + 1 >= frame_ &&
+                    seen->second.first < frame_;
   auto drawn = lastDrawn_.find(path);
-  const bool resized =
-      drawn != lastDrawn_.end() && drawn->second.frame + 1 >= frame_ && drawn->second.key != exact;
+  const bool resized = drawn != lastDrawn_.end() && drawn->second.frame + 1 >= frame_ &&
+                       drawn->second.key != exact;
   return held || !resized;
 }
 

@@ -360,11 +360,13 @@ TEST_F(HeadlessRender, TextAlignmentAndScaleFollowTheTransform) {
 TEST_F(HeadlessRender, TextLaidOutLargerIsDrawnAtTheSizeItIsDrawn) {
   TextStyle style;
   style.size = 60;
-  G().DrawText("Level", style, Affine::Scale({0.75f, 0.75f}), {0, 1000, 1080, 200}, Color::White());
+  G().DrawText("Level", style, Affine::Scale({0.75f, 0.75f}), {0, 1000, 1080, 200},
+               Color::White());
   Extent plain = Find(Lit);
   backend_.BeginFrame(kBlack);
   G().PushTextLayoutScale(1 / 0.75f);
-  G().DrawText("Level", style, Affine::Scale({0.75f, 0.75f}), {0, 1000, 1080, 200}, Color::White());
+  G().DrawText("Level", style, Affine::Scale({0.75f, 0.75f}), {0, 1000, 1080, 200},
+               Color::White());
   G().PopTextLayoutScale();
   Extent scaled = Find(Lit);
   ASSERT_GT(plain.count, 100);
