@@ -53,6 +53,8 @@ DialogController& AddSceneFrame(engine::Node& root) {
 void BuildGame(engine::Node& root) {
   root.Create<MainController>();
   engine::NodeRef<GuideController> guides(root.Create<GuideController>());
+  // The win dialog's pictures are rasterised while the level is played.
+  if (engine::App* app = engine::App::Instance()) WinDialog::Prepare(app->GetGraphics());
   DialogController& dialogs = AddSceneFrame(root);
   dialogs.SetContrastBaseDialog(DialogType::Win, Make<WinDialog>());
   dialogs.SetContrastBaseDialog(DialogType::Failed, Make<FailedDialog>());

@@ -37,6 +37,8 @@ constexpr int kLargestBucket = 4096;
 // Rasters from two bands' worth of pixels up are made in bands of at least this many pixels.
 constexpr long kBandPixels = 1L << 17;
 constexpr long kMaxBands = 4;
+// The least alpha of an edge pixel left short of covered in a picture of one opaque colour.
+constexpr Uint32 kEdgeAlpha = 0xC0;
 // The longest a draw waits for a raster being made on a worker.
 constexpr int kRasterSecondsLimit = 10;
 // An opaque middle smaller than this share of the picture, or than this many pixels, is not
@@ -140,11 +142,17 @@ SvgPictures::Look LookOfRows(int w, int h, Rows row) {
   // A see-through pixel `mx` columns from the nearer side and `my` rows from the nearer end rules
   // out every inset of at most mx columns together with at most my rows.
   std::vector<int> rowsNeeded(static_cast<size_t>((w + 1) / 2), 0);
+  // The rasteriser can leave the last column or row of a filled picture a little short of
+  // covered (in the browser's floating point); a stretched dimmer is still one colour.
+  const auto alike = [first](Uint32 pixel, bool edge) {
+    return pixel == first || (edge && (pixel & 0x00FFFFFF) == (first & 0x00FFFFFF) &&
+                              (pixel >> 24) >= kEdgeAlpha && (first >> 24) == 0xFF);
+  };
   for (int y = 0; y < h; ++y) {
     const Uint32* pixels = row(y);
     const int my = std::min(y, h - 1 - y);
     for (int x = 0; x < w; ++x) {
-      single = single && pixels[x] == first;
+      single = single && alike(pixels[x], x == w - 1 || y == h - 1);
       if ((pixels[x] >> 24) == 0xFF) continue;
       int& needed = rowsNeeded[static_cast<size_t>(std::min(x, w - 1 - x))];
       needed = std::max(needed, my + 1);
@@ -221,6 +229,7 @@ struct SvgPictures::Raster {
   std::string key;
   Source source;
   int width = 1, height = 1;
+  bool ahead = false;  // prepared for a screen to come
 
   // Large rasters are made in bands of rows, side by side on several threads.
   struct Part {
@@ -563,7 +572,7 @@ void SvgPictures::NextFrame() {
   // Small ones stay (a looping animation's sparkles and shadows): as many as the cache holds
   // fit in the budget, and a raster remade costs about the same whatever its size.
   textures_.Trim(budget_, [this](const Cached& cached) {
-    return cached.keepUntil >= frame_ || cached.bytes * kTexturesKept <= budget_;
+    return Held(cached) || cached.bytes * kTexturesKept <= budget_;
   });
 }
 
@@ -630,7 +639,13 @@ bool SvgPictures::Sight(const std::string& path, const std::string& exact, float
   if (seen.last + 1 < frame_) seen.first = frame_;
   seen.last = frame_;
   lastDrawn_[path] = {frame_, exact};
-  if (steady && known_.count(path)) Prepare(path, pixelWidth, pixelHeight);
+  // Without worker threads (the browser) a raster handed to them is made at once, inside this
+  // frame: a picture appearing at a new size is drawn from a near raster first, and gets its own
+  // once the size holds (a star landing from many times its size never does).
+  const bool workers = Tasks::AsyncLaunch() != std::launch::deferred;
+  if (steady && known_.count(path) && (workers || seen.first < frame_)) {
+    Prepare(path, pixelWidth, pixelHeight, false);
+  }
   sighted_.emplace(exact, steady);
   return steady;
 }
@@ -687,17 +702,23 @@ SDL_Texture* SvgPictures::Texture(SDL_Renderer* renderer, const std::string& pat
   return Made(renderer, std::move(raster));
 }
 
-void SvgPictures::Prepare(const std::string& path, float pixelWidth, float pixelHeight) {
+void SvgPictures::Prepare(const std::string& path, float pixelWidth, float pixelHeight,
+                          bool ahead) {
   Source source = Load(path);
   if (!source) return;
   const std::string key = ExactKey(path, ExactSize(pixelWidth, pixelHeight));
-  if (rasters_.count(key)) return;
+  if (auto it = rasters_.find(key); it != rasters_.end()) {
+    it->second->ahead = it->second->ahead || ahead;
+    return;
+  }
   // A picture asked for again (drawn under a cover, or about to show) stays as if drawn.
   if (Cached* cached = textures_.Find(key)) {
     cached->keepUntil = std::max(cached->keepUntil, frame_ + kDrawnFrames);
+    if (ahead) cached->aheadUntil = std::max(cached->aheadUntil, frame_ + kPreparedFrames);
     return;
   }
   auto raster = Describe(path, source, pixelWidth, pixelHeight, true);
+  raster->ahead = ahead;
   rasters_.emplace(key, raster);
   known_[path][key] = std::max(raster->width, raster->height);
   for (size_t i = 0; i < raster->parts.size(); ++i) Tasks::Run([raster] { raster->MakeOne(); });
@@ -747,7 +768,11 @@ SDL_Texture* SvgPictures::Upload(SDL_Renderer* renderer, Raster& raster, bool pr
   SDL_SetTextureUserData(texture, new Look(raster.look));
   const size_t bytes = static_cast<size_t>(raster.width) * static_cast<size_t>(raster.height) * 4;
   const long keepUntil = frame_ + (prepared ? kPreparedFrames : kDrawnFrames);
-  return textures_.Put(raster.key, Cached{TexturePtr(texture), keepUntil, bytes}, bytes)
+  const long aheadUntil = raster.ahead ? frame_ + kPreparedFrames : 0;
+  // Past the count kept, the least recently used go first, but not those still held.
+  return textures_
+      .Put(raster.key, Cached{TexturePtr(texture), keepUntil, aheadUntil, bytes}, bytes,
+           [this](const Cached& cached) { return Held(cached); })
       .texture.get();
 }
 

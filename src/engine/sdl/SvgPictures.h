@@ -45,8 +45,10 @@ class SvgPictures {
   // making, or make one on this thread that they can make instead (then handed to them).
   bool Waits(const std::string& path, float pixelWidth, float pixelHeight);
   // Starts rasterising `path` for drawing at about that size on a worker, unless it is cached or
-  // already on its way.
-  void Prepare(const std::string& path, float pixelWidth, float pixelHeight);
+  // already on its way. `ahead`: for a screen or dialog still to come, which it waits for as a
+  // prepared texture does, drawn meanwhile by another or not; otherwise (drawn under a cover) a
+  // cached texture stays as if drawn.
+  void Prepare(const std::string& path, float pixelWidth, float pixelHeight, bool ahead = true);
   // Turns finished rasters into textures, up to about `pixelBudget` pixels or until `timeBudget`
   // has passed (a busy machine makes each upload slower); main thread.
   void UploadPrepared(SDL_Renderer* renderer, long pixelBudget,
@@ -104,9 +106,14 @@ class SvgPictures {
   using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
   struct Cached {
     TexturePtr texture;
-    long keepUntil = 0;  // the last frame it stays for over the budget
+    long keepUntil = 0;   // the last frame it stays for over the budget
+    long aheadUntil = 0;  // the same, for a screen to come that it was prepared for
     size_t bytes = 0;
   };
+  // Whether a texture stays whatever the budget.
+  bool Held(const Cached& cached) const {
+    return cached.keepUntil >= frame_ || cached.aheadUntil >= frame_;
+  }
   struct Raster;  // one picture at one size, shared with the worker making it
 
   using Source = std::shared_ptr<const std::string>;
