@@ -706,6 +706,9 @@ void SvgPictures::Prepare(const std::string& path, float pixelWidth, float pixel
                           bool ahead) {
   Source source = Load(path);
   if (!source) return;
+  // Only without worker threads must a picture prepared for a screen to come outlast another
+  // screen's drawing it meanwhile: workers make it again as its screen opens, for less memory.
+  ahead = ahead && Tasks::AsyncLaunch() == std::launch::deferred;
   const std::string key = ExactKey(path, ExactSize(pixelWidth, pixelHeight));
   if (auto it = rasters_.find(key); it != rasters_.end()) {
     it->second->ahead = it->second->ahead || ahead;

@@ -386,14 +386,14 @@ TEST_F(RasterSizes, TexturesOverTheBudgetGoLeastLatelyDrawnFirst) {
   EXPECT_FALSE(Cached("Art/b.svg"));
   EXPECT_FALSE(pictures_.HasTexture("Art/b.svg", 4, 4));
   EXPECT_EQ(pictures_.TextureBytes(), 0u);
-  // Asked for ahead of a dialog to come, a cached picture waits as a new one would, drawn
-  // meanwhile by another screen or not.
+  // Asked for ahead of a dialog to come, a cached picture is not held past the budget where
+  // workers would make it again as the dialog opens (only the browser, without them, holds it).
   ASSERT_TRUE(Draw("Art/c.svg"));
   pictures_.Prepare("Art/c.svg", 100, 100);
   Frames(10);
   ASSERT_TRUE(Draw("Art/c.svg"));
   Frames(10);
-  EXPECT_TRUE(Cached("Art/c.svg"));
+  EXPECT_FALSE(Cached("Art/c.svg"));
 }
 
 // A prepared picture waits for its first draw a while whatever the budget, then goes if it never
