@@ -1,6 +1,7 @@
 #include "app/FlowScenes.h"
 
 #include <functional>
+#include <future>
 #include <memory>
 
 #include "core/InputController.h"
@@ -16,6 +17,7 @@
 #include "dialogs/ShopDialog.h"
 #include "dialogs/SkipLevelDialog.h"
 #include "dialogs/WinDialog.h"
+#include "engine/base/Tasks.h"
 #include "engine/runtime/App.h"
 #include "engine/runtime/SceneManager.h"
 #include "guides/GuideController.h"
@@ -53,6 +55,12 @@ DialogController& AddSceneFrame(engine::Node& root) {
 void BuildGame(engine::Node& root) {
   root.Create<MainController>();
   engine::NodeRef<GuideController> guides(root.Create<GuideController>());
+  // Without worker threads (the browser) the win dialog's pictures would be rasterised inside the
+  // frames that open it, so there they are made while the level is played. Where workers make
+  // them as the dialog opens, holding them all through the level would only cost memory.
+  engine::App* app = engine::App::Instance();
+  if (app && engine::Tasks::AsyncLaunch() == std::launch::deferred)
+    WinDialog::Prepare(app->GetGraphics());
   DialogController& dialogs = AddSceneFrame(root);
   dialogs.SetContrastBaseDialog(DialogType::Win, Make<WinDialog>());
   dialogs.SetContrastBaseDialog(DialogType::Failed, Make<FailedDialog>());

@@ -3,9 +3,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <string>
 
 #include "dialogs/DialogButtons.h"
 #include "dialogs/LevelTitle.h"
+#include "engine/runtime/Graphics.h"
 #include "engine/runtime/NodeTweens.h"
 #include "engine/runtime/Sequence.h"
 #include "engine/runtime/Timer.h"
@@ -29,6 +31,7 @@ constexpr float kStarRowY = 60;
 // The daily puzzle's reward line, between the stars and the buttons.
 constexpr float kDailyLineY = -95;
 constexpr float kCloseUp = 60;
+constexpr engine::Vec2 kNextSize{300, 130};
 
 Sound::Others StarSound(int index) {
   switch (index) {
@@ -43,6 +46,21 @@ Sound::Others StarSound(int index) {
 }  // namespace
 
 WinDialog::WinDialog() : Dialog("WinDialog") {}
+
+void WinDialog::Prepare(engine::Graphics& g) {
+  g.PrepareImage("Art/Dialogs/dim.svg", g.CanvasSize());
+  g.PrepareImage("Art/Dialogs/panel.svg", kStandardPanelSize);
+  g.PrepareImage("Art/Stars/star_slot.svg", {kStarEdge, kStarEdge});
+  // A star lands from many times its size: the large raster serves every size on the way.
+  for (float scale : {1.0f, kStarStartScale}) {
+    g.PrepareImage("Art/Stars/star.svg", engine::Vec2{kStarEdge, kStarEdge} * scale);
+  }
+  for (const char* round : {"button_home", "button_menu", "button_retry"}) {
+    g.PrepareImage(std::string("Art/Screens/") + round + ".svg",
+                   {DialogButtons::kRoundEdge, DialogButtons::kRoundEdge});
+  }
+  g.PrepareImage("Art/Dialogs/button_green.svg", kNextSize);
+}
 
 void WinDialog::OnCreate() {
   Dialog::OnCreate();
@@ -71,7 +89,7 @@ void WinDialog::OnCreate() {
       DialogButtons::AddRound(panel, "ButtonReplay", "Art/Screens/button_retry.svg", -20);
   buttonNext_ =
       AddButton("ButtonNext", engine::LocalizationKey("NEXT"), "Art/Dialogs/button_green.svg", 240);
-  buttonNext_->SetSize({300, 130});
+  buttonNext_->SetSize(kNextSize);
 
   complete_ = AddMessage();
   complete_->SetName("Complete");

@@ -8,6 +8,7 @@
 
 namespace tarvex::engine {
 class Button;
+class Graphics;
 class Image;
 class Text;
 }  // namespace tarvex::engine
@@ -23,6 +24,9 @@ class WinDialog : public Dialog {
   static constexpr float kStarStartAlpha = 0.3f;
 
   WinDialog();
+  // Starts rasterising what the dialog draws as it opens, for a machine that would otherwise
+  // make it inside the frames that show it.
+  static void Prepare(engine::Graphics& g);
 
   void OnNextClick();
 

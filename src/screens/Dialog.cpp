@@ -19,7 +19,6 @@ namespace tarvex {
 namespace {
 constexpr engine::Color kTitleColor{255, 255, 255, 255};
 constexpr engine::Color kBodyColor{92, 58, 24, 255};
-constexpr engine::Vec2 kPanelSize{900, 700};
 constexpr const char* kBackdrop = "Art/Dialogs/dim.svg";
 constexpr const char* kPanel = "Art/Dialogs/panel.svg";
 // The title's middle below the panel's top edge, at the panel's own size.
@@ -39,7 +38,7 @@ void Dialog::SetAdRequestHook(AdRequestHook hook) { S().adRequest = std::move(ho
 
 void Dialog::Prepare(engine::Graphics& g) {
   g.PrepareImage(kBackdrop, g.CanvasSize());
-  g.PrepareImage(kPanel, kPanelSize);
+  g.PrepareImage(kPanel, kStandardPanelSize);
 }
 
 void Dialog::OnCreate() {
@@ -64,7 +63,7 @@ void Dialog::OnCreate() {
   title_->SetColor(kTitleColor);
   title_->SetSize({780, 100});
   title_->SetBestFit(true, 30, 64);
-  SetPanelSize(kPanelSize);
+  SetPanelSize(kStandardPanelSize);
 
   anim_ = std::make_unique<engine::TriggerState>(*this);
   anim_->AddClip("show", kAnimationLength, [this](Node& n) {
@@ -206,7 +205,7 @@ void Dialog::OnDialogCloseCompleted() {
 
 void Dialog::SetPanelSize(engine::Vec2 size) {
   panel_->SetSize(size);
-  title_->SetLocalPosition({0, size.y / 2 - kTitleFromTop * size.y / kPanelSize.y});
+  title_->SetLocalPosition({0, size.y / 2 - kTitleFromTop * size.y / kStandardPanelSize.y});
 }
 
 void Dialog::SetTitle(const std::string& key, std::vector<std::string> args) {
@@ -230,7 +229,7 @@ engine::Button* Dialog::AddButton(const std::string& name, const std::string& ke
                                   const std::string& picture, float x) {
   auto* button = panel_->Create<engine::Button>(name, picture);
   button->SetSize({320, 130});
-  button->SetLocalPosition({x, -kPanelSize.y / 2 + 120});
+  button->SetLocalPosition({x, -kStandardPanelSize.y / 2 + 120});
   engine::Text* text = button->SetLabel("");
   engine::TextStyle style;
   style.size = 52;

@@ -24,6 +24,8 @@ class Dialog : public engine::Node {
  public:
   static constexpr int pauseId = 1;
   static constexpr float kAnimationLength = 0.25f;
+  // The panel's size unless a dialog sets its own.
+  static constexpr engine::Vec2 kStandardPanelSize{900, 700};
 
   explicit Dialog(std::string name = "Dialog");
   ~Dialog() override;

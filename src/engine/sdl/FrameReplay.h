@@ -7,6 +7,13 @@
 // frame, and a board where one piece moves then costs that piece. A call drawing a texture made
 // since the last frame counts as changed: one freed and another made at the same address must
 // not read as the same picture.
+//
+// A frame drawn over most of the target whose leading calls stay the same frame after frame (a
+// still board under falling confetti or an opening dialog) keeps what those calls drew in a
+// texture of the target's size, and one copy of it stands in for them. A dimmer of one colour
+// over the whole target above it (a dialog's backdrop) is folded into that copy, with plain
+// colours between them seen through it: one pass over the target, each channel within one step
+// of what blending the dimmer gives.
 #include <SDL2/SDL.h>
 
 #include <vector>
@@ -31,8 +38,11 @@ class FrameReplay {
   // Draws what changed of the frame held; true when it drew anything (and the target wants
   // presenting). The next frame starts empty.
   bool Draw(SDL_Renderer* renderer);
-  // The target was replaced or resized: the next frame is drawn whatever it holds.
-  void Forget() { drawnValid_ = false; }
+  // The target was replaced or resized: the next frame is drawn whatever it holds. Called
+  // before the renderer goes, as it frees what was kept for it.
+  void Forget();
+  // Whether a still part is kept, and how many leading calls it stands in for.
+  std::size_t StillCalls() const { return still_.texture ? still_.calls : 0; }
 
  private:
   struct Call {
@@ -52,16 +62,39 @@ class FrameReplay {
     std::vector<int> indices;
     void Reset();
   };
+  // What the frame's first `calls` calls drew, on a target of that size.
+  struct Still {
+    SDL_Texture* texture = nullptr;
+    std::size_t calls = 0;
+    int width = 0, height = 0;
+  };
+  // A call that blends one colour over the whole target.
+  struct Dimmer {
+    std::size_t call = 0;
+    SDL_Color color{0, 0, 0, 0};
+  };
   static std::vector<FrameReplay*>& Replays();
   // The part of a `width` x `height` target to draw again: empty for none, the whole target
-  // when most of it changed or the frames cannot be matched.
-  SDL_Rect Changed(int width, int height) const;
+  // when most of it changed or the frames cannot be matched. `head`: how many leading calls are
+  // the same as the last frame's.
+  SDL_Rect Changed(int width, int height, std::size_t& head) const;
+  // The first call from `from` on that dims the whole target, when only plain colours come
+  // between.
+  bool FindDimmer(std::size_t from, int width, int height, Dimmer& dimmer) const;
+  void KeepStill(SDL_Renderer* renderer, std::size_t calls, int width, int height);
+  void DropStill();
   void Replay(SDL_Renderer* renderer, const SDL_Rect& part, bool whole) const;
+  // Draws calls [from, to) clipped to `part`; those before `dimmer` (if any) seen through it.
+  void DrawCalls(SDL_Renderer* renderer, const SDL_Rect& part, bool whole, std::size_t from,
+                 std::size_t to, const Dimmer* dimmer) const;
+  static void Fill(SDL_Renderer* renderer, const SDL_Rect& part, bool whole, SDL_Color color);
 
   Frame frame_;
   Frame drawn_;
   std::vector<SDL_Texture*> made_;  // since drawn_ was drawn
   bool drawnValid_ = false;
+  std::size_t lastHead_ = 0;  // the last frame's leading calls the same as the one before's
+  Still still_;
   bool clipped_ = false;
   SDL_Rect clip_{0, 0, 0, 0};
 };

@@ -2,6 +2,7 @@
 // A bounded map that forgets the least recently used entries, for textures and text layouts.
 // Each entry may carry a cost (a texture's bytes), summed for callers that keep a budget.
 #include <cstddef>
+#include <iterator>
 #include <list>
 #include <string>
 #include <unordered_map>
@@ -27,7 +28,10 @@ class LruCache {
     return it == index_.end() ? nullptr : &it->second->value;
   }
 
-  Value& Put(const std::string& key, Value value, size_t cost = 0) {
+  // Past the capacity the least recently used entry goes, passing over those `keep` holds on to
+  // (the oldest goes when it holds them all).
+  template <typename Keep>
+  Value& Put(const std::string& key, Value value, size_t cost, Keep keep) {
     if (Find(key)) {
       Entry& entry = entries_.front();
       totalCost_ = totalCost_ - entry.cost + cost;
@@ -39,11 +43,17 @@ class LruCache {
     totalCost_ += cost;
     index_[key] = entries_.begin();
     while (entries_.size() > capacity_) {
-      totalCost_ -= entries_.back().cost;
-      index_.erase(entries_.back().key);
-      entries_.pop_back();
+      auto it = std::prev(entries_.end());
+      while (it != std::next(entries_.begin()) && keep(it->value)) --it;
+      if (keep(it->value)) it = std::prev(entries_.end());
+      totalCost_ -= it->cost;
+      index_.erase(it->key);
+      entries_.erase(it);
     }
     return entries_.front().value;
+  }
+  Value& Put(const std::string& key, Value value, size_t cost = 0) {
+    return Put(key, std::move(value), cost, [](const Value&) { return false; });
   }
 
   // Drops entries, least recently used first, until the costs come to at most `budget`; those

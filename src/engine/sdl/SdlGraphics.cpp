@@ -305,7 +305,7 @@ void SdlGraphics::DropHidden() {
   for (const Op& op : ops_) {
     if (op.kind == Op::Kind::Image) {
       Vec2 pixels = ImagePixels(op.xf, op.local);
-      pictures_.Prepare(op.what, pixels.x, pixels.y);
+      pictures_.Prepare(op.what, pixels.x, pixels.y, false);
     } else if (op.kind == Op::Kind::Text) {
       hiddenTexts_.push_back(op);
     }

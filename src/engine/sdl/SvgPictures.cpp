@@ -10,7 +10,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstddef>
-#include <cstring>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <mutex>
@@ -37,6 +37,8 @@ constexpr int kLargestBucket = 4096;
 // Rasters from two bands' worth of pixels up are made in bands of at least this many pixels.
 constexpr long kBandPixels = 1L << 17;
 constexpr long kMaxBands = 4;
+// The least alpha of an edge pixel left short of covered in a picture of one opaque colour.
+constexpr Uint32 kEdgeAlpha = 0xC0;
 // The longest a draw waits for a raster being made on a worker.
 constexpr int kRasterSecondsLimit = 10;
 // An opaque middle smaller than this share of the picture, or than this many pixels, is not
@@ -129,6 +131,54 @@ float PlainLength(const std::string& tag, const char* name) {
   return m && (m->unit.empty() || m->unit == "px") && m->value > 0 ? m->value : 0;
 }
 
+// What `w` × `h` ARGB pixels allow a draw to take for granted; `row(y)` gives a row, asked for
+// top to bottom.
+template <typename Rows>
+SvgPictures::Look LookOfRows(int w, int h, Rows row) {
+  SvgPictures::Look look;
+  if (w <= 0 || h <= 0) return look;
+  const Uint32 first = row(0)[0];
+  bool single = true;
+  // A see-through pixel `mx` columns from the nearer side and `my` rows from the nearer end rules
+  // out every inset of at most mx columns together with at most my rows.
+  std::vector<int> rowsNeeded(static_cast<size_t>((w + 1) / 2), 0);
+  // The rasteriser can leave the last column or row of a filled picture a little short of
+  // covered (in the browser's floating point); a stretched dimmer is still one colour.
+  const auto alike = [first](Uint32 pixel, bool edge) {
+    return pixel == first || (edge && (pixel & 0x00FFFFFF) == (first & 0x00FFFFFF) &&
+                              (pixel >> 24) >= kEdgeAlpha && (first >> 24) == 0xFF);
+  };
+  for (int y = 0; y < h; ++y) {
+    const Uint32* pixels = row(y);
+    const int my = std::min(y, h - 1 - y);
+    for (int x = 0; x < w; ++x) {
+      single = single && alike(pixels[x], x == w - 1 || y == h - 1);
+      if ((pixels[x] >> 24) == 0xFF) continue;
+      int& needed = rowsNeeded[static_cast<size_t>(std::min(x, w - 1 - x))];
+      needed = std::max(needed, my + 1);
+    }
+  }
+  if (single) {
+    look.single =
+        Color{static_cast<std::uint8_t>(first >> 16), static_cast<std::uint8_t>(first >> 8),
+              static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(first >> 24)};
+  }
+  // Rows an inset of `columns` needs: the most any see-through pixel at least as far in asks.
+  long best = 0;
+  int rows = 0;
+  for (int columns = static_cast<int>(rowsNeeded.size()) - 1; columns >= 0; --columns) {
+    rows = std::max(rows, rowsNeeded[static_cast<size_t>(columns)]);
+    const long area = static_cast<long>(std::max(0, w - 2 * columns)) * std::max(0, h - 2 * rows);
+    if (area > best) {
+      best = area;
+      look.inside = {columns, rows, w - 2 * columns, h - 2 * rows};
+    }
+  }
+  look.opaque = best == static_cast<long>(w) * h;
+  if (best * kInsideShare < static_cast<long>(w) * h || best < kSmallestInside) look.inside = {};
+  return look;
+}
+
 }  // namespace
 
 std::optional<std::string> SvgPictures::Band(const std::string& svg, int width, int height, int top,
@@ -179,6 +229,7 @@ struct SvgPictures::Raster {
   std::string key;
   Source source;
   int width = 1, height = 1;
+  bool ahead = false;  // prepared for a screen to come
 
   // Large rasters are made in bands of rows, side by side on several threads.
   struct Part {
@@ -186,14 +237,13 @@ struct SvgPictures::Raster {
     int top = 0, rows = 0;  // the rows of the whole raster this part gives
     int drawn = 0;          // the rows it is rasterised with
     bool claimed = false;
-    SDL_Surface* surface = nullptr;
+    SDL_Surface* surface = nullptr;  // its pixels ARGB words once made
   };
 
   ~Raster() {
     for (Part& part : parts) {
       if (part.surface) SDL_FreeSurface(part.surface);
     }
-    if (surface) SDL_FreeSurface(surface);
   }
 
   // Cuts the raster into bands when it is large and the picture allows it.
@@ -241,10 +291,7 @@ struct SvgPictures::Raster {
       part->claimed = true;
     }
     Trace::Span span(fmt::format("picture {} rows {}+{}", key, part->top, part->rows));
-    SDL_RWops* rw =
-        SDL_RWFromConstMem(part->source->data(), static_cast<int>(part->source->size()));
-    SDL_Surface* made = rw ? IMG_LoadSizedSVG_RW(rw, width, part->drawn) : nullptr;
-    if (rw) SDL_RWclose(rw);
+    SDL_Surface* made = ForTextures(Rasterised(*part->source, width, part->drawn));
     bool last = false;
     {
       std::lock_guard lock(mutex);
@@ -253,10 +300,10 @@ struct SvgPictures::Raster {
       last = --unfinished == 0;
     }
     if (last) {
-      SDL_Surface* whole = ForTextures(Cropped(Compose()));
-      Look seen = whole ? Examine(whole) : Look{};
+      const bool whole = Assemble();
+      Look seen = whole ? Examined() : Look{};
       std::lock_guard lock(mutex);
-      surface = whole;
+      drawable = whole;
       look = seen;
       finished = true;
       done.notify_all();
@@ -277,73 +324,98 @@ struct SvgPictures::Raster {
     return finished;
   }
 
+  // Copies the parts into a new texture of the raster's size, each let go once copied: no joined
+  // copy of a large picture is made on the way. Once finished and drawable; main thread.
+  SDL_Texture* ToTexture(SDL_Renderer* renderer) {
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_STATIC, madeWidth, madeHeight);
+    if (!texture) return nullptr;
+    for (Part& part : parts) {
+      const int rows = std::min(part.rows, madeHeight - part.top);
+      if (rows > 0) {
+        const SDL_Rect band{0, part.top, madeWidth, rows};
+        SDL_UpdateTexture(texture, &band, part.surface->pixels, part.surface->pitch);
+      }
+      SDL_FreeSurface(std::exchange(part.surface, nullptr));
+    }
+    return texture;
+  }
+
   std::vector<Part> parts;  // fixed before any thread sees the raster
   std::mutex mutex;
   std::condition_variable done;
   int wholeWidth = 0, wholeHeight = 0;  // when made in bands
+  int madeWidth = 0, madeHeight = 0;    // of the texture, once finished
   int unfinished = 0;
   bool finished = false;
-  SDL_Surface* surface = nullptr;  // once finished; null when the picture cannot be drawn
-  Look look;                       // of `surface`
+  bool drawable = false;  // once finished: every part is made
+  Look look;              // of the parts together
   std::string error;
 
  private:
-  // The rasteriser writes RGBA bytes; renderers keep textures as ARGB words. Converting here, off
-  // the main thread when a worker made the raster, leaves only a copy for the texture upload.
+  static SDL_Surface* Rasterised(const std::string& svg, int width, int height) {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* made = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    return made;
+  }
+  // The rasteriser writes RGBA bytes; renderers keep textures as ARGB words. Reordered in place
+  // (the surface's format then names what it was made as), off the main thread when a worker
+  // made the raster, the pixels are only copied once more: into the texture.
   static SDL_Surface* ForTextures(SDL_Surface* surface) {
     if (!surface || surface->format->format == SDL_PIXELFORMAT_ARGB8888) return surface;
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!converted) return surface;
-    SDL_FreeSurface(surface);
-    return converted;
-  }
-  // The rasteriser rounds its surface up from a scale in floats, so a raster meant to be 30 px
-  // wide can come out 31 with an empty last column; cut to the size asked for, it is copied
-  // without scaling.
-  SDL_Surface* Cropped(SDL_Surface* surface) const {
-    if (!surface || (surface->w <= width && surface->h <= height)) return surface;
-    const int w = std::min(surface->w, width), h = std::min(surface->h, height);
-    SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, surface->format->format);
-    if (!cut) return surface;
-    for (int y = 0; y < h; ++y) {
-      std::memcpy(static_cast<Uint8*>(cut->pixels) + y * cut->pitch,
-                  static_cast<const Uint8*>(surface->pixels) + y * surface->pitch,
-                  static_cast<size_t>(w) * 4);
+    const SDL_PixelFormat* f = surface->format;
+    if (f->BytesPerPixel != 4 || f->Rloss || f->Gloss || f->Bloss || f->Aloss || !f->Amask) {
+      SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+      if (!converted) return surface;
+      SDL_FreeSurface(surface);
+      return converted;
     }
-    SDL_FreeSurface(surface);
-    return cut;
-  }
-  // Every part is made; only the thread that made the last one gets here.
-  SDL_Surface* Compose() {
-    for (const Part& part : parts) {
-      if (!part.surface) return nullptr;
-    }
-    if (parts.size() == 1) return std::exchange(parts[0].surface, nullptr);
-    for (const Part& part : parts) {
-      // A band the rasteriser sized differently cannot be joined; the whole picture is made.
-      if (part.surface->w != wholeWidth || part.surface->h < part.rows) {
-        SDL_RWops* rw = SDL_RWFromConstMem(source->data(), static_cast<int>(source->size()));
-        SDL_Surface* whole = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
-        if (rw) SDL_RWclose(rw);
-        return whole;
+    const Uint32 r = f->Rshift, g = f->Gshift, b = f->Bshift, a = f->Ashift;
+    for (int y = 0; y < surface->h; ++y) {
+      Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) +
+                                              static_cast<ptrdiff_t>(y) * surface->pitch);
+      for (int x = 0; x < surface->w; ++x) {
+        const Uint32 p = row[x];
+        row[x] = (p >> a & 0xFF) << 24 | (p >> r & 0xFF) << 16 | (p >> g & 0xFF) << 8 |
+                 (p >> b & 0xFF);
       }
     }
-    // Made straight in the textures' format and size, each band converted into its rows and let
-    // go, so the large raster is held once, not again as a converted or cropped copy.
-    const int w = std::min(wholeWidth, width), h = std::min(wholeHeight, height);
-    SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!whole) return nullptr;
-    for (Part& part : parts) {
-      const int rows = std::min(part.rows, h - part.top);
-      if (rows > 0) {
-        SDL_ConvertPixels(w, rows, part.surface->format->format, part.surface->pixels,
-                          part.surface->pitch, SDL_PIXELFORMAT_ARGB8888,
-                          static_cast<Uint8*>(whole->pixels) + part.top * whole->pitch,
-                          whole->pitch);
-      }
-      SDL_FreeSurface(std::exchange(part.surface, nullptr));
+    return surface;
+  }
+  // Every part is made; only the thread that made the last one gets here. Whether the parts
+  // make the picture, and the texture's size: the rasteriser rounds its surface up from a scale
+  // in floats, so a raster meant to be 30 px wide can come out 31 with an empty last column; cut
+  // to the size asked for, it is copied without scaling.
+  bool Assemble() {
+    for (const Part& part : parts) {
+      if (!part.surface) return false;
     }
-    return whole;
+    if (parts.size() > 1) {
+      for (const Part& part : parts) {
+        // A band the rasteriser sized differently cannot be joined; the whole picture is made.
+        if (part.surface->w != wholeWidth || part.surface->h < part.rows) {
+          SDL_Surface* whole = ForTextures(Rasterised(*source, width, height));
+          if (!whole) return false;
+          for (Part& p : parts) SDL_FreeSurface(p.surface);
+          parts.assign(1, Part{source, 0, height, height, true, whole});
+          break;
+        }
+      }
+    }
+    const SDL_Surface* first = parts.front().surface;
+    madeWidth = std::min(parts.size() > 1 ? wholeWidth : first->w, width);
+    madeHeight = std::min(parts.size() > 1 ? wholeHeight : first->h, height);
+    return true;
+  }
+  Look Examined() const {
+    size_t at = 0;
+    return LookOfRows(madeWidth, madeHeight, [this, &at](int y) {
+      while (y >= parts[at].top + parts[at].rows) ++at;
+      const SDL_Surface* s = parts[at].surface;
+      return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                             static_cast<ptrdiff_t>(y - parts[at].top) * s->pitch);
+    });
   }
 };
 
@@ -358,6 +430,7 @@ const std::filesystem::path& SvgPictures::ContentRoot() const {
 SvgPictures::Source SvgPictures::Load(const std::string& path) {
   if (ContentRoot() != cachedRoot_) {
     sources_.clear();
+    naturals_.clear();
     missing_.clear();
     textures_.Clear();
     rasters_.clear();
@@ -392,6 +465,7 @@ SvgPictures::Source SvgPictures::Load(const std::string& path) {
   }
   auto source =
       std::make_shared<const std::string>(SvgDashes::Cut(NormaliseGradients(text.str())));
+  naturals_[path] = ParseSize(*source);
   return sources_.emplace(path, std::move(source)).first->second;
 }
 
@@ -420,8 +494,20 @@ int SvgPictures::Bucket(float pixels) {
 }
 
 Vec2 SvgPictures::NaturalSize(const std::string& path) {
-  Source source = Load(path);
-  return source ? ParseSize(*source) : Vec2{};
+  if (!Load(path)) return {};
+  auto it = naturals_.find(path);
+  return it == naturals_.end() ? Vec2{} : it->second;
+}
+
+float SvgPictures::FittedSide(const std::string& path, float pixelWidth, float pixelHeight) const {
+  auto it = naturals_.find(path);
+  if (it == naturals_.end() || it->second.x <= 0 || it->second.y <= 0)
+    return std::max(pixelWidth, pixelHeight);
+  // Worked from the side that limits, so a box of the picture's proportions gives its own side.
+  const Vec2 natural = it->second;
+  if (pixelWidth * natural.y <= pixelHeight * natural.x)
+    return pixelWidth * std::max(1.0f, natural.y / natural.x);
+  return pixelHeight * std::max(1.0f, natural.x / natural.y);
 }
 
 namespace {
@@ -438,8 +524,8 @@ std::string SvgPictures::ExactKey(const std::string& path, Size size) {
   return path + "@" + std::to_string(size.width) + "x" + std::to_string(size.height);
 }
 
-std::string SvgPictures::BucketKey(const std::string& path, float pixelWidth, float pixelHeight) {
-  return path + "#" + std::to_string(Bucket(std::max(pixelWidth, pixelHeight)));
+std::string SvgPictures::BucketKey(const std::string& path, float side) {
+  return path + "#" + std::to_string(Bucket(side));
 }
 
 std::shared_ptr<SvgPictures::Raster> SvgPictures::Describe(const std::string& path,
@@ -460,8 +546,9 @@ std::shared_ptr<SvgPictures::Raster> SvgPictures::Describe(const std::string& pa
     raster->width = std::clamp(static_cast<int>(std::lround(natural.x * scale)), 1, size.width);
     raster->height = std::clamp(static_cast<int>(std::lround(natural.y * scale)), 1, size.height);
   } else {
-    const int bucket = Bucket(std::max(pixelWidth, pixelHeight));
-    raster->key = BucketKey(path, pixelWidth, pixelHeight);
+    const float side = FittedSide(path, pixelWidth, pixelHeight);
+    const int bucket = Bucket(side);
+    raster->key = BucketKey(path, side);
     const float scale = static_cast<float>(bucket) / std::max(natural.x, natural.y);
     raster->width = std::max(1, static_cast<int>(std::lround(natural.x * scale)));
     raster->height = std::max(1, static_cast<int>(std::lround(natural.y * scale)));
@@ -486,7 +573,7 @@ void SvgPictures::NextFrame() {
   // Small ones stay (a looping animation's sparkles and shadows): as many as the cache holds
   // fit in the budget, and a raster remade costs about the same whatever its size.
   textures_.Trim(budget_, [this](const Cached& cached) {
-    return cached.keepUntil >= frame_ || cached.bytes * kTexturesKept <= budget_;
+    return Held(cached) || cached.bytes * kTexturesKept <= budget_;
   });
 }
 
@@ -553,9 +640,13 @@ bool SvgPictures::Sight(const std::string& path, const std::string& exact, float
   if (seen.last + 1 < frame_) seen.first = frame_;
   seen.last = frame_;
   lastDrawn_[path] = {frame_, exact};
-  if (steady && known_.count(path) && !rasters_.count(exact)) {
-    Prepare(path, pixelWidth, pixelHeight);
-    if (rasters_.count(exact)) handedNow_.insert(exact);
+  // Without worker threads (the browser) a raster handed to them is made at once, inside this
+  // frame: a picture appearing at a new size is drawn from a near raster first, and gets its own
+  // once the size holds (a star landing from many times its size never does).
+  const bool workers = Tasks::AsyncLaunch() != std::launch::deferred;
+  if (steady && known_.count(path) && !rasters_.count(exact) && (workers || seen.first < frame_)) {
+    Prepare(path, pixelWidth, pixelHeight, false);
+    if (Making(exact)) handedNow_.insert(exact);
   }
   sighted_.emplace(exact, steady);
   return steady;
@@ -575,7 +666,7 @@ bool SvgPictures::Waits(const std::string& path, float pixelWidth, float pixelHe
   // A picture never met is made at once, as is the size bucket of an animation.
   if (!known_.count(path)) return false;
   Sight(path, exact, pixelWidth, pixelHeight);
-  const Near near = Nearest(path, exact, std::max(Whole(pixelWidth), Whole(pixelHeight)));
+  const Near near = Nearest(path, exact, Whole(FittedSide(path, pixelWidth, pixelHeight)));
   // Else a steady size, just handed to the workers.
   return Making(near.key.empty() ? exact : near.key);
 }
@@ -599,7 +690,7 @@ SDL_Texture* SvgPictures::Texture(SDL_Renderer* renderer, const std::string& pat
   // Meanwhile the nearest other raster made or prepared, unless it is much too small to look
   // sharp.
   if (met) {
-    const Near near = Nearest(path, exact, std::max(Whole(pixelWidth), Whole(pixelHeight)));
+    const Near near = Nearest(path, exact, Whole(FittedSide(path, pixelWidth, pixelHeight)));
     if (!near.key.empty()) {
       if (SDL_Texture* texture = Ready(renderer, near.key, true)) return texture;
     }
@@ -608,7 +699,7 @@ SDL_Texture* SvgPictures::Texture(SDL_Renderer* renderer, const std::string& pat
   // prepared); a changing one gets a size bucket, which the next sizes of the animation share.
   if (steady) {
     if (SDL_Texture* texture = Ready(renderer, exact)) return texture;
-  } else if (SDL_Texture* texture = Ready(renderer, BucketKey(path, pixelWidth, pixelHeight))) {
+  } else if (SDL_Texture* texture = Ready(renderer, BucketKey(path, FittedSide(path, pixelWidth, pixelHeight)))) {
     return texture;
   }
   std::shared_ptr<Raster> raster = Describe(path, source, pixelWidth, pixelHeight, steady);
@@ -617,17 +708,26 @@ SDL_Texture* SvgPictures::Texture(SDL_Renderer* renderer, const std::string& pat
   return Made(renderer, std::move(raster));
 }
 
-void SvgPictures::Prepare(const std::string& path, float pixelWidth, float pixelHeight) {
+void SvgPictures::Prepare(const std::string& path, float pixelWidth, float pixelHeight,
+                          bool ahead) {
   Source source = Load(path);
   if (!source) return;
+  // Only without worker threads must a picture prepared for a screen to come outlast another
+  // screen's drawing it meanwhile: workers make it again as its screen opens, for less memory.
+  ahead = ahead && Tasks::AsyncLaunch() == std::launch::deferred;
   const std::string key = ExactKey(path, ExactSize(pixelWidth, pixelHeight));
-  if (rasters_.count(key)) return;
+  if (auto it = rasters_.find(key); it != rasters_.end()) {
+    it->second->ahead = it->second->ahead || ahead;
+    return;
+  }
   // A picture asked for again (drawn under a cover, or about to show) stays as if drawn.
   if (Cached* cached = textures_.Find(key)) {
     cached->keepUntil = std::max(cached->keepUntil, frame_ + kDrawnFrames);
+    if (ahead) cached->aheadUntil = std::max(cached->aheadUntil, frame_ + kPreparedFrames);
     return;
   }
   auto raster = Describe(path, source, pixelWidth, pixelHeight, true);
+  raster->ahead = ahead;
   rasters_.emplace(key, raster);
   known_[path][key] = std::max(raster->width, raster->height);
   for (size_t i = 0; i < raster->parts.size(); ++i) Tasks::Run([raster] { raster->MakeOne(); });
@@ -662,21 +762,26 @@ SDL_Texture* SvgPictures::Drawn(Cached& cached, bool standIn) {
 }
 
 SDL_Texture* SvgPictures::Upload(SDL_Renderer* renderer, Raster& raster, bool prepared) {
-  if (!raster.surface) {
+  if (!raster.drawable) {
     missing_.insert(raster.path);
     sources_.erase(raster.path);
+    naturals_.erase(raster.path);
     Log::Warning("picture \"{}\" cannot be drawn: {}", raster.path, raster.error);
     return nullptr;
   }
   if (!renderer) return nullptr;
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, raster.surface);
+  SDL_Texture* texture = raster.ToTexture(renderer);
   if (!texture) return nullptr;
   FrameReplay::NoteNewTexture(texture);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureUserData(texture, new Look(raster.look));
   const size_t bytes = static_cast<size_t>(raster.width) * static_cast<size_t>(raster.height) * 4;
   const long keepUntil = frame_ + (prepared ? kPreparedFrames : kDrawnFrames);
-  return textures_.Put(raster.key, Cached{TexturePtr(texture), keepUntil, bytes}, bytes)
+  const long aheadUntil = raster.ahead ? frame_ + kPreparedFrames : 0;
+  // Past the count kept, the least recently used go first, but not those still held.
+  return textures_
+      .Put(raster.key, Cached{TexturePtr(texture), keepUntil, aheadUntil, bytes}, bytes,
+           [this](const Cached& cached) { return Held(cached); })
       .texture.get();
 }
 
@@ -685,48 +790,11 @@ const SvgPictures::Look* SvgPictures::LookOf(SDL_Texture* texture) {
 }
 
 SvgPictures::Look SvgPictures::Examine(const SDL_Surface* surface) {
-  Look look;
-  if (!surface || surface->format->format != SDL_PIXELFORMAT_ARGB8888) return look;
-  const int w = surface->w, h = surface->h;
-  if (w <= 0 || h <= 0) return look;
-  const auto row = [surface](int y) {
+  if (!surface || surface->format->format != SDL_PIXELFORMAT_ARGB8888) return {};
+  return LookOfRows(surface->w, surface->h, [surface](int y) {
     return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
                                            static_cast<ptrdiff_t>(y) * surface->pitch);
-  };
-  const Uint32 first = row(0)[0];
-  bool single = true;
-  // A see-through pixel `mx` columns from the nearer side and `my` rows from the nearer end rules
-  // out every inset of at most mx columns together with at most my rows.
-  std::vector<int> rowsNeeded(static_cast<size_t>((w + 1) / 2), 0);
-  for (int y = 0; y < h; ++y) {
-    const Uint32* pixels = row(y);
-    const int my = std::min(y, h - 1 - y);
-    for (int x = 0; x < w; ++x) {
-      single = single && pixels[x] == first;
-      if ((pixels[x] >> 24) == 0xFF) continue;
-      int& needed = rowsNeeded[static_cast<size_t>(std::min(x, w - 1 - x))];
-      needed = std::max(needed, my + 1);
-    }
-  }
-  if (single) {
-    look.single =
-        Color{static_cast<std::uint8_t>(first >> 16), static_cast<std::uint8_t>(first >> 8),
-              static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(first >> 24)};
-  }
-  // Rows an inset of `columns` needs: the most any see-through pixel at least as far in asks.
-  long best = 0;
-  int rows = 0;
-  for (int columns = static_cast<int>(rowsNeeded.size()) - 1; columns >= 0; --columns) {
-    rows = std::max(rows, rowsNeeded[static_cast<size_t>(columns)]);
-    const long area = static_cast<long>(std::max(0, w - 2 * columns)) * std::max(0, h - 2 * rows);
-    if (area > best) {
-      best = area;
-      look.inside = {columns, rows, w - 2 * columns, h - 2 * rows};
-    }
-  }
-  look.opaque = best == static_cast<long>(w) * h;
-  if (best * kInsideShare < static_cast<long>(w) * h || best < kSmallestInside) look.inside = {};
-  return look;
+  });
 }
 
 }  // namespace tarvex::engine

@@ -45,8 +45,10 @@ class SvgPictures {
   // making, or make one on this thread that they can make instead (then handed to them).
   bool Waits(const std::string& path, float pixelWidth, float pixelHeight);
   // Starts rasterising `path` for drawing at about that size on a worker, unless it is cached or
-  // already on its way.
-  void Prepare(const std::string& path, float pixelWidth, float pixelHeight);
+  // already on its way. `ahead`: for a screen or dialog still to come, which it waits for as a
+  // prepared texture does, drawn meanwhile by another or not; otherwise (drawn under a cover) a
+  // cached texture stays as if drawn.
+  void Prepare(const std::string& path, float pixelWidth, float pixelHeight, bool ahead = true);
   // Turns finished rasters into textures, up to about `pixelBudget` pixels or until `timeBudget`
   // has passed (a busy machine makes each upload slower); main thread.
   void UploadPrepared(SDL_Renderer* renderer, long pixelBudget,
@@ -104,9 +106,14 @@ class SvgPictures {
   using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
   struct Cached {
     TexturePtr texture;
-    long keepUntil = 0;  // the last frame it stays for over the budget
+    long keepUntil = 0;   // the last frame it stays for over the budget
+    long aheadUntil = 0;  // the same, for a screen to come that it was prepared for
     size_t bytes = 0;
   };
+  // Whether a texture stays whatever the budget.
+  bool Held(const Cached& cached) const {
+    return cached.keepUntil >= frame_ || cached.aheadUntil >= frame_;
+  }
   struct Raster;  // one picture at one size, shared with the worker making it
 
   using Source = std::shared_ptr<const std::string>;
@@ -116,7 +123,10 @@ class SvgPictures {
   };
   static Size ExactSize(float pixelWidth, float pixelHeight);
   static std::string ExactKey(const std::string& path, Size size);
-  static std::string BucketKey(const std::string& path, float pixelWidth, float pixelHeight);
+  static std::string BucketKey(const std::string& path, float side);
+  // The larger side of the raster `path` gets for a box of that size: it keeps its proportions,
+  // so a box of other proportions asks for no more than its tighter side allows.
+  float FittedSide(const std::string& path, float pixelWidth, float pixelHeight) const;
   // The cache key and raster size of `path` drawn at that size (`exact`), or at its bucket's.
   std::shared_ptr<Raster> Describe(const std::string& path, const Source& source, float pixelWidth,
                                    float pixelHeight, bool exact) const;
@@ -148,6 +158,7 @@ class SvgPictures {
   std::filesystem::path root_;
   std::filesystem::path cachedRoot_;       // the root the caches below were filled from
   std::map<std::string, Source> sources_;  // read once; absent pictures are not stored
+  std::map<std::string, Vec2> naturals_;   // of the pictures in sources_
   std::set<std::string> missing_;
   static constexpr size_t kTexturesKept = 384;
   LruCache<Cached> textures_{kTexturesKept};

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -34,6 +36,7 @@ struct Target {
     }
   }
   ~Target() {
+    replay.Forget();
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (surface) SDL_FreeSurface(surface);
@@ -163,9 +166,83 @@ TEST(FrameReplayTest, APieceAppearingOrGoingRedrawsOnlyItsPart) {
     ASSERT_TRUE(Draw(fresh));
     for (int y = 0; y < 16; ++y) {
       for (int x = 44; x < 64; ++x) {
-        EXPECT_EQ(kept.Pixels()[y * 64 + x], fresh.Pixels()[y * 64 + x]) << spark << " " << x << "," << y;
+        EXPECT_EQ(kept.Pixels()[y * 64 + x], fresh.Pixels()[y * 64 + x])
+            << spark << " " << x << "," << y;
       }
     }
+  }
+}
+
+// A still board under moving confetti and an opening dialog: three board calls, a spark,
+// a picture between them and the dimmer when asked, the dimmer over the whole target, and the
+// dialog's picture above it.
+struct Dialog {
+  Uint8 boardRed = 200;
+  float spark = 10;
+  bool picture = false;
+  Uint8 dim = 0;  // the dimmer's alpha; none at 0
+  void Hold(Target& t) const {
+    t.replay.Clear({10, 20, 30, 255});
+    t.replay.Add(nullptr, Square(2, 2, 40, {boardRed, 0, 0, 255}), kQuad);
+    t.replay.Add(nullptr, Square(20, 20, 40, {0, 160, 0, 200}), kQuad);
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    t.replay.Add(t.texture, Square(30, 6, 20, {255, 255, 255, 255}), kQuad);
+    t.replay.Add(nullptr, Square(spark, 40, 6, {250, 150, 60, 255}), kQuad);
+    if (picture) t.replay.Add(t.texture, Square(spark, 10, 8, {255, 255, 255, 255}), kQuad);
+    if (dim == 0) return;
+    t.replay.Add(nullptr, Square(0, 0, 64, {10, 14, 30, dim}), kQuad);
+    t.replay.Add(t.texture, Square(16, 16, 32, {255, 255, 255, dim}), kQuad);
+  }
+};
+
+// Each channel of each pixel within `steps` of the other picture's.
+void ExpectNear(const std::vector<Uint32>& a, const std::vector<Uint32>& b, int steps,
+                const std::string& what) {
+  ASSERT_EQ(a.size(), b.size());
+  int worst = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    for (int shift = 0; shift < 32; shift += 8) {
+      worst = std::max(worst, std::abs(static_cast<int>((a[i] >> shift) & 0xFF) -
+                                       static_cast<int>((b[i] >> shift) & 0xFF)));
+    }
+  }
+  EXPECT_LE(worst, steps) << what;
+}
+
+// The leading calls that stay the same are kept once and copied; the kept picture goes when
+// they change or the target is replaced, and every frame still shows what drawing it whole does
+// (a dimmer folded into the copy within a step or two of SDL's software blending).
+TEST(FrameReplayTest, KeepsTheStillLeadingCallsWhileTheyHold) {
+  struct Case {
+    std::string what;
+    Dialog scene;
+    std::size_t kept;  // leading calls kept after the frame
+    int steps;         // how far a pixel may be from a whole fresh draw
+    bool forget = false;
+  };
+  const std::vector<Case> cases = {
+      {"the first frame", {}, 0, 0},
+      {"the spark moved: only its part is drawn", {.spark = 14}, 0, 0},
+      {"a dimmer fading in over the board held", {.spark = 18, .dim = 60}, 3, 2},
+      {"fading on, from the copy", {.spark = 22, .dim = 120}, 3, 2},
+      {"a picture between, not seen through", {.spark = 26, .picture = true, .dim = 170}, 3, 0},
+      {"no dimmer", {.spark = 30}, 3, 0},
+      {"the board changed under it", {.boardRed = 90, .spark = 34, .dim = 130}, 0, 0},
+      {"held once", {.boardRed = 90, .spark = 38, .dim = 150}, 0, 0},
+      {"held twice: kept anew", {.boardRed = 90, .spark = 42, .dim = 170}, 3, 2},
+      {"the target replaced", {.boardRed = 90, .spark = 46, .dim = 170}, 0, 0, true},
+  };
+  Target kept;
+  ASSERT_NE(kept.texture, nullptr);
+  for (const Case& c : cases) {
+    if (c.forget) kept.replay.Forget();
+    c.scene.Hold(kept);
+    EXPECT_TRUE(Draw(kept)) << c.what;
+    EXPECT_EQ(kept.replay.StillCalls(), c.kept) << c.what;
+    Target fresh;
+    c.scene.Hold(fresh);
+    ASSERT_TRUE(Draw(fresh));
+    ExpectNear(kept.Pixels(), fresh.Pixels(), c.steps, c.what);
   }
 }
 

@@ -561,6 +561,7 @@ struct LookCase {
   bool opaque;
   bool single;
   SDL_Rect inside;
+  Uint32 seeThroughAlpha = 0x80;
 };
 
 void PrintTo(const LookCase& c, std::ostream* os) { *os << c.name; }
@@ -577,7 +578,7 @@ TEST_P(SvgLook, FindsOpaqueMiddleAndSingleColour) {
   for (int y = 0; y < c.h; ++y) {
     for (int x = 0; x < c.w; ++x) at(x, y) = 0xFF808080u;
   }
-  for (auto [x, y] : c.seeThrough) at(x, y) = 0x80808080u;
+  for (auto [x, y] : c.seeThrough) at(x, y) = c.seeThroughAlpha << 24 | 0x808080u;
   if (c.otherColour) at(c.w / 2, c.h / 2) = 0xFF102030u;
   const SvgPictures::Look look = SvgPictures::Examine(s);
   SDL_FreeSurface(s);
@@ -603,6 +604,13 @@ std::vector<std::array<int, 2>> Corners(int size) {
   return pixels;
 }
 
+// The last column of a 64 x 48 surface.
+std::vector<std::array<int, 2>> LastColumn() {
+  std::vector<std::array<int, 2>> pixels;
+  for (int y = 0; y < 48; ++y) pixels.push_back({63, y});
+  return pixels;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Surfaces, SvgLook,
     ::testing::Values(
@@ -614,7 +622,11 @@ INSTANTIATE_TEST_SUITE_P(
         LookCase{"EdgeRow", 64, 48, {{30, 3}, {31, 3}}, true, false, false, {0, 4, 64, 40}},
         // A see-through pixel in the middle leaves too little to pay.
         LookCase{"HoleInTheMiddle", 64, 48, {{32, 24}}, false, false, false, {0, 0, 0, 0}},
-        LookCase{"TooSmall", 20, 20, {{0, 0}}, true, false, false, {0, 0, 0, 0}}),
+        LookCase{"TooSmall", 20, 20, {{0, 0}}, true, false, false, {0, 0, 0, 0}},
+        // The rasteriser left the last column a little short of covered: still one colour.
+        LookCase{"ShortLastColumn", 64, 48, LastColumn(), false, false, true, {1, 0, 62, 48}, 0xFA},
+        LookCase{"HalfLastColumn", 64, 48, LastColumn(), false, false, false, {1, 0, 62, 48}},
+        LookCase{"ShortFirstColumn", 64, 48, {{0, 5}}, false, false, false, {1, 0, 62, 48}, 0xFA}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SvgPicturesBucket, RasterSizesArePowersOfTwoCoveringTheDrawnSize) {

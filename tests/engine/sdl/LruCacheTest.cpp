@@ -61,5 +61,24 @@ TEST(LruCache, TrimsTheOldestByCostAndKeepsWhatItIsToldTo) {
   EXPECT_EQ(small.TotalCost(), 7u);
 }
 
+// Over the count, the least recently used entry that is not held goes; when every older one is
+// held, the oldest goes anyway, never the one just put.
+TEST(LruCache, OverTheCountPassesOverWhatIsHeld) {
+  const auto odd = [](int value) { return value % 2 == 1; };
+  LruCache<int> cache(3);
+  cache.Put("a", 1);
+  cache.Put("b", 2);
+  cache.Put("c", 3);
+  cache.Put("d", 4, 0, odd);  // "a" is held: "b" goes
+  EXPECT_EQ(cache.Peek("b"), nullptr);
+  EXPECT_NE(cache.Peek("a"), nullptr);
+  cache.Put("e", 5, 0, odd);  // "a" and "c" held: "d" goes
+  EXPECT_EQ(cache.Peek("d"), nullptr);
+  cache.Put("f", 6, 0, [](int) { return true; });  // all held: the oldest, "a", goes
+  EXPECT_EQ(cache.Peek("a"), nullptr);
+  EXPECT_NE(cache.Peek("f"), nullptr);
+  EXPECT_EQ(cache.Size(), 3u);
+}
+
 }  // namespace
 }  // namespace tarvex::engine

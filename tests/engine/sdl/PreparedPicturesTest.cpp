@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <time.h>
 #include <unistd.h>
@@ -268,12 +269,15 @@ class RasterSizes : public PreparedPictures {
     PreparedPictures::TearDown();
   }
   // One frame drawing red.svg at `pixels` square; the width of the raster drawn.
-  int Frame(float pixels) {
+  int Frame(float pixels) { return Frame("Art/red.svg", pixels, pixels); }
+  // One frame drawing `picture` stretched over `width` × `height` pixels; the larger side of the
+  // raster drawn.
+  int Frame(const std::string& picture, float width, float height) {
     pictures_.NextFrame();
-    SDL_Texture* texture = pictures_.Texture(renderer_, "Art/red.svg", pixels, pixels);
-    int w = 0;
-    if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &w, nullptr);
-    return w;
+    SDL_Texture* texture = pictures_.Texture(renderer_, picture, width, height);
+    int w = 0, h = 0;
+    if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    return std::max(w, h);
   }
 
   // One frame drawing `picture` at 100 px square (40000 bytes of texture); whether it drew.
@@ -351,6 +355,72 @@ TEST_F(RasterSizes, AnAnimatedSizeDrawsNearRastersOnly) {
   EXPECT_EQ(Frame(120), 120);
 }
 
+// A raster keeps the picture's proportions, so a box of others (a panel stretched tall) asks for
+// no more than the box's tighter side allows: an animation through such boxes draws the raster
+// of a box it passed, not a size bucket of the box's looser side (several times the pixels).
+TEST_F(RasterSizes, ABoxOfOtherProportionsAsksOnlyForItsTighterSide) {
+  Write("Art/wide.svg",
+        R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100">)svg"
+        R"svg(<rect width="200" height="100" fill="#00ff00"/></svg>)svg");
+  Write("Art/tall.svg",
+        R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="200">)svg"
+        R"svg(<rect width="100" height="200" fill="#0000ff"/></svg>)svg");
+  struct Case {
+    const char* picture;
+    float across, along;  // the box's sides as multiples of the animated size
+  };
+  for (const Case& c : {Case{"Art/wide.svg", 1, 3}, Case{"Art/tall.svg", 3, 1}}) {
+    SCOPED_TRACE(c.picture);
+    EXPECT_EQ(Frame(c.picture, 100 * c.across, 100 * c.along), 100);
+    for (int pixels = 101; pixels <= 120; ++pixels) {
+      const float p = static_cast<float>(pixels);
+      EXPECT_EQ(Frame(c.picture, p * c.across, p * c.along), 100) << pixels;
+    }
+    Frame(c.picture, 120 * c.across, 120 * c.along);
+    EXPECT_EQ(Frame(c.picture, 120 * c.across, 120 * c.along), 120);
+  }
+}
+
+// A large picture goes into its texture band by band; what its pixels allow a draw (the opaque
+// middle inside rounded corners at the top and the bottom, a single colour) is found across the
+// bands as in the picture made whole.
+TEST_F(RasterSizes, ABandedPictureLooksAsTheWholeOneDoes) {
+  // One colour over the whole picture, its corners rounded by `radius`; `whole`: kept from being
+  // cut into bands.
+  const auto card = [](int radius, bool whole) {
+    return fmt::format(
+        R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="1080" height="1920" {})svg"
+        R"svg(viewBox="0 0 1080 1920"><rect width="1080" height="1920" rx="{}" )svg"
+        R"svg(fill="#336699"/></svg>)svg",
+        whole ? R"svg(preserveAspectRatio="xMidYMid meet" )svg" : "", radius);
+  };
+  Write("Art/card.svg", card(300, false));
+  Write("Art/card_whole.svg", card(300, true));
+  Write("Art/sheet.svg", card(0, false));
+  Write("Art/sheet_whole.svg", card(0, true));
+  struct Case {
+    const char *banded, *whole;
+  };
+  for (const Case& c : {Case{"Art/card.svg", "Art/card_whole.svg"},
+                        Case{"Art/sheet.svg", "Art/sheet_whole.svg"}}) {
+    SCOPED_TRACE(c.banded);
+    pictures_.NextFrame();
+    const SvgPictures::Look* banded =
+        SvgPictures::LookOf(pictures_.Texture(renderer_, c.banded, 540, 960));
+    const SvgPictures::Look* made =
+        SvgPictures::LookOf(pictures_.Texture(renderer_, c.whole, 540, 960));
+    ASSERT_NE(banded, nullptr);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(banded->opaque, made->opaque);
+    EXPECT_EQ(banded->single, made->single);
+    EXPECT_GT(banded->inside.w, 0);
+    EXPECT_EQ(banded->inside.x, made->inside.x);
+    EXPECT_EQ(banded->inside.y, made->inside.y);
+    EXPECT_EQ(banded->inside.w, made->inside.w);
+    EXPECT_EQ(banded->inside.h, made->inside.h);
+  }
+}
+
 // Over the budget, the pictures drawn least lately go; what the last few frames drew stays
 // whatever it takes, and so does a picture asked for again while hidden under a cover.
 TEST_F(RasterSizes, TexturesOverTheBudgetGoLeastLatelyDrawnFirst) {
@@ -381,7 +451,7 @@ TEST_F(RasterSizes, TexturesOverTheBudgetGoLeastLatelyDrawnFirst) {
   ASSERT_TRUE(Draw("Art/b.svg"));
   for (int i = 0; i < 5; ++i) {
     pictures_.NextFrame();
-    pictures_.Prepare("Art/b.svg", 100, 100);
+    pictures_.Prepare("Art/b.svg", 100, 100, false);
   }
   EXPECT_FALSE(Cached("Art/a.svg"));
   EXPECT_FALSE(Cached("Art/c.svg"));
@@ -392,6 +462,14 @@ TEST_F(RasterSizes, TexturesOverTheBudgetGoLeastLatelyDrawnFirst) {
   EXPECT_FALSE(Cached("Art/b.svg"));
   EXPECT_FALSE(pictures_.HasTexture("Art/b.svg", 4, 4));
   EXPECT_EQ(pictures_.TextureBytes(), 0u);
+  // Asked for ahead of a dialog to come, a cached picture is not held past the budget where
+  // workers would make it again as the dialog opens (only the browser, without them, holds it).
+  ASSERT_TRUE(Draw("Art/c.svg"));
+  pictures_.Prepare("Art/c.svg", 100, 100);
+  Frames(10);
+  ASSERT_TRUE(Draw("Art/c.svg"));
+  Frames(10);
+  EXPECT_FALSE(Cached("Art/c.svg"));
 }
 
 // A prepared picture waits for its first draw a while whatever the budget, then goes if it never
