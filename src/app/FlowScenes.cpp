@@ -1,7 +1,6 @@
 #include "app/FlowScenes.h"
 
 #include <functional>
-#include <future>
 #include <memory>
 
 #include "core/InputController.h"
@@ -59,7 +58,7 @@ void BuildGame(engine::Node& root) {
   // frames that open it, so there they are made while the level is played. Where workers make
   // them as the dialog opens, holding them all through the level would only cost memory.
   engine::App* app = engine::App::Instance();
-  if (app && engine::Tasks::AsyncLaunch() == std::launch::deferred)
+  if (app && !engine::Tasks::HasThreads())
     WinDialog::Prepare(app->GetGraphics());
   DialogController& dialogs = AddSceneFrame(root);
   dialogs.SetContrastBaseDialog(DialogType::Win, Make<WinDialog>());

@@ -17,6 +17,9 @@ class Tasks {
   // How std::async should start a long job: on a thread of its own where there are threads,
   // deferred to the first wait for its result where there are none (the browser).
   static std::launch AsyncLaunch();
+  // Whether tasks run on threads of their own; without them (the browser) a task runs inside
+  // the frame that waits for it.
+  static bool HasThreads() { return AsyncLaunch() != std::launch::deferred; }
   // Runs every queued main-thread action (including ones queued while draining); main thread only.
   // Returns how many ran.
   static int DrainMainThread();

@@ -643,7 +643,7 @@ bool SvgPictures::Sight(const std::string& path, const std::string& exact, float
   // Without worker threads (the browser) a raster handed to them is made at once, inside this
   // frame: a picture appearing at a new size is drawn from a near raster first, and gets its own
   // once the size holds (a star landing from many times its size never does).
-  const bool workers = Tasks::AsyncLaunch() != std::launch::deferred;
+  const bool workers = Tasks::HasThreads();
   if (steady && known_.count(path) && !rasters_.count(exact) && (workers || seen.first < frame_)) {
     Prepare(path, pixelWidth, pixelHeight, false);
     if (Making(exact)) handedNow_.insert(exact);
@@ -714,7 +714,7 @@ void SvgPictures::Prepare(const std::string& path, float pixelWidth, float pixel
   if (!source) return;
   // Only without worker threads must a picture prepared for a screen to come outlast another
   // screen's drawing it meanwhile: workers make it again as its screen opens, for less memory.
-  ahead = ahead && Tasks::AsyncLaunch() == std::launch::deferred;
+  ahead = ahead && !Tasks::HasThreads();
   const std::string key = ExactKey(path, ExactSize(pixelWidth, pixelHeight));
   if (auto it = rasters_.find(key); it != rasters_.end()) {
     it->second->ahead = it->second->ahead || ahead;
