@@ -48,8 +48,7 @@ Sound::Others StarSound(int index) {
 WinDialog::WinDialog() : Dialog("WinDialog") {}
 
 void WinDialog::Prepare(engine::Graphics& g) {
-  g.PrepareImage("Art/Dialogs/dim.svg", g.CanvasSize());
-  g.PrepareImage("Art/Dialogs/panel.svg", kStandardPanelSize);
+  Dialog::Prepare(g);
   g.PrepareImage("Art/Stars/star_slot.svg", {kStarEdge, kStarEdge});
   // A star lands from many times its size: the large raster serves every size on the way.
   for (float scale : {1.0f, kStarStartScale}) {
